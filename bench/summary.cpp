@@ -1,0 +1,49 @@
+#include "bench/summary.h"
+
+#include "bench/texts.h"
+#include "files/log_file.h"
+
+namespace {
+
+// Room for the longest line any count or time can give (42 characters).
+const int kLineSize = 48;
+
+// One line with numbers, formatted in the C locale.
+template <typename... Values>
+void WriteLine(CLogFile& log, const char* format, Values... values) {
+  char line[kLineSize];
+  FormatText(line, kLineSize, format, values...);
+  log.Write(line);
+}
+
+void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
+                 const char* averageFormat, int count, const double* times) {
+  WriteLine(log, countFormat, count);
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) {
+    WriteLine(log, itemFormat, i + 1, times[i]);
+    sum += times[i];
+  }
+  // A negative count divides the zero sum, which prints as -0.0000.
+  const double average = count != 0 ? sum / static_cast<double>(count) : 0.0;
+  WriteLine(log, averageFormat, average);
+}
+
+}  // namespace
+
+void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
+                  const double* edgeTimes, int Render, const double* renderTimes,
+                  int RotateSolid, const double* solidTimes) {
+  log.Write(texts::kRule);
+  log.Write(texts::kSummaryTitle);
+  log.Write(texts::kRule);
+  WriteLine(log, texts::kOpenTime, openTime);
+  WriteLine(log, texts::kZoomTime, zoomTime);
+  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
+              RotateEdge, edgeTimes);
+  WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, Render,
+              renderTimes);
+  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
+              RotateSolid, solidTimes);
+  log.Write(texts::kRule);
+}

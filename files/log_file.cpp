@@ -1,0 +1,84 @@
+#include "files/log_file.h"
+
+#include <cstring>
+
+namespace {
+
+// "Запись : Дата:%d/%d/%d Время: %d:%d:%d:%d" in Windows-1251.
+const char kTimestampFormat[] =
+    "\xc7\xe0\xef\xe8\xf1\xfc : \xc4\xe0\xf2\xe0:%d/%d/%d "
+    "\xc2\xf0\xe5\xec\xff: %d:%d:%d:%d";
+
+}  // namespace
+
+void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]) {
+  FormatText(text, kTimestampSize, kTimestampFormat, time.day, time.month + 1,
+             time.year + 1900, time.hour, time.minute, time.second,
+             time.millisecond);
+}
+
+CLogFile::CLogFile()
+    : m_flushed(false),
+      m_fill(0),
+      m_capacity(100),
+      m_file(kNoFile),
+      m_buffer(new char[m_capacity]),
+      m_fileName("Kalvor.log") {}
+
+CLogFile::~CLogFile() {
+  CloseFileHandle(m_file);
+  delete[] m_buffer;
+}
+
+void CLogFile::Open() {
+  if (m_file != kNoFile) return;
+  m_file = OpenLogFile(m_fileName);
+  m_fill = 0;
+  m_flushed = false;
+}
+
+void CLogFile::Write(const char* text) {
+  Append("\r\n", 2);
+  Append(text, static_cast<int>(std::strlen(text)));
+  m_flushed = m_fill == 0;
+}
+
+// A record longer than the free space is cut at the buffer's end and goes on
+// in the next chunk.
+void CLogFile::Append(const char* data, int size) {
+  while (size > 0) {
+    const int room = m_capacity - m_fill;
+    const int count = size < room ? size : room;
+    std::memcpy(m_buffer + m_fill, data, static_cast<size_t>(count));
+    m_fill += count;
+    data += count;
+    size -= count;
+    if (m_fill == m_capacity) {
+      WriteFileBlock(m_file, m_buffer, m_capacity);
+      m_fill = 0;
+    }
+  }
+}
+
+void CLogFile::WriteTime() {
+  LocalTime now;
+  CurrentLocalTime(&now);
+  char text[kTimestampSize];
+  FormatTimestamp(now, text);
+  Write(text);
+}
+
+void CLogFile::WriteEvent(const char* text) {
+  WriteTime();
+  Write(text);
+}
+
+void CLogFile::Close() {
+  if (m_file == kNoFile) return;
+  if (!m_flushed) {
+    WriteFileBlock(m_file, m_buffer, m_fill);
+    m_flushed = true;
+  }
+  CloseFileHandle(m_file);
+  m_file = kNoFile;
+}

@@ -1,0 +1,19 @@
+// The plug-in's entry points, called by the host.
+#include "bench/run_benchmark.h"
+#include "host/export.h"
+#include "host/report_error.h"
+#include "host/uf.h"
+
+// Called once when the host starts: one whole benchmark inside an
+// initialized connection to the host API. The arguments are not used.
+KALVOR_EXPORT void ufsta(char* /*param*/, int* /*retcode*/, int /*param_len*/) {
+  int code = UF_initialize();
+  if (code == 0) {
+    RunBenchmark();
+    code = UF_terminate();
+  }
+  ReportError(code);
+}
+
+// Unload only when the host itself ends.
+KALVOR_EXPORT int ufusr_ask_unload(void) { return 3; }

@@ -1,0 +1,70 @@
+// What the plug-in needs from the operating system. Each platform has one
+// implementation file; nothing above this layer sees a system type.
+#pragma once
+
+#include <cstdint>
+
+// An open file, or kNoFile.
+typedef intptr_t FileHandle;
+const FileHandle kNoFile = -1;
+
+// The character that joins a directory and a file name.
+extern const char kPathSeparator;
+
+// Opens the log file for writing, creating it when missing and keeping its
+// content; others may read and write it meanwhile. The position is taken at
+// the end of the file here, once. Returns kNoFile on failure.
+FileHandle OpenLogFile(const char* name);
+
+// Writes the block in one system call. Failures are silent; kNoFile drops it.
+void WriteFileBlock(FileHandle file, const char* data, int size);
+
+// Closes the file; kNoFile is ignored.
+void CloseFileHandle(FileHandle file);
+
+// True when the named file exists and can be opened for reading and writing
+// while others may only read it. A read-only file counts as absent.
+bool CanUseSettingsFile(const char* name);
+
+// The current directory. Returns the length of the copied text when it fits
+// in size bytes with its NUL; otherwise copies nothing and returns the size
+// needed, NUL included. Returns 0 on failure.
+unsigned CurrentDirectory(char* buffer, unsigned size);
+
+// Looks the key up in the section of the settings file at path and copies
+// its value, at most size - 1 bytes and a NUL, into out. Returns the number
+// of bytes copied; 0 when the key is missing, empty or the file unreadable.
+int ReadProfileString(const char* path, const char* section, const char* key,
+                      char* out, int size);
+
+// A 32-bit millisecond counter that wraps around.
+uint32_t TickCount();
+
+// Broken-down local time, fields counted as in the C library's struct tm
+// (month from 0, year from 1900), with the milliseconds of the second.
+struct LocalTime {
+  int year;
+  int month;
+  int day;
+  int hour;
+  int minute;
+  int second;
+  int millisecond;
+};
+void CurrentLocalTime(LocalTime* time);
+
+// snprintf in the C locale, whatever locale the host process has set: the
+// decimal separator is always a point. Never writes more than size bytes and
+// always terminates when size > 0. Returns what snprintf returns.
+int FormatText(char* out, int size, const char* format, ...)
+#if defined(__GNUC__) && !defined(__MINGW32__)
+    __attribute__((format(printf, 3, 4)))
+#endif
+    ;
+
+// A modal message with one OK button: returns when the user has closed it.
+// Both texts are Windows-1251.
+void ShowMessage(const char* text, const char* caption);
+
+// Writes the bytes to the process's standard error in one piece.
+void WriteStandardError(const char* text, int size);

@@ -1,0 +1,137 @@
+// The stand-in host: loads the plug-in the way the CAD host does, calls its
+// start-up entry and honours its unload answer. Every host call can be
+// given a result code and a duration, and all of them can be traced.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "standin/host_os.h"
+#include "standin/host_state.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: kalvor-standin [options] PLUGIN\n"
+    "\n"
+    "Loads PLUGIN (kalvor.so), calls its start-up entry ufsta once, then asks\n"
+    "ufusr_ask_unload when it may be unloaded: 3 keeps it until the host exits.\n"
+    "\n"
+    "The file box:\n"
+    "  --file PATH          answer it with PATH (at most 254 bytes)\n"
+    "  --cancel             answer it with no file\n"
+    "  (neither: asked at a prompt when standard input is a terminal,\n"
+    "   else no file)\n"
+    "\n"
+    "Results and durations:\n"
+    "  --init-code N        UF_initialize returns N\n"
+    "  --term-code N        UF_terminate returns N\n"
+    "  --call-code N        every other API call returns N; the run goes on\n"
+    "  --message N=TEXT     UF_get_fail_message gives TEXT for code N; a code\n"
+    "                       without a text leaves the caller's buffer as it is\n"
+    "  --spend CALL=MS      each call of CALL spends MS milliseconds; CALL is\n"
+    "                       open, zoom, rotate, visualize or regenerate\n"
+    "\n"
+    "  --trace FILE         write every host call, its arguments, its result\n"
+    "                       and the microseconds it really spent to FILE\n"
+    "  --help               show this text\n"
+    "\n"
+    "Display modes: UF_VIEW_ask_visualization reports the current mode (1 at\n"
+    "start), UF_VIEW_set_visualization sets it.\n";
+
+bool ParseInt(const char* text, int* value) {
+  char* end = nullptr;
+  const long parsed = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || parsed < -2147483647L - 1 || parsed > 2147483647L) {
+    return false;
+  }
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
+bool IsCallName(const std::string& name) {
+  return name == "open" || name == "zoom" || name == "rotate" || name == "visualize" ||
+         name == "regenerate";
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "kalvor-standin: %s\n(see --help)\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  StandinState& state = Standin();
+  const char* pluginPath = nullptr;
+  const char* tracePath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    int number = 0;
+    if (option == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--cancel") {
+      state.fileAnswered = true;
+      state.fileAnswer.clear();
+    } else if (option == "--file" && hasValue) {
+      state.fileAnswered = true;
+      state.fileAnswer = argv[++i];
+      if (state.fileAnswer.empty() || state.fileAnswer.size() > 254) {
+        return UsageError("--file needs a path of 1 to 254 bytes");
+      }
+    } else if ((option == "--init-code" || option == "--term-code" || option == "--call-code") &&
+               hasValue) {
+      if (!ParseInt(argv[++i], &number)) return UsageError(option + " needs an integer");
+      (option == "--init-code" ? state.initializeCode
+       : option == "--term-code" ? state.terminateCode
+                                 : state.callCode) = number;
+    } else if ((option == "--message" || option == "--spend") && hasValue) {
+      const std::string value = argv[++i];
+      const size_t equals = value.find('=');
+      if (equals == std::string::npos) return UsageError(option + " needs KEY=VALUE");
+      const std::string key = value.substr(0, equals);
+      if (option == "--message") {
+        if (!ParseInt(key.c_str(), &number)) return UsageError("--message needs N=TEXT");
+        state.messages[number] = value.substr(equals + 1);
+      } else {
+        if (!IsCallName(key) || !ParseInt(value.c_str() + equals + 1, &number) || number < 0) {
+          return UsageError("--spend needs CALL=MS with a known call");
+        }
+        state.spendMs[key] = number;
+      }
+    } else if (option == "--trace" && hasValue) {
+      tracePath = argv[++i];
+    } else if (option.size() > 1 && option[0] == '-') {
+      return UsageError("unknown option or missing value: " + option);
+    } else if (pluginPath == nullptr) {
+      pluginPath = argv[i];
+    } else {
+      return UsageError("one plug-in only");
+    }
+  }
+  if (pluginPath == nullptr) return UsageError("no plug-in named");
+
+  if (tracePath != nullptr) {
+    state.trace = std::fopen(tracePath, "wb");
+    if (state.trace == nullptr) return UsageError(std::string("cannot write ") + tracePath);
+  }
+
+  PluginLibrary plugin;
+  std::string error;
+  if (!LoadPlugin(pluginPath, &plugin, &error)) {
+    std::fprintf(stderr, "kalvor-standin: cannot load the plug-in: %s\n", error.c_str());
+    return 3;
+  }
+  char param[1] = {'\0'};
+  int retcode = 0;
+  plugin.ufsta(param, &retcode, 0);
+  const int unload = plugin.ufusr_ask_unload();
+  Trace("ufusr_ask_unload -> %d", unload);
+  // 3: unload only when the host ends. Any other answer: unload now.
+  if (unload != 3) UnloadPlugin(&plugin);
+  Trace("host exit");
+  if (state.trace != nullptr) std::fclose(state.trace);
+  return 0;
+}
