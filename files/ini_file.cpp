@@ -4,6 +4,20 @@
 
 #include "platform/platform.h"
 
+void BuildSettingsPath(const char* directory, const char* name, char* path, size_t size) {
+  const size_t length = std::strlen(directory);
+  const size_t nameLength = std::strlen(name);
+  if (length > 0 && length + 1 + nameLength < size) {
+    std::memcpy(path, directory, length);
+    path[length] = kPathSeparator;
+    std::memcpy(path + length + 1, name, nameLength + 1);
+  } else {
+    // The same file, named from the current directory, keeps the settings
+    // working where the full path cannot be held.
+    FormatText(path, static_cast<int>(size), ".%c%s", kPathSeparator, name);
+  }
+}
+
 CIniFile::CIniFile() : m_opened(false), m_path() {}
 
 CIniFile::~CIniFile() {}
@@ -14,20 +28,7 @@ bool CIniFile::Open(const char* name) {
   const unsigned needed = CurrentDirectory(nullptr, 0);
   char* directory = new char[needed + 1]();
   CurrentDirectory(directory, needed);
-  const size_t length = std::strlen(directory);
-  const size_t name_length = std::strlen(name);
-  if (needed != 0 && length + 1 + name_length < sizeof m_path) {
-    std::memcpy(m_path, directory, length);
-    m_path[length] = kPathSeparator;
-    std::memcpy(m_path + length + 1, name, name_length + 1);
-  } else {
-    // The full path does not fit: the same file, named from the current
-    // directory, keeps the settings working.
-    m_path[0] = '.';
-    m_path[1] = kPathSeparator;
-    std::strncpy(m_path + 2, name, sizeof m_path - 3);
-    m_path[sizeof m_path - 1] = '\0';
-  }
+  BuildSettingsPath(directory, name, m_path, sizeof m_path);
   delete[] directory;
   m_opened = true;
   return true;

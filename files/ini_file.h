@@ -1,6 +1,13 @@
 // The optional settings file "Kalvor.ini" in the current directory.
 #pragma once
 
+#include <cstddef>
+
+// The full path of the named file in directory, joined by one separator even
+// when directory ends with one. When it would not fit in size bytes the
+// path names the file from the current directory instead.
+void BuildSettingsPath(const char* directory, const char* name, char* path, size_t size);
+
 class CIniFile {
  public:
   CIniFile();

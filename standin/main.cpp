@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
   Trace("ufusr_ask_unload -> %d", unload);
   // 3: unload only when the host ends. Any other answer: unload now.
   if (unload != 3) UnloadPlugin(&plugin);
-  Trace("host exit");
+  Trace("exit");
   if (state.trace != nullptr) std::fclose(state.trace);
   return 0;
 }

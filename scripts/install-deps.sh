@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when missing.
+# Usage: scripts/install-deps.sh [linux|win32|occt|report]...
+set -euo pipefail
+
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev)
+foreign=false
+for part in "$@"; do
+  case "$part" in
+    linux) ;;
+    win32) packages+=(g++-mingw-w64-i686 wine wine32); foreign=true ;;
+    occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
+                     libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
+                     xvfb xauth libgl1-mesa-dri) ;;
+    report) packages+=(libfmt-dev libcli11-dev nlohmann-json3-dev) ;;
+    *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+$foreign && ! dpkg --print-foreign-architectures | grep -qx i386 && missing+=(i386-architecture)
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
+$foreign && $sudo dpkg --add-architecture i386
+$sudo apt-get update -qq
+packages_to_install=()
+for package in "${missing[@]}"; do
+  [ "$package" = i386-architecture ] || packages_to_install+=("$package")
+done
+[ ${#packages_to_install[@]} -eq 0 ] ||
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+    "${packages_to_install[@]}"

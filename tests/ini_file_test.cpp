@@ -1,0 +1,87 @@
+#include "files/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kSettings = "[Options]\nRender=3\n";
+
+std::string RenderValue(CIniFile& settings) {
+  char value[25] = "untouched";
+  if (!settings.GetString("Options", "Render", value, sizeof value)) return "<none>";
+  return value;
+}
+
+TEST(IniFileTest, FoundFileIsReadByItsFullPath) {
+  CTempDir dir;
+  WriteFileBytes(dir.File("Kalvor.ini"), kSettings);
+  CIniFile settings;
+  ASSERT_TRUE(settings.Open("Kalvor.ini"));
+  // Reading goes by the path fixed at Open, wherever the process is now.
+  std::filesystem::current_path(std::filesystem::temp_directory_path());
+  EXPECT_EQ(RenderValue(settings), "3");
+}
+
+TEST(IniFileTest, AbsentFileIsNotFoundAndNotCreated) {
+  CTempDir dir;
+  CIniFile settings;
+  EXPECT_FALSE(settings.Open("Kalvor.ini"));
+  EXPECT_EQ(RenderValue(settings), "<none>");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Kalvor.ini")));
+}
+
+TEST(IniFileTest, ReadOnlyFileCountsAsAbsent) {
+  CTempDir dir;
+  WriteFileBytes(dir.File("Kalvor.ini"), kSettings);
+  std::filesystem::permissions(dir.File("Kalvor.ini"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::others_read);
+  CIniFile settings;
+  EXPECT_FALSE(settings.Open("Kalvor.ini"));
+  EXPECT_EQ(RenderValue(settings), "<none>");
+}
+
+TEST(IniFileTest, PathJoinsDirectoryAndNameWithOneSeparator) {
+  const std::string sep(1, kPathSeparator);
+  const std::string longDirectory = sep + std::string(250, 'd');
+  struct Case {
+    std::string directory;
+    std::string path;
+  };
+  const Case cases[] = {
+      {sep + "home" + sep + "user", sep + "home" + sep + "user" + sep + "Kalvor.ini"},
+      {sep, sep + sep + "Kalvor.ini"},
+      {"C:" + sep, "C:" + sep + sep + "Kalvor.ini"},
+      // 243 + 1 + 10 = 254 characters: the longest full path there is room for.
+      {std::string(243, 'd'), std::string(243, 'd') + sep + "Kalvor.ini"},
+      {std::string(244, 'd'), "." + sep + "Kalvor.ini"},
+      {longDirectory, "." + sep + "Kalvor.ini"},
+      {"", "." + sep + "Kalvor.ini"},
+  };
+  for (const Case& c : cases) {
+    char path[255];
+    BuildSettingsPath(c.directory.c_str(), "Kalvor.ini", path, sizeof path);
+    EXPECT_EQ(std::string(path), c.path) << c.directory.size();
+  }
+}
+
+TEST(IniFileTest, DirectoryTooLongForThePathStillReadsTheFile) {
+  CTempDir dir;
+  std::filesystem::path deep = dir.Path();
+  while (deep.string().size() < 400) deep /= std::string(60, 'd');
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  WriteFileBytes((deep / "Kalvor.ini").string(), kSettings);
+  CIniFile settings;
+  ASSERT_TRUE(settings.Open("Kalvor.ini"));
+  EXPECT_EQ(RenderValue(settings), "3");
+  std::filesystem::current_path(dir.Path());
+}
+
+}  // namespace

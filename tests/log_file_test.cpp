@@ -1,0 +1,149 @@
+#include "files/log_file.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "support/cp1251_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class LogFileTest : public ::testing::Test {
+ protected:
+  std::string LogBytes() const { return ReadFileBytes(m_dir.File("Kalvor.log")); }
+  CTempDir m_dir;
+};
+
+// A text whose record (CR LF and the text) is exactly size bytes.
+std::string TextOfRecordSize(size_t size, char letter = 'x') {
+  return std::string(size - 2, letter);
+}
+
+TEST_F(LogFileTest, OneShortRecordReachesTheFileOnlyAtClose) {
+  CLogFile log;
+  log.Open();
+  log.Write("abc");
+  EXPECT_EQ(LogBytes(), "");
+  log.Close();
+  EXPECT_EQ(LogBytes(), "\r\nabc");
+}
+
+TEST_F(LogFileTest, RecordThatExactlyFillsTheBufferIsWrittenAtOnce) {
+  CLogFile log;
+  log.Open();
+  log.Write(TextOfRecordSize(95).c_str());
+  log.Write("abc");
+  const std::string expected = "\r\n" + std::string(93, 'x') + "\r\nabc";
+  EXPECT_EQ(LogBytes(), expected);
+  log.Close();
+  EXPECT_EQ(LogBytes(), expected);
+}
+
+TEST_F(LogFileTest, RecordThatOverflowsTheBufferIsSplitAtItsEnd) {
+  CLogFile log;
+  log.Open();
+  log.Write(TextOfRecordSize(90).c_str());
+  const std::string record = "\r\n" + std::string(30, 'y');
+  log.Write(std::string(30, 'y').c_str());
+  const std::string first = "\r\n" + std::string(88, 'x');
+  EXPECT_EQ(LogBytes(), first + record.substr(0, 10));
+  log.Close();
+  EXPECT_EQ(LogBytes(), first + record);
+}
+
+TEST_F(LogFileTest, RecordOneByteTooLongLeavesOneBytePending) {
+  CLogFile log;
+  log.Open();
+  log.Write(TextOfRecordSize(101).c_str());
+  EXPECT_EQ(LogBytes().size(), 100u);
+  log.Close();
+  EXPECT_EQ(LogBytes(), "\r\n" + std::string(99, 'x'));
+}
+
+TEST_F(LogFileTest, RecordLongerThanTheBufferPassesInSeveralChunks) {
+  CLogFile log;
+  log.Open();
+  std::string text;
+  for (int i = 0; i < 250; ++i) text.push_back(static_cast<char>('a' + i % 26));
+  log.Write(text.c_str());
+  EXPECT_EQ(LogBytes(), ("\r\n" + text).substr(0, 200));
+  log.Close();
+  EXPECT_EQ(LogBytes(), "\r\n" + text);
+}
+
+TEST_F(LogFileTest, OpenTwiceKeepsPendingBytesAndPosition) {
+  WriteFileBytes(m_dir.File("Kalvor.log"), "old");
+  CLogFile log;
+  log.Open();
+  log.Write("one");
+  log.Open();
+  log.Write("two");
+  log.Close();
+  EXPECT_EQ(LogBytes(), "old\r\none\r\ntwo");
+}
+
+TEST_F(LogFileTest, TwoLogsInARowAppendToOneFile) {
+  for (const char* text : {"first", "second"}) {
+    CLogFile log;
+    log.Open();
+    log.Write(text);
+    log.Close();
+  }
+  EXPECT_EQ(LogBytes(), "\r\nfirst\r\nsecond");
+}
+
+TEST_F(LogFileTest, DestroyingAnOpenLogDropsPendingBytes) {
+  {
+    CLogFile log;
+    log.Open();
+    log.Write(TextOfRecordSize(120).c_str());
+  }
+  EXPECT_EQ(LogBytes().size(), 100u);
+}
+
+TEST_F(LogFileTest, LogThatCannotBeOpenedAcceptsAndDropsRecords) {
+  std::filesystem::create_directory(m_dir.File("Kalvor.log"));
+  CLogFile log;
+  log.Open();
+  log.Write(TextOfRecordSize(250).c_str());
+  log.WriteEvent("event");
+  log.Close();
+  EXPECT_TRUE(std::filesystem::is_directory(m_dir.File("Kalvor.log")));
+}
+
+TEST_F(LogFileTest, ClosedLogIsNeverCreated) {
+  { CLogFile log; }
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("Kalvor.log")));
+}
+
+TEST_F(LogFileTest, EventIsATimestampRecordThenTheText) {
+  CLogFile log;
+  log.Open();
+  log.WriteEvent("go");
+  log.Close();
+  const std::regex pattern(ToCp1251("\r\nЗапись : Дата:\\d{1,2}/\\d{1,2}/\\d{4} "
+                                    "Время: \\d{1,2}:\\d{1,2}:\\d{1,2}:\\d{1,3}\r\ngo"));
+  EXPECT_TRUE(std::regex_match(LogBytes(), pattern)) << LogBytes();
+}
+
+TEST(TimestampTest, HasNoLeadingZerosAndCountsTheMonthFromOne) {
+  struct Case {
+    LocalTime time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{112, 2, 5, 9, 4, 7, 45}, "Запись : Дата:5/3/2012 Время: 9:4:7:45"},
+      {{111, 5, 9, 14, 30, 5, 120}, "Запись : Дата:9/6/2011 Время: 14:30:5:120"},
+      {{99, 11, 31, 23, 59, 59, 999}, "Запись : Дата:31/12/1999 Время: 23:59:59:999"},
+      {{126, 0, 1, 0, 0, 0, 0}, "Запись : Дата:1/1/2026 Время: 0:0:0:0"},
+  };
+  for (const Case& c : cases) {
+    char text[kTimestampSize];
+    FormatTimestamp(c.time, text);
+    EXPECT_EQ(std::string(text), ToCp1251(c.text));
+  }
+}
+
+}  // namespace

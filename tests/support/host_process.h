@@ -1,0 +1,39 @@
+// Runs the stand-in host with the built plug-in, as a user would start it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct HostRun {
+  int exitCode = -1;
+  std::string out;                 // standard output
+  std::string err;                 // standard error
+  std::vector<std::string> trace;  // one line per host call
+};
+
+struct HostOptions {
+  std::vector<std::string> args;  // before the plug-in's path
+  // Limits the host's address space, in bytes; 0 for none.
+  unsigned long long addressSpaceLimit = 0;
+  // NAME=VALUE settings added to the host's environment.
+  std::vector<std::string> environment;
+};
+
+// Runs the host in dir with standard input empty and waits for it.
+HostRun RunStandin(const std::string& dir, const HostOptions& options);
+
+// A host whose completion message stays open until Release.
+class CHeldHost {
+ public:
+  CHeldHost(const std::string& dir, const HostOptions& options);
+  virtual ~CHeldHost();
+  // Waits until the message is on screen; false after a few seconds without.
+  bool WaitForMessage();
+  // Closes the message and waits for the host to end.
+  HostRun Release();
+
+ private:
+  std::string m_dir;
+  int m_pid;
+  int m_stdin;
+};

@@ -1,0 +1,20 @@
+// A fresh folder for one test, made the current directory while it lives.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class CTempDir {
+ public:
+  CTempDir();
+  virtual ~CTempDir();
+  const std::filesystem::path& Path() const { return m_path; }
+  std::string File(const std::string& name) const { return (m_path / name).string(); }
+
+ private:
+  std::filesystem::path m_previous;
+  std::filesystem::path m_path;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,73 @@
+#include "bench/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp1251.h"
+#include "support/cp1251_text.h"
+
+#if !defined(_WIN32)
+#include <iconv.h>
+#endif
+
+namespace {
+
+TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
+  struct Case {
+    const char* bytes;
+    const char* readable;
+  };
+  const Case cases[] = {
+      {texts::kFileBoxPrompt, "Открыть сборку"},
+      {texts::kOpeningAssembly, "Открываем сборку"},
+      {texts::kDoneCaption, "Тест окончен"},
+      {texts::kSeparator, "------------------------"},
+      {texts::kStarting, "Начинаем тест"},
+      {texts::kAssemblyOpen, "Cборка открыта"},
+      {texts::kZooming, "Увеличим сборку"},
+      {texts::kRotating, "Вращаем сцену относительно оси OY"},
+      {texts::kHidingSurfaces, "Удаляем невидимые поверхности"},
+      {texts::kFinished, "Тест завершен"},
+      {texts::kRule, "========================"},
+      {texts::kSummaryTitle, "===Итоги тестирования==="},
+      {texts::kOpenTime, "Открытие сборки: %9.4f"},
+      {texts::kZoomTime, "Увеличение сборки: %9.4f"},
+      {texts::kRotationCount, "Вращаем %d раз"},
+      {texts::kRotationItem, "%d. Вращение сборки: %9.4f"},
+      {texts::kRotationAverage, "Среднее время вращения %9.4f"},
+      {texts::kRenderCount, "Закрашиваем сборку: %d раз"},
+      {texts::kRenderItem, "%d. Рендеринг сборки: %9.4f"},
+      {texts::kRenderAverage, "Среднее время рендеринга %9.4f"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::string(c.bytes), ToCp1251(c.readable)) << c.readable;
+    EXPECT_EQ(Cp1251ToUtf8(c.bytes), c.readable);
+  }
+}
+
+TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) {
+  EXPECT_EQ(texts::kAssemblyOpen[0], 'C');
+}
+
+#if !defined(_WIN32)
+TEST(Cp1251Test, DecodesEveryByteAsTheSystemConverterDoes) {
+  iconv_t converter = iconv_open("UTF-8", "CP1251");
+  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte == 0x98) continue;  // unassigned in the code page
+    char in[1] = {static_cast<char>(byte)};
+    char out[8] = {};
+    char* inPointer = in;
+    char* outPointer = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
+              static_cast<size_t>(-1))
+        << byte;
+    EXPECT_EQ(Cp1251ToUtf8(in, 1), std::string(out, sizeof out - outLeft)) << byte;
+  }
+  iconv_close(converter);
+}
+#endif
+
+}  // namespace

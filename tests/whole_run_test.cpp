@@ -1,0 +1,267 @@
+// Whole runs: the stand-in host loads the built plug-in in a fresh folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cp1251_text.h"
+#include "support/host_process.h"
+#include "support/log_check.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kAssembly = "/models/gearbox.stp";
+
+using Calls = std::vector<std::string>;
+
+// The host calls of a run with the default counts.
+const Calls kFullRun = {"UF_initialize",        "UF_UI_create_filebox",
+                        "UF_PART_open",         "UF_VIEW_zoom_view",
+                        "UF_VIEW_ask_visualization", "UF_VIEW_rotate_view",
+                        "UF_VIEW_set_visualization", "UF_VIEW_rotate_view",
+                        "UF_terminate",         "ufusr_ask_unload",
+                        "exit"};
+
+class WholeRunTest : public ::testing::Test {
+ protected:
+  HostRun Run(std::vector<std::string> args) {
+    HostOptions options;
+    options.args = args;
+    return RunStandin(m_dir.Path().string(), options);
+  }
+  std::string Log() const { return ReadFileBytes(m_dir.File("Kalvor.log")); }
+  bool LogExists() const { return std::filesystem::exists(m_dir.File("Kalvor.log")); }
+  void Settings(const std::string& ini) { WriteFileBytes(m_dir.File("Kalvor.ini"), ini); }
+
+  // The file box saw the texts and buffers it must see.
+  static void ExpectFileBoxCall(const std::string& line) {
+    EXPECT_EQ(line, ToCp1251("UF_UI_create_filebox prompt=\"Открыть сборку\" "
+                             "title=\"Открываем сборку\" filter=\"*.*\" filter_tail=zero "
+                             "default=null name_buffer=zero -> 0 name=\"" +
+                             kAssembly + "\""));
+  }
+
+  CTempDir m_dir;
+};
+
+const std::vector<std::string> kSpend = {"--spend", "open=40",      "--spend", "zoom=15",
+                                         "--spend", "rotate=25",    "--spend", "visualize=10",
+                                         "--spend", "regenerate=12"};
+
+std::vector<std::string> With(std::vector<std::string> args) {
+  args.insert(args.end(), kSpend.begin(), kSpend.end());
+  return args;
+}
+
+TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  ExpectFileBoxCall(run.trace[1]);
+  EXPECT_EQ(run.trace[2].substr(0, run.trace[2].find(" spent")),
+            "UF_PART_open name=\"" + kAssembly + "\" -> 0");
+  EXPECT_EQ(run.trace[3].substr(0, run.trace[3].find(" spent")),
+            "UF_VIEW_zoom_view view=0 scale=0.3 -> 0");
+  EXPECT_EQ(run.trace[4], "UF_VIEW_ask_visualization view=0 -> 0 display_mode=1");
+  for (int i : {5, 7}) {
+    EXPECT_EQ(run.trace[i].substr(0, run.trace[i].find(" spent")),
+              "UF_VIEW_rotate_view view=0 axis=0,90,0 angle=1 steps=360 -> 0");
+  }
+  EXPECT_EQ(run.trace[6].substr(0, run.trace[6].find(" spent")),
+            "UF_VIEW_set_visualization view=0 display_mode=3 -> 0");
+
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+  EXPECT_EQ(run.err, "");
+  // Only the completion message: the status line is left alone.
+  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n");
+}
+
+TEST_F(WholeRunTest, CancelledFileBoxLeavesNoTrace) {
+  const HostRun run = Run({"--cancel"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), (Calls{"UF_initialize", "UF_UI_create_filebox", "UF_terminate",
+                                         "ufusr_ask_unload", "exit"}));
+  EXPECT_FALSE(LogExists());
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> message;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"with a message", {"--message", "7=Host is not ready"}, "Host is not ready"},
+      // A host without a text for the code leaves the buffer: the report is empty.
+      {"without a message", {}, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--init-code", "7", "--file", kAssembly};
+    args.insert(args.end(), c.message.begin(), c.message.end());
+    const HostRun run = Run(args);
+    EXPECT_EQ(CallNames(run.trace), (Calls{"UF_initialize", "UF_get_fail_message",
+                                           "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
+        << c.name;
+    EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
+    EXPECT_EQ(run.err, "\nError:\n" + c.text + "\n\n") << c.name;
+    EXPECT_EQ(run.out, "[status] " + c.text + "\n") << c.name;
+    EXPECT_FALSE(LogExists()) << c.name;
+  }
+}
+
+TEST_F(WholeRunTest, FailedTerminationIsReportedAfterTheRun) {
+  const HostRun run = Run(With({"--term-code", "9", "--message", "9=Licence lost", "--file",
+                                kAssembly}));
+  Calls expected = kFullRun;
+  expected.insert(expected.begin() + 9, {"UF_get_fail_message", "UF_UI_set_status"});
+  EXPECT_EQ(CallNames(run.trace), expected);
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+  EXPECT_EQ(run.err, "\nError:\nLicence lost\n\n");
+  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n[status] Licence lost\n");
+}
+
+TEST_F(WholeRunTest, HostCallsThatAllFailLetTheRunGoOn) {
+  const HostRun run = Run(With({"--call-code", "5", "--file", kAssembly}));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  // The visualization was never filled: the zeroed record goes back with 3.
+  EXPECT_EQ(run.trace[6].substr(0, run.trace[6].find(" spent")),
+            "UF_VIEW_set_visualization view=0 display_mode=3 -> 5");
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {
+  const std::string previous = "\r\nwhat was there before";
+  WriteFileBytes(m_dir.File("Kalvor.log"), previous);
+  const HostRun first = Run(With({"--file", kAssembly}));
+  const std::string afterFirst = Log();
+  const HostRun second = Run(With({"--file", kAssembly}));
+  ASSERT_EQ(Log().substr(0, afterFirst.size()), afterFirst);
+  EXPECT_EQ(afterFirst.substr(0, previous.size()), previous);
+  EXPECT_EQ(CompareRunRecords(afterFirst.substr(previous.size()), {1, 1, 1},
+                              TimesFromTrace(first.trace, 1)),
+            "");
+  EXPECT_EQ(CompareRunRecords(Log().substr(afterFirst.size()), {1, 1, 1},
+                              TimesFromTrace(second.trace, 1)),
+            "");
+}
+
+TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
+  std::filesystem::create_directory(m_dir.File("Kalvor.log"));
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(WholeRunTest, PendingBytesReachTheLogOnlyWhenTheMessageIsClosed) {
+  HostOptions options;
+  options.args = {"--file", kAssembly};
+  CHeldHost host(m_dir.Path().string(), options);
+  ASSERT_TRUE(host.WaitForMessage());
+  const std::string whileShown = Log();
+  const HostRun run = host.Release();
+  const std::string complete = Log();
+  EXPECT_EQ(whileShown.size() % 100, 0u);
+  EXPECT_LT(complete.size() - whileShown.size(), 100u);
+  EXPECT_GT(complete.size(), whileShown.size());
+  EXPECT_EQ(complete.substr(0, whileShown.size()), whileShown);
+  EXPECT_EQ(CompareRunRecords(complete, {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+
+// Runs with counts from Kalvor.ini.
+struct CountsCase {
+  const char* name;
+  std::string ini;
+  RunCounts counts;
+  Calls calls;  // between the file box and UF_terminate
+};
+
+const CountsCase kCountsCases[] = {
+    {"three, three and two",
+     "[Options]\r\nRotateEdge=3\r\nRotateSolid=2\r\nRender=3\r\n",
+     {3, 3, 2},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization", "UF_VIEW_rotate_view",
+      "UF_VIEW_rotate_view", "UF_VIEW_rotate_view", "UF_VIEW_set_visualization",
+      "UF_DISP_regenerate_display", "UF_DISP_regenerate_display", "UF_VIEW_rotate_view",
+      "UF_VIEW_rotate_view"}},
+    {"no render measurement",
+     "[Options]\nRender=0\n",
+     {1, 0, 1},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization", "UF_VIEW_rotate_view",
+      "UF_VIEW_rotate_view"}},
+    {"no first rotation series",
+     "[Options]\nRotateEdge=0\n",
+     {0, 1, 1},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization",
+      "UF_VIEW_set_visualization", "UF_VIEW_rotate_view"}},
+    {"negative counts run nothing",
+     "[Options]\nRotateEdge=-2\nRender=-1\nRotateSolid=-2147483648\n",
+     {-2, -1, INT32_MIN},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization"}},
+    {"no Options section",
+     "[Other]\nRotateEdge=3\n",
+     {1, 1, 1},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization", "UF_VIEW_rotate_view",
+      "UF_VIEW_set_visualization", "UF_VIEW_rotate_view"}},
+};
+
+TEST_F(WholeRunTest, CountsComeFromTheSettingsFile) {
+  for (const CountsCase& c : kCountsCases) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("Kalvor.ini"), c.ini);
+    HostOptions options;
+    options.args = With({"--file", kAssembly});
+    const HostRun run = RunStandin(dir.Path().string(), options);
+    Calls expected = {"UF_initialize", "UF_UI_create_filebox"};
+    expected.insert(expected.end(), c.calls.begin(), c.calls.end());
+    expected.insert(expected.end(), {"UF_terminate", "ufusr_ask_unload", "exit"});
+    EXPECT_EQ(CallNames(run.trace), expected) << c.name;
+    EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), c.counts,
+                                TimesFromTrace(run.trace, c.counts.RotateEdge)),
+              "")
+        << c.name;
+    EXPECT_EQ(ReadFileBytes(dir.File("Kalvor.ini")), c.ini) << c.name;
+  }
+}
+
+TEST_F(WholeRunTest, ReadOnlySettingsFileIsIgnored) {
+  Settings("[Options]\nRotateEdge=3\n");
+  std::filesystem::permissions(m_dir.File("Kalvor.ini"), std::filesystem::perms::owner_read);
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+
+TEST_F(WholeRunTest, AbsentSettingsFileIsNotCreated) {
+  Run({"--file", kAssembly});
+  EXPECT_FALSE(std::filesystem::exists(m_dir.File("Kalvor.ini")));
+}
+
+TEST_F(WholeRunTest, SeriesWhoseArrayCannotBeAllocatedRunsNothing) {
+  // 2^31 - 1 doubles are 16 GiB, beyond an address space of 4 GiB.
+  Settings("[Options]\nRotateEdge=2147483647\nRender=2\n");
+  HostOptions options;
+  options.args = With({"--file", kAssembly});
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's shadow memory needs more address space than the limit
+  // leaves; its own allocation limit stands in for it.
+  options.environment = {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=4096"};
+#else
+  options.addressSpaceLimit = 4ull << 30;
+#endif
+  const HostRun run = RunStandin(m_dir.Path().string(), options);
+  EXPECT_EQ(run.exitCode, 0);
+  Calls expected = kFullRun;
+  expected.erase(expected.begin() + 5);
+  expected.insert(expected.begin() + 6, "UF_DISP_regenerate_display");
+  EXPECT_EQ(CallNames(run.trace), expected);
+  EXPECT_EQ(CompareRunRecords(Log(), {0, 2, 1}, TimesFromTrace(run.trace, 0)), "");
+}
+
+}  // namespace
