@@ -1,6 +1,7 @@
 #include "bench/run_benchmark.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 #include "bench/counts.h"
@@ -33,7 +34,12 @@ double TimeHostCall(Call call) {
 // summary says so.
 double* AllocateTimes(int* count) {
   if (*count <= 0) return nullptr;
-  double* times = new (std::nothrow) double[static_cast<std::size_t>(*count)];
+  const std::size_t elements = static_cast<std::size_t>(*count);
+  // A size beyond the address space is refused here: the compiler's new
+  // would throw for it, even in its non-throwing form.
+  double* times = elements <= SIZE_MAX / sizeof(double)
+                      ? new (std::nothrow) double[elements]
+                      : nullptr;
   if (times == nullptr) *count = 0;
   return times;
 }

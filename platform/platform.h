@@ -55,7 +55,8 @@ void CurrentLocalTime(LocalTime* time);
 
 // snprintf in the C locale, whatever locale the host process has set: the
 // decimal separator is always a point. Never writes more than size bytes and
-// always terminates when size > 0. Returns what snprintf returns.
+// always terminates when size > 0. Returns the length of the text in out,
+// which is cut when it does not fit.
 int FormatText(char* out, int size, const char* format, ...)
 #if defined(__GNUC__) && !defined(__MINGW32__)
     __attribute__((format(printf, 3, 4)))

@@ -100,13 +100,14 @@ int FormatText(char* out, int size, const char* format, ...) {
   locale_t previous = c_locale ? uselocale(c_locale) : static_cast<locale_t>(0);
   va_list args;
   va_start(args, format);
-  const int result = std::vsnprintf(out, size > 0 ? static_cast<size_t>(size) : 0, format, args);
+  const int wanted = std::vsnprintf(out, size > 0 ? static_cast<size_t>(size) : 0, format, args);
   va_end(args);
   if (c_locale) {
     uselocale(previous);
     freelocale(c_locale);
   }
-  return result;
+  if (wanted < 0 || size <= 0) return 0;
+  return wanted < size ? wanted : size - 1;
 }
 
 void ShowMessage(const char* text, const char* caption) {

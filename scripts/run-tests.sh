@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The whole test suite on a fresh Debian 12 machine: installs what is
-# missing, then builds and tests every preset.
+# missing, then builds and tests every preset: Linux, Linux with sanitizers,
+# the fuzz test of the settings lookup, and 32-bit Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh linux
+scripts/install-deps.sh linux win32
 
 jobs=$(nproc)
-for preset in default asan fuzz; do
+for preset in default asan fuzz win32; do
   echo "== $preset"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"

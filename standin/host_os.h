@@ -1,7 +1,9 @@
-// What the stand-in host needs from the operating system.
+// What the stand-in host needs from the operating system; in libufun.
 #pragma once
 
 #include <string>
+
+#include "standin/export.h"
 
 // The plug-in's entry points, from a loaded library.
 struct PluginLibrary {
@@ -11,7 +13,7 @@ struct PluginLibrary {
 };
 
 // Loads the library and finds both entry points; on failure says why.
-bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error);
-void UnloadPlugin(PluginLibrary* plugin);
+STANDIN_SHARED bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error);
+STANDIN_SHARED void UnloadPlugin(PluginLibrary* plugin);
 
-bool StdinIsTerminal();
+STANDIN_SHARED bool StdinIsTerminal();

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "standin/export.h"
+
 struct StandinState {
   int initializeCode = 0;
   int terminateCode = 0;
@@ -24,10 +26,10 @@ struct StandinState {
   std::FILE* trace = nullptr;
 };
 
-StandinState& Standin();
+STANDIN_SHARED StandinState& Standin();
 
 // Appends one line to the trace, when there is one.
-void Trace(const char* format, ...)
+STANDIN_SHARED void Trace(const char* format, ...)
 #if defined(__GNUC__) && !defined(__MINGW32__)
     __attribute__((format(printf, 1, 2)))
 #endif
@@ -35,8 +37,8 @@ void Trace(const char* format, ...)
 
 // Spends the configured time of the named call, returns the microseconds
 // really spent since start.
-long long SpendCallTime(const char* name, long long startUs);
-long long NowUs();
+STANDIN_SHARED long long SpendCallTime(const char* name, long long startUs);
+STANDIN_SHARED long long NowUs();
 
 // Text as it travels in the trace: the bytes as given, or null.
-std::string Quoted(const char* text);
+STANDIN_SHARED std::string Quoted(const char* text);

@@ -73,8 +73,10 @@ TEST(IniFileTest, PathJoinsDirectoryAndNameWithOneSeparator) {
 
 TEST(IniFileTest, DirectoryTooLongForThePathStillReadsTheFile) {
   CTempDir dir;
+  // 246 characters and the name make 257: past the room, within the
+  // system's own limit for a path.
   std::filesystem::path deep = dir.Path();
-  while (deep.string().size() < 400) deep /= std::string(60, 'd');
+  deep /= std::string(246 - deep.string().size() - 1, 'd');
   std::filesystem::create_directories(deep);
   std::filesystem::current_path(deep);
   WriteFileBytes((deep / "Kalvor.ini").string(), kSettings);

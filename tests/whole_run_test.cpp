@@ -1,6 +1,10 @@
 // Whole runs: the stand-in host loads the built plug-in in a fresh folder.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <string>
 #include <vector>
 
@@ -12,6 +16,22 @@
 namespace {
 
 const std::string kAssembly = "/models/gearbox.stp";
+
+#if defined(_WIN32)
+// The host's standard streams are text streams: a line ends in CR LF.
+const std::string kNewline = "\r\n";
+// The completion message is a window of its own.
+std::string MessageOutput(const std::string&) { return ""; }
+#else
+const std::string kNewline = "\n";
+// On a terminal the completion message is its caption and text.
+std::string MessageOutput(const std::string& text) { return "Тест окончен\n" + text + "\n"; }
+#endif
+
+std::string ErrorReport(const std::string& message) {
+  return kNewline + "Error:" + kNewline + message + kNewline + kNewline;
+}
+std::string StatusLine(const std::string& message) { return "[status] " + message + kNewline; }
 
 using Calls = std::vector<std::string>;
 
@@ -74,7 +94,7 @@ TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
   EXPECT_EQ(run.err, "");
   // Only the completion message: the status line is left alone.
-  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n");
+  EXPECT_EQ(run.out, MessageOutput(kAssembly));
 }
 
 TEST_F(WholeRunTest, CancelledFileBoxLeavesNoTrace) {
@@ -106,8 +126,8 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
                                            "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
         << c.name;
     EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
-    EXPECT_EQ(run.err, "\nError:\n" + c.text + "\n\n") << c.name;
-    EXPECT_EQ(run.out, "[status] " + c.text + "\n") << c.name;
+    EXPECT_EQ(run.err, ErrorReport(c.text)) << c.name;
+    EXPECT_EQ(run.out, StatusLine(c.text)) << c.name;
     EXPECT_FALSE(LogExists()) << c.name;
   }
 }
@@ -119,8 +139,8 @@ TEST_F(WholeRunTest, FailedTerminationIsReportedAfterTheRun) {
   expected.insert(expected.begin() + 9, {"UF_get_fail_message", "UF_UI_set_status"});
   EXPECT_EQ(CallNames(run.trace), expected);
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
-  EXPECT_EQ(run.err, "\nError:\nLicence lost\n\n");
-  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n[status] Licence lost\n");
+  EXPECT_EQ(run.err, ErrorReport("Licence lost"));
+  EXPECT_EQ(run.out, MessageOutput(kAssembly) + StatusLine("Licence lost"));
 }
 
 TEST_F(WholeRunTest, HostCallsThatAllFailLetTheRunGoOn) {
@@ -155,10 +175,11 @@ TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
   const HostRun run = Run(With({"--file", kAssembly}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
-  EXPECT_EQ(run.out, "Тест окончен\n" + kAssembly + "\n");
+  EXPECT_EQ(run.out, MessageOutput(kAssembly));
   EXPECT_EQ(run.err, "");
 }
 
+#if !defined(_WIN32)
 TEST_F(WholeRunTest, PendingBytesReachTheLogOnlyWhenTheMessageIsClosed) {
   HostOptions options;
   options.args = {"--file", kAssembly};
@@ -173,6 +194,7 @@ TEST_F(WholeRunTest, PendingBytesReachTheLogOnlyWhenTheMessageIsClosed) {
   EXPECT_EQ(complete.substr(0, whileShown.size()), whileShown);
   EXPECT_EQ(CompareRunRecords(complete, {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
 }
+#endif
 
 // Runs with counts from Kalvor.ini.
 struct CountsCase {
@@ -248,7 +270,9 @@ TEST_F(WholeRunTest, SeriesWhoseArrayCannotBeAllocatedRunsNothing) {
   Settings("[Options]\nRotateEdge=2147483647\nRender=2\n");
   HostOptions options;
   options.args = With({"--file", kAssembly});
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(_WIN32)
+  // A 32-bit process cannot address 16 GiB in the first place.
+#elif defined(__SANITIZE_ADDRESS__)
   // The sanitizer's shadow memory needs more address space than the limit
   // leaves; its own allocation limit stands in for it.
   options.environment = {"ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=4096"};
@@ -263,5 +287,37 @@ TEST_F(WholeRunTest, SeriesWhoseArrayCannotBeAllocatedRunsNothing) {
   EXPECT_EQ(CallNames(run.trace), expected);
   EXPECT_EQ(CompareRunRecords(Log(), {0, 2, 1}, TimesFromTrace(run.trace, 0)), "");
 }
+
+#if defined(_WIN32)
+// Sharing rules between processes: this test process holds the file.
+class CHeldFile {
+ public:
+  CHeldFile(const std::string& path, DWORD access, DWORD sharing)
+      : m_handle(CreateFileA(path.c_str(), access, sharing, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  virtual ~CHeldFile() { CloseHandle(m_handle); }
+  bool Held() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE m_handle;
+};
+
+TEST_F(WholeRunTest, SettingsFileOpenForWritingElsewhereIsIgnored) {
+  Settings("[Options]\nRotateEdge=3\n");
+  CHeldFile held(m_dir.File("Kalvor.ini"), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(held.Held());
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+
+TEST_F(WholeRunTest, LogOpensWhileOpenForReadingAndWritingElsewhere) {
+  CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ | GENERIC_WRITE,
+                 FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(held.Held());
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+#endif
 
 }  // namespace

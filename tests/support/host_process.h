@@ -13,16 +13,18 @@ struct HostRun {
 
 struct HostOptions {
   std::vector<std::string> args;  // before the plug-in's path
-  // Limits the host's address space, in bytes; 0 for none.
+  // Limits the host's address space, in bytes; 0 for none. POSIX only.
   unsigned long long addressSpaceLimit = 0;
-  // NAME=VALUE settings added to the host's environment.
+  // NAME=VALUE settings added to the host's environment. POSIX only.
   std::vector<std::string> environment;
 };
 
 // Runs the host in dir with standard input empty and waits for it.
 HostRun RunStandin(const std::string& dir, const HostOptions& options);
 
-// A host whose completion message stays open until Release.
+#if !defined(_WIN32)
+// A host whose completion message stays open until Release; on a terminal
+// the message waits for a line on standard input.
 class CHeldHost {
  public:
   CHeldHost(const std::string& dir, const HostOptions& options);
@@ -37,3 +39,4 @@ class CHeldHost {
   int m_pid;
   int m_stdin;
 };
+#endif
