@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "standin/host_os.h"
 #include "standin/host_state.h"
 
 namespace {
@@ -73,18 +72,16 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     } else if (option == "--cancel") {
-      state.fileAnswered = true;
-      state.fileAnswer.clear();
+      state.fileBox = {true, ""};
     } else if (option == "--file" && hasValue) {
-      state.fileAnswered = true;
-      state.fileAnswer = argv[++i];
-      if (state.fileAnswer.empty() || state.fileAnswer.size() > 254) {
+      state.fileBox = {true, argv[++i]};
+      if (state.fileBox.path.empty() || state.fileBox.path.size() > kMaxFileName) {
         return UsageError("--file needs a path of 1 to 254 bytes");
       }
     } else if ((option == "--init-code" || option == "--term-code" || option == "--call-code") &&
                hasValue) {
       if (!ParseInt(argv[++i], &number)) return UsageError(option + " needs an integer");
-      (option == "--init-code" ? state.initializeCode
+      (option == "--init-code"   ? state.initializeCode
        : option == "--term-code" ? state.terminateCode
                                  : state.callCode) = number;
     } else if ((option == "--message" || option == "--spend") && hasValue) {
@@ -118,20 +115,7 @@ int main(int argc, char** argv) {
     if (state.trace == nullptr) return UsageError(std::string("cannot write ") + tracePath);
   }
 
-  PluginLibrary plugin;
-  std::string error;
-  if (!LoadPlugin(pluginPath, &plugin, &error)) {
-    std::fprintf(stderr, "kalvor-standin: cannot load the plug-in: %s\n", error.c_str());
-    return 3;
-  }
-  char param[1] = {'\0'};
-  int retcode = 0;
-  plugin.ufsta(param, &retcode, 0);
-  const int unload = plugin.ufusr_ask_unload();
-  Trace("ufusr_ask_unload -> %d", unload);
-  // 3: unload only when the host ends. Any other answer: unload now.
-  if (unload != 3) UnloadPlugin(&plugin);
-  Trace("exit");
+  const int code = RunPlugin(pluginPath, state.trace);
   if (state.trace != nullptr) std::fclose(state.trace);
-  return 0;
+  return code;
 }

@@ -7,25 +7,25 @@
 
 STANDIN_API int UF_initialize(void) {
   const int code = Standin().initializeCode;
-  Trace("UF_initialize -> %d", code);
+  TraceLine(Standin().trace, "UF_initialize -> %d", code);
   return code;
 }
 
 STANDIN_API int UF_terminate(void) {
   const int code = Standin().terminateCode;
-  Trace("UF_terminate -> %d", code);
+  TraceLine(Standin().trace, "UF_terminate -> %d", code);
   return code;
 }
 
 STANDIN_API int UF_get_fail_message(int code, char message[133]) {
   const auto found = Standin().messages.find(code);
   if (found == Standin().messages.end()) {
-    Trace("UF_get_fail_message code=%d -> 1 (no message)", code);
+    TraceLine(Standin().trace, "UF_get_fail_message code=%d -> 1 (no message)", code);
     return 1;
   }
   std::strncpy(message, found->second.c_str(), 132);
   message[132] = '\0';
-  Trace("UF_get_fail_message code=%d -> 0 %s", code, Quoted(message).c_str());
+  TraceLine(Standin().trace, "UF_get_fail_message code=%d -> 0 %s", code, Quoted(message).c_str());
   return 0;
 }
 
@@ -36,7 +36,8 @@ STANDIN_API int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_
   const long long start = NowUs();
   const int code = Standin().callCode;
   const long long spent = SpendCallTime("open", start);
-  Trace("UF_PART_open name=%s -> %d spent_us=%lld", Quoted(name).c_str(), code, spent);
+  TraceLine(Standin().trace, "UF_PART_open name=%s -> %d spent_us=%lld", Quoted(name).c_str(), code,
+            spent);
   return code;
 }
 
@@ -44,8 +45,8 @@ STANDIN_API int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* v
   const int code = Standin().callCode;
   // Only the display mode is written, and only on success.
   if (code == 0) visualization->display_mode = Standin().displayMode;
-  Trace("UF_VIEW_ask_visualization view=%u -> %d display_mode=%d", view, code,
-        Standin().displayMode);
+  TraceLine(Standin().trace, "UF_VIEW_ask_visualization view=%u -> %d display_mode=%d", view, code,
+            Standin().displayMode);
   return code;
 }
 
@@ -55,7 +56,8 @@ STANDIN_API int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* v
   const int mode = visualization->display_mode;
   if (code == 0) Standin().displayMode = mode;
   const long long spent = SpendCallTime("visualize", start);
-  Trace("UF_VIEW_set_visualization view=%u display_mode=%d -> %d spent_us=%lld", view, mode,
-        code, spent);
+  TraceLine(Standin().trace,
+            "UF_VIEW_set_visualization view=%u display_mode=%d -> %d spent_us=%lld", view, mode,
+            code, spent);
   return code;
 }

@@ -1,15 +1,14 @@
-#include <windows.h>
-
 #include <io.h>
 #include <stdio.h>
+#include <windows.h>
 
-#include "standin/host_os.h"
+#include "hostkit/host_os.h"
 
 bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error) {
   HMODULE module = LoadLibraryA(path);
   if (module == nullptr) {
-    *error = std::string(path) + ": LoadLibrary failed with error " +
-             std::to_string(GetLastError());
+    *error =
+        std::string(path) + ": LoadLibrary failed with error " + std::to_string(GetLastError());
     return false;
   }
   plugin->handle = module;
@@ -20,7 +19,8 @@ bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error) {
   plugin->ufusr_ask_unload = reinterpret_cast<int (*)(void)>(
       reinterpret_cast<Function>(GetProcAddress(module, "ufusr_ask_unload")));
   if (plugin->ufsta == nullptr || plugin->ufusr_ask_unload == nullptr) {
-    *error = std::string(path) + ": the entry points ufsta and ufusr_ask_unload are not both exported";
+    *error =
+        std::string(path) + ": the entry points ufsta and ufusr_ask_unload are not both exported";
     UnloadPlugin(plugin);
     return false;
   }

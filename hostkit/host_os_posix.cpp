@@ -1,7 +1,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include "standin/host_os.h"
+#include "hostkit/host_os.h"
 
 bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error) {
   plugin->handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
@@ -13,7 +13,8 @@ bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error) {
   plugin->ufusr_ask_unload =
       reinterpret_cast<int (*)(void)>(dlsym(plugin->handle, "ufusr_ask_unload"));
   if (plugin->ufsta == nullptr || plugin->ufusr_ask_unload == nullptr) {
-    *error = std::string(path) + ": the entry points ufsta and ufusr_ask_unload are not both exported";
+    *error =
+        std::string(path) + ": the entry points ufsta and ufusr_ask_unload are not both exported";
     UnloadPlugin(plugin);
     return false;
   }

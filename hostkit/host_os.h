@@ -1,9 +1,7 @@
-// What the stand-in host needs from the operating system; in libufun.
+// What a host program needs from the operating system.
 #pragma once
 
 #include <string>
-
-#include "standin/export.h"
 
 // The plug-in's entry points, from a loaded library.
 struct PluginLibrary {
@@ -13,7 +11,7 @@ struct PluginLibrary {
 };
 
 // Loads the library and finds both entry points; on failure says why.
-STANDIN_SHARED bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error);
-STANDIN_SHARED void UnloadPlugin(PluginLibrary* plugin);
+bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error);
+void UnloadPlugin(PluginLibrary* plugin);
 
-STANDIN_SHARED bool StdinIsTerminal();
+bool StdinIsTerminal();
