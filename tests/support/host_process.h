@@ -19,7 +19,10 @@ struct HostOptions {
   std::vector<std::string> environment;
 };
 
-// Runs the host in dir with standard input empty and waits for it.
+// Runs the host program with the plug-in in dir, standard input empty, and
+// waits for it.
+HostRun RunHost(const std::string& host, const std::string& dir, const HostOptions& options);
+// The same with the stand-in host.
 HostRun RunStandin(const std::string& dir, const HostOptions& options);
 
 #if !defined(_WIN32)

@@ -26,8 +26,9 @@ std::string OutputFile(const std::string& dir, const char* name) {
 }
 
 // Starts the host; its standard input comes from stdinFd.
-int Start(const std::string& dir, const HostOptions& options, int stdinFd) {
-  std::vector<std::string> args = {KALVOR_STANDIN, "--trace", OutputFile(dir, "trace")};
+int Start(const std::string& host, const std::string& dir, const HostOptions& options,
+          int stdinFd) {
+  std::vector<std::string> args = {host, "--trace", OutputFile(dir, "trace")};
   args.insert(args.end(), options.args.begin(), options.args.end());
   args.push_back(KALVOR_PLUGIN);
   const int pid = fork();
@@ -63,17 +64,21 @@ HostRun Wait(const std::string& dir, int pid) {
 
 }  // namespace
 
-HostRun RunStandin(const std::string& dir, const HostOptions& options) {
+HostRun RunHost(const std::string& host, const std::string& dir, const HostOptions& options) {
   const int devNull = open("/dev/null", O_RDONLY);
-  const int pid = Start(dir, options, devNull);
+  const int pid = Start(host, dir, options, devNull);
   close(devNull);
   return Wait(dir, pid);
+}
+
+HostRun RunStandin(const std::string& dir, const HostOptions& options) {
+  return RunHost(KALVOR_STANDIN, dir, options);
 }
 
 CHeldHost::CHeldHost(const std::string& dir, const HostOptions& options) : m_dir(dir) {
   int pipeFds[2];
   if (pipe(pipeFds) != 0) pipeFds[0] = pipeFds[1] = -1;
-  m_pid = Start(dir, options, pipeFds[0]);
+  m_pid = Start(KALVOR_STANDIN, dir, options, pipeFds[0]);
   close(pipeFds[0]);
   m_stdin = pipeFds[1];
 }

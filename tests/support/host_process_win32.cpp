@@ -38,9 +38,9 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
 
 // The address-space limit and the environment are POSIX-only: a 32-bit
 // process cannot address an array that the limit is there to refuse.
-HostRun RunStandin(const std::string& dir, const HostOptions& options) {
+HostRun RunHost(const std::string& host, const std::string& dir, const HostOptions& options) {
   const std::string trace = dir + "\\host-trace.txt";
-  std::string command = Quote(WindowsPath(KALVOR_STANDIN)) + " --trace " + Quote(trace);
+  std::string command = Quote(WindowsPath(host)) + " --trace " + Quote(trace);
   for (const std::string& arg : options.args) command += " " + Quote(arg);
   command += " " + Quote(WindowsPath(KALVOR_PLUGIN));
 
@@ -68,4 +68,8 @@ HostRun RunStandin(const std::string& dir, const HostOptions& options) {
   run.err = ReadFileBytes(dir + "\\host-err.txt");
   run.trace = Lines(ReadFileBytes(trace));
   return run;
+}
+
+HostRun RunStandin(const std::string& dir, const HostOptions& options) {
+  return RunHost(KALVOR_STANDIN, dir, options);
 }

@@ -1,0 +1,218 @@
+#include "occthost/occt_session.h"
+
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <Graphic3d_Camera.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <IGESCAFControl_Reader.hxx>
+#include <OpenGl_Context.hxx>
+#include <STEPCAFControl_Reader.hxx>
+#include <Standard_Failure.hxx>
+#include <TDF_LabelSequence.hxx>
+#include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <XCAFPrs_AISObject.hxx>
+#include <XCAFPrs_DocumentExplorer.hxx>
+#include <Xw_Window.hxx>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+std::string Extension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  std::string extension = dot == std::string::npos ? "" : path.substr(dot + 1);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension;
+}
+
+// Reads the file into the document by the reader its extension names.
+bool ReadInto(const std::string& path, Handle(TDocStd_Document) & document,
+              std::string* error) {
+  const std::string extension = Extension(path);
+  if (extension == "igs" || extension == "iges") {
+    IGESCAFControl_Reader reader;
+    reader.SetColorMode(true);
+    reader.SetNameMode(true);
+    if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(document)) {
+      *error = "Cannot read the IGES file " + path;
+      return false;
+    }
+    return true;
+  }
+  if (extension == "brep") {
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    if (!BRepTools::Read(shape, path.c_str(), builder) || shape.IsNull()) {
+      *error = "Cannot read the BREP file " + path;
+      return false;
+    }
+    XCAFDoc_DocumentTool::ShapeTool(document->Main())->AddShape(shape);
+    return true;
+  }
+  STEPCAFControl_Reader reader;
+  reader.SetColorMode(true);
+  reader.SetNameMode(true);
+  reader.SetLayerMode(true);
+  if (reader.ReadFile(path.c_str()) != IFSelect_RetDone || !reader.Transfer(document)) {
+    *error = "Cannot read the STEP file " + path;
+    return false;
+  }
+  return true;
+}
+
+int AisMode(int mode) { return mode == kModeShaded ? AIS_Shaded : AIS_WireFrame; }
+
+}  // namespace
+
+COcctSession::COcctSession() : m_mode(kModeWireframe), m_instances(0), m_frames(0) {}
+
+COcctSession::~COcctSession() { Terminate(); }
+
+bool COcctSession::Initialize(int width, int height, std::string* error) {
+  Terminate();
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0') {
+    *error = "No X display: DISPLAY is not set (start an X server, for example Xvfb)";
+    return false;
+  }
+  try {
+    m_display = new Aspect_DisplayConnection();
+    m_driver = new OpenGl_GraphicDriver(m_display);
+    m_viewer = new V3d_Viewer(m_driver);
+    m_viewer->SetDefaultLights();
+    m_viewer->SetLightOn();
+    m_context = new AIS_InteractiveContext(m_viewer);
+    Handle(Xw_Window) window = new Xw_Window(m_display, "Kalvor", 0, 0, width, height);
+    m_view = m_viewer->CreateView();
+    m_view->SetImmediateUpdate(false);
+    m_view->SetWindow(window);
+    window->Map();
+    m_view->SetProj(V3d_XposYnegZpos);
+    RenderFrame();
+  } catch (const Standard_Failure& failure) {
+    *error = std::string("Cannot open the X display ") + display + ": " +
+             failure.GetMessageString();
+    Terminate();
+    return false;
+  }
+  return true;
+}
+
+void COcctSession::Terminate() {
+  ClearModel();
+  m_view.Nullify();
+  m_context.Nullify();
+  m_viewer.Nullify();
+  m_driver.Nullify();
+  m_display.Nullify();
+  m_mode = kModeWireframe;
+}
+
+void COcctSession::ClearModel() {
+  if (!m_context.IsNull()) m_context->RemoveAll(false);
+  m_shown.Clear();
+  if (!m_document.IsNull() && m_document->CanClose() == CDM_CCS_OK) {
+    XCAFApp_Application::GetApplication()->Close(m_document);
+  }
+  m_document.Nullify();
+  m_instances = 0;
+}
+
+bool COcctSession::Open(const std::string& path, std::string* error) {
+  if (!IsReady()) {
+    *error = "The viewer is not initialized";
+    return false;
+  }
+  ClearModel();
+  try {
+    Handle(XCAFApp_Application) application = XCAFApp_Application::GetApplication();
+    application->NewDocument("MDTV-XCAF", m_document);
+    if (!ReadInto(path, m_document, error)) {
+      ClearModel();
+      RenderFrame();
+      return false;
+    }
+    TDF_LabelSequence roots;
+    XCAFDoc_DocumentTool::ShapeTool(m_document->Main())->GetFreeShapes(roots);
+    for (const TDF_Label& root : roots) {
+      Handle(XCAFPrs_AISObject) shape = new XCAFPrs_AISObject(root);
+      m_context->Display(shape, AisMode(m_mode), -1, false);
+      m_shown.Append(shape);
+    }
+    for (XCAFPrs_DocumentExplorer leaf(m_document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes |
+                                                       XCAFPrs_DocumentExplorerFlags_NoStyle);
+         leaf.More(); leaf.Next()) {
+      ++m_instances;
+    }
+    m_view->FitAll(0.01, false);
+    m_view->ZFitAll();
+    RenderFrame();
+  } catch (const Standard_Failure& failure) {
+    *error = "Cannot open " + path + ": " + failure.GetMessageString();
+    ClearModel();
+    RenderFrame();
+    return false;
+  }
+  return true;
+}
+
+void COcctSession::Zoom(double scale) {
+  if (!IsReady() || !(scale > 0.0)) return;
+  const Handle(Graphic3d_Camera)& camera = m_view->Camera();
+  camera->SetScale(camera->Scale() / scale);
+  RenderFrame();
+}
+
+bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps) {
+  const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+  if (!IsReady() || !(length > 0.0)) return false;
+  const gp_Dir direction(axis[0] / length, axis[1] / length, axis[2] / length);
+  for (int i = 0; i < steps; ++i) {
+    const Handle(Graphic3d_Camera)& camera = m_view->Camera();
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(camera->Center(), direction), angleDegrees * M_PI / 180.0);
+    camera->Transform(turn);
+    RenderFrame();
+  }
+  return true;
+}
+
+bool COcctSession::SetDisplayMode(int mode) {
+  if (mode != kModeWireframe && mode != kModeShaded) return false;
+  m_mode = mode;
+  if (!IsReady()) return true;
+  for (const Handle(AIS_InteractiveObject)& shape : m_shown) {
+    m_context->SetDisplayMode(shape, AisMode(mode), false);
+  }
+  RenderFrame();
+  return true;
+}
+
+void COcctSession::Regenerate() {
+  if (!IsReady()) return;
+  for (const Handle(AIS_InteractiveObject)& shape : m_shown) {
+    m_context->Redisplay(shape, false, true);
+  }
+  RenderFrame();
+}
+
+bool COcctSession::Snapshot(const std::string& pngPath) {
+  return IsReady() && m_view->Dump(pngPath.c_str());
+}
+
+void COcctSession::RenderFrame() {
+  m_view->Redraw();
+  // The frame is done when the GPU is done, not when the commands are queued.
+  const Handle(OpenGl_Context)& gl = m_driver->GetSharedContext(true);
+  if (!gl.IsNull()) gl->core11fwd->glFinish();
+  ++m_frames;
+}

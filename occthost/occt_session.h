@@ -1,0 +1,68 @@
+// The real host's model and view: an assembly document and one 3D view on
+// an X display, rendered with OpenGL.
+#pragma once
+
+#include <AIS_InteractiveContext.hxx>
+#include <AIS_ListOfInteractive.hxx>
+#include <Aspect_DisplayConnection.hxx>
+#include <OpenGl_GraphicDriver.hxx>
+#include <TDocStd_Document.hxx>
+#include <V3d_View.hxx>
+#include <V3d_Viewer.hxx>
+
+#include <string>
+
+// Display modes of the view, as the visualization record carries them.
+const int kModeWireframe = 1;
+const int kModeShaded = 3;
+
+class COcctSession {
+ public:
+  COcctSession();
+  virtual ~COcctSession();
+
+  // Connects to the X display and makes the viewer with one view in a
+  // window of the given size. On failure says why in error.
+  bool Initialize(int width, int height, std::string* error);
+  void Terminate();
+  bool IsReady() const { return !m_view.IsNull(); }
+
+  // Reads a STEP file (IGES and BREP by their extension) into a new
+  // document, shows every free shape in the current display mode, fits the
+  // view and renders. On failure the view stays empty.
+  bool Open(const std::string& path, std::string* error);
+
+  // Each renders one frame and returns when it is finished on the GPU.
+  void Zoom(double scale);
+  // Turns the camera about the axis through the view centre by angle
+  // degrees, steps times, rendering a frame after each step. False for a
+  // zero axis.
+  bool Rotate(const double axis[3], double angleDegrees, int steps);
+  // False for a mode other than kModeWireframe and kModeShaded.
+  bool SetDisplayMode(int mode);
+  // Recomputes every presentation from the model, then renders.
+  void Regenerate();
+
+  int DisplayMode() const { return m_mode; }
+  // Leaf instances of the open document, and frames rendered so far.
+  int InstanceCount() const { return m_instances; }
+  long long FramesRendered() const { return m_frames; }
+  const Handle(V3d_View) & View() const { return m_view; }
+  const Handle(AIS_InteractiveContext) & Context() const { return m_context; }
+  bool Snapshot(const std::string& pngPath);
+
+ private:
+  void RenderFrame();
+  void ClearModel();
+
+  Handle(Aspect_DisplayConnection) m_display;
+  Handle(OpenGl_GraphicDriver) m_driver;
+  Handle(V3d_Viewer) m_viewer;
+  Handle(V3d_View) m_view;
+  Handle(AIS_InteractiveContext) m_context;
+  Handle(TDocStd_Document) m_document;
+  AIS_ListOfInteractive m_shown;
+  int m_mode;
+  int m_instances;
+  long long m_frames;
+};
