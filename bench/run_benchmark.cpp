@@ -37,9 +37,8 @@ double* AllocateTimes(int* count) {
   const std::size_t elements = static_cast<std::size_t>(*count);
   // A size beyond the address space is refused here: the compiler's new
   // would throw for it, even in its non-throwing form.
-  double* times = elements <= SIZE_MAX / sizeof(double)
-                      ? new (std::nothrow) double[elements]
-                      : nullptr;
+  double* times =
+      elements <= SIZE_MAX / sizeof(double) ? new (std::nothrow) double[elements] : nullptr;
   if (times == nullptr) *count = 0;
   return times;
 }
@@ -68,8 +67,8 @@ void RunBenchmark() {
   char filter[kFilterSize] = "*.*";
   char fileName[kFileNameSize] = {};
   int response = 0;
-  UF_UI_create_filebox(texts::kFileBoxPrompt, texts::kOpeningAssembly, filter, nullptr,
-                       fileName, &response);
+  UF_UI_create_filebox(texts::kFileBoxPrompt, texts::kOpeningAssembly, filter, nullptr, fileName,
+                       &response);
   if (fileName[0] == '\0') return;
 
   double* edgeTimes = AllocateTimes(&counts.RotateEdge);
@@ -84,8 +83,7 @@ void RunBenchmark() {
   WriteEventBlock(log, texts::kOpeningAssembly);
   tag_t part = 0;
   UF_PART_load_status_t loadStatus = {};
-  const double openTime =
-      TimeHostCall([&] { UF_PART_open(fileName, &part, &loadStatus); });
+  const double openTime = TimeHostCall([&] { UF_PART_open(fileName, &part, &loadStatus); });
   WriteEventBlock(log, texts::kAssemblyOpen);
 
   WriteEventBlock(log, texts::kZooming);
@@ -100,16 +98,16 @@ void RunBenchmark() {
   // The first render measurement is the switch itself, every further one a
   // full regeneration; a count below one measures nothing.
   for (int i = 0; i < counts.Render; ++i) {
-    renderTimes[i] =
-        i == 0 ? TimeHostCall([&] { UF_VIEW_set_visualization(kView, &visualization); })
-               : TimeHostCall([] { UF_DISP_regenerate_display(); });
+    renderTimes[i] = i == 0
+                         ? TimeHostCall([&] { UF_VIEW_set_visualization(kView, &visualization); })
+                         : TimeHostCall([] { UF_DISP_regenerate_display(); });
   }
 
   RotateSeries(log, counts.RotateSolid, solidTimes);
   WriteEventBlock(log, texts::kFinished);
 
-  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, edgeTimes, counts.Render,
-               renderTimes, counts.RotateSolid, solidTimes);
+  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, edgeTimes, counts.Render, renderTimes,
+               counts.RotateSolid, solidTimes);
   ShowMessage(fileName, texts::kDoneCaption);
   log.Close();
 

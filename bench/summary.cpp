@@ -32,15 +32,15 @@ void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
 }  // namespace
 
 void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
-                  const double* edgeTimes, int Render, const double* renderTimes,
-                  int RotateSolid, const double* solidTimes) {
+                  const double* edgeTimes, int Render, const double* renderTimes, int RotateSolid,
+                  const double* solidTimes) {
   log.Write(texts::kRule);
   log.Write(texts::kSummaryTitle);
   log.Write(texts::kRule);
   WriteLine(log, texts::kOpenTime, openTime);
   WriteLine(log, texts::kZoomTime, zoomTime);
-  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
-              RotateEdge, edgeTimes);
+  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage, RotateEdge,
+              edgeTimes);
   WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, Render,
               renderTimes);
   WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,

@@ -8,5 +8,5 @@ class CLogFile;
 // Each array holds one time per iteration of its count; a count of 0 or
 // below reads nothing from its array.
 void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
-                  const double* edgeTimes, int Render, const double* renderTimes,
-                  int RotateSolid, const double* solidTimes);
+                  const double* edgeTimes, int Render, const double* renderTimes, int RotateSolid,
+                  const double* solidTimes);

@@ -12,9 +12,8 @@ const char kTimestampFormat[] =
 }  // namespace
 
 void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]) {
-  FormatText(text, kTimestampSize, kTimestampFormat, time.day, time.month + 1,
-             time.year + 1900, time.hour, time.minute, time.second,
-             time.millisecond);
+  FormatText(text, kTimestampSize, kTimestampFormat, time.day, time.month + 1, time.year + 1900,
+             time.hour, time.minute, time.second, time.millisecond);
 }
 
 CLogFile::CLogFile()

@@ -21,10 +21,10 @@ class CLogFile {
   // Opens or creates the file and takes the position at its end; does
   // nothing when already open.
   void Open();
-  void Write(const char* text);  // One record.
-  void WriteTime();              // A timestamp record of the current time.
+  void Write(const char* text);       // One record.
+  void WriteTime();                   // A timestamp record of the current time.
   void WriteEvent(const char* text);  // WriteTime, then Write.
-  void Close();  // Writes what is pending and closes; nothing when closed.
+  void Close();                       // Writes what is pending and closes; nothing when closed.
 
  private:
   CLogFile(const CLogFile&) = delete;

@@ -46,8 +46,8 @@ int UsageError(const std::string& message) {
 }
 
 bool ParseSize(const std::string& text, int* width, int* height) {
-  return std::sscanf(text.c_str(), "%dx%d", width, height) == 2 && *width >= 16 &&
-         *height >= 16 && *width <= 8192 && *height <= 8192;
+  return std::sscanf(text.c_str(), "%dx%d", width, height) == 2 && *width >= 16 && *height >= 16 &&
+         *width <= 8192 && *height <= 8192;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Writes the bundled sample assembly as a STEP file.
 #include <STEPCAFControl_Writer.hxx>
 #include <XCAFApp_Application.hxx>
-
 #include <cstdio>
 
 #include "occthost/sample_assembly.h"

@@ -16,13 +16,12 @@
 #include <XCAFPrs_AISObject.hxx>
 #include <XCAFPrs_DocumentExplorer.hxx>
 #include <Xw_Window.hxx>
-#include <gp_Ax1.hxx>
-#include <gp_Trsf.hxx>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <gp_Ax1.hxx>
+#include <gp_Trsf.hxx>
 
 namespace {
 
@@ -35,8 +34,7 @@ std::string Extension(const std::string& path) {
 }
 
 // Reads the file into the document by the reader its extension names.
-bool ReadInto(const std::string& path, Handle(TDocStd_Document) & document,
-              std::string* error) {
+bool ReadInto(const std::string& path, Handle(TDocStd_Document) & document, std::string* error) {
   const std::string extension = Extension(path);
   if (extension == "igs" || extension == "iges") {
     IGESCAFControl_Reader reader;
@@ -99,8 +97,8 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
     m_view->SetProj(V3d_XposYnegZpos);
     RenderFrame();
   } catch (const Standard_Failure& failure) {
-    *error = std::string("Cannot open the X display ") + display + ": " +
-             failure.GetMessageString();
+    *error =
+        std::string("Cannot open the X display ") + display + ": " + failure.GetMessageString();
     Terminate();
     return false;
   }
@@ -190,7 +188,7 @@ bool COcctSession::SetDisplayMode(int mode) {
   if (mode != kModeWireframe && mode != kModeShaded) return false;
   m_mode = mode;
   if (!IsReady()) return true;
-  for (const Handle(AIS_InteractiveObject)& shape : m_shown) {
+  for (const Handle(AIS_InteractiveObject) & shape : m_shown) {
     m_context->SetDisplayMode(shape, AisMode(mode), false);
   }
   RenderFrame();
@@ -199,7 +197,7 @@ bool COcctSession::SetDisplayMode(int mode) {
 
 void COcctSession::Regenerate() {
   if (!IsReady()) return;
-  for (const Handle(AIS_InteractiveObject)& shape : m_shown) {
+  for (const Handle(AIS_InteractiveObject) & shape : m_shown) {
     m_context->Redisplay(shape, false, true);
   }
   RenderFrame();

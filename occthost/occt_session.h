@@ -9,7 +9,6 @@
 #include <TDocStd_Document.hxx>
 #include <V3d_View.hxx>
 #include <V3d_Viewer.hxx>
-
 #include <string>
 
 // Display modes of the view, as the visualization record carries them.

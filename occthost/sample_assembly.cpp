@@ -15,7 +15,6 @@
 #include <XCAFDoc_ShapeTool.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
-
 #include <string>
 
 namespace {
@@ -47,9 +46,9 @@ TopoDS_Shape MakePart(int index) {
     case 1: {  // a plate drilled with a row of holes
       TopoDS_Shape plate = Filleted(BRepPrimAPI_MakeBox(40 * s, 24 * s, 5 * s).Shape(), 1.0);
       for (int hole = 0; hole < 4; ++hole) {
-        plate = BRepAlgoAPI_Cut(plate, Cylinder((6 + 9.3 * hole) * s, 12 * s, -1, 2.5 * s,
-                                                7 * s + 2))
-                    .Shape();
+        plate =
+            BRepAlgoAPI_Cut(plate, Cylinder((6 + 9.3 * hole) * s, 12 * s, -1, 2.5 * s, 7 * s + 2))
+                .Shape();
       }
       return plate;
     }
@@ -63,9 +62,9 @@ TopoDS_Shape MakePart(int index) {
       const TopoDS_Shape foot = BRepPrimAPI_MakeBox(30 * s, 16 * s, 4 * s).Shape();
       const TopoDS_Shape wall = BRepPrimAPI_MakeBox(4 * s, 16 * s, 22 * s).Shape();
       const TopoDS_Shape angle = Filleted(BRepAlgoAPI_Fuse(foot, wall).Shape(), 0.8);
-      return BRepAlgoAPI_Cut(angle, BRepPrimAPI_MakeBox(gp_Pnt(12 * s, 5 * s, -1), 12 * s,
-                                                        6 * s, 4 * s + 2)
-                                        .Shape())
+      return BRepAlgoAPI_Cut(
+                 angle,
+                 BRepPrimAPI_MakeBox(gp_Pnt(12 * s, 5 * s, -1), 12 * s, 6 * s, 4 * s + 2).Shape())
           .Shape();
     }
   }
@@ -89,8 +88,7 @@ void BuildSampleAssembly(const Handle(TDocStd_Document) & document) {
     parts[i] = shapes->AddShape(MakePart(i), false);
     TDataStd_Name::Set(parts[i], ("Part " + std::to_string(i + 1)).c_str());
     const double hue = 360.0 * i / kSampleUniqueParts;
-    colors->SetColor(parts[i], Quantity_Color(hue, 0.6, 0.85, Quantity_TOC_HLS),
-                     XCAFDoc_ColorGen);
+    colors->SetColor(parts[i], Quantity_Color(hue, 0.6, 0.85, Quantity_TOC_HLS), XCAFDoc_ColorGen);
   }
   const TDF_Label top = shapes->NewShape();
   TDataStd_Name::Set(top, "Sample gearbox");

@@ -7,9 +7,8 @@
 extern "C" int UF_initialize(void) {
   OcctHostState& host = OcctHost();
   std::string error;
-  const int code = host.session.Initialize(host.width, host.height, &error)
-                       ? kOk
-                       : Fail(kNoDisplay, error);
+  const int code =
+      host.session.Initialize(host.width, host.height, &error) ? kOk : Fail(kNoDisplay, error);
   TraceLine(host.trace, "UF_initialize -> %d", code);
   return code;
 }
@@ -26,8 +25,7 @@ extern "C" int UF_get_fail_message(int code, char message[133]) {
       found != OcctHost().failures.end() ? found->second : "Unknown failure code";
   std::strncpy(message, text.c_str(), 132);
   message[132] = '\0';
-  TraceLine(OcctHost().trace, "UF_get_fail_message code=%d -> 0 %s", code,
-            Quoted(message).c_str());
+  TraceLine(OcctHost().trace, "UF_get_fail_message code=%d -> 0 %s", code, Quoted(message).c_str());
   return kOk;
 }
 

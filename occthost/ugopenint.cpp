@@ -15,8 +15,7 @@ extern "C" int UF_UI_set_status(const char* message) {
 }
 
 extern "C" int UF_UI_create_filebox(const char* prompt, const char* title, char* filter,
-                                       const char* default_name, char* file_name,
-                                       int* response) {
+                                    const char* default_name, char* file_name, int* response) {
   const std::string answer = AnswerFileBox(OcctHost().fileBox, prompt, title);
   std::memcpy(file_name, answer.c_str(), answer.size() + 1);
   *response = answer.empty() ? 2 : 1;
@@ -33,8 +32,8 @@ extern "C" int UF_VIEW_zoom_view(tag_t view, double scale) {
   if (valid) host.session.Zoom(scale);
   const long long spent = NowUs() - start;
   const int code = valid ? kOk : Fail(kBadArgument, "Unknown view or a scale not above zero");
-  TraceLine(host.trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d frames=%lld spent_us=%lld",
-            view, scale, code, host.session.FramesRendered() - frames, spent);
+  TraceLine(host.trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d frames=%lld spent_us=%lld", view,
+            scale, code, host.session.FramesRendered() - frames, spent);
   SnapshotAfter("zoom");
   return code;
 }

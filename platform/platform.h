@@ -34,8 +34,7 @@ unsigned CurrentDirectory(char* buffer, unsigned size);
 // Looks the key up in the section of the settings file at path and copies
 // its value, at most size - 1 bytes and a NUL, into out. Returns the number
 // of bytes copied; 0 when the key is missing, empty or the file unreadable.
-int ReadProfileString(const char* path, const char* section, const char* key,
-                      char* out, int size);
+int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size);
 
 // A 32-bit millisecond counter that wraps around.
 uint32_t TickCount();

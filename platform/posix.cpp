@@ -61,8 +61,7 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return static_cast<unsigned>(length);
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key,
-                      char* out, int size) {
+int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
   std::string content;
   if (FILE* file = std::fopen(path, "rb")) {
     char chunk[4096];

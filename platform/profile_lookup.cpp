@@ -11,8 +11,7 @@ struct Span {
 };
 
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' ||
-         c == '\n' || c == '\x1a';
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n' || c == '\x1a';
 }
 
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
@@ -50,8 +49,7 @@ void SplitKeyLine(Span line, Span* key, Span* value) {
   const char* equals = line.begin;
   while (equals < line.end && *equals != '=') ++equals;
   *key = Trim(Span{line.begin, equals});
-  *value = equals < line.end ? Trim(Span{equals + 1, line.end})
-                             : Span{line.end, line.end};
+  *value = equals < line.end ? Trim(Span{equals + 1, line.end}) : Span{line.end, line.end};
 }
 
 // A value in one matching pair of quotes loses them; a NUL ends it.
@@ -59,8 +57,7 @@ Span Unquote(Span value) {
   const char* nul =
       static_cast<const char*>(std::memchr(value.begin, '\0', value.end - value.begin));
   if (nul != nullptr) value.end = nul;
-  if (value.end - value.begin >= 2 &&
-      (*value.begin == '"' || *value.begin == '\'') &&
+  if (value.end - value.begin >= 2 && (*value.begin == '"' || *value.begin == '\'') &&
       value.end[-1] == *value.begin) {
     ++value.begin;
     --value.end;
@@ -78,8 +75,8 @@ int CopyValue(Span value, char* out, int out_size) {
 
 }  // namespace
 
-int LookupProfileString(const char* data, size_t size, const char* section,
-                        const char* key, char* out, int out_size) {
+int LookupProfileString(const char* data, size_t size, const char* section, const char* key,
+                        char* out, int out_size) {
   if (out_size <= 0) return 0;
   out[0] = '\0';
   const char* p = data;

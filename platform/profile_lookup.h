@@ -10,5 +10,5 @@
 // into out. Returns the number of bytes copied; 0 when the section or key
 // is missing or the value is empty (out then holds an empty string). Writes
 // nothing when out_size <= 0.
-int LookupProfileString(const char* data, size_t size, const char* section,
-                        const char* key, char* out, int out_size);
+int LookupProfileString(const char* data, size_t size, const char* section, const char* key,
+                        char* out, int out_size);

@@ -1,9 +1,9 @@
 // The platform layer on 32-bit Windows.
+#include <locale.h>
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
-#include <locale.h>
 #include <string>
 
 #include "platform/platform.h"
@@ -55,8 +55,7 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return GetCurrentDirectoryA(size, buffer);
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out,
-                      int size) {
+int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
   if (size <= 0) return 0;
   return static_cast<int>(
       GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), path));

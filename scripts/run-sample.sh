@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian 12 machine: installs what is missing,
 # builds everything with the sample assembly, then runs the benchmark in the
-# real host on that sample in a fresh folder and shows its Kalvor.log.
+# real host on that sample in a fresh folder and shows its Kalvor.log, as
+# it stands and as kalvor-report reads it.
 # Without a display it starts a private X server for the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh linux occt
+scripts/install-deps.sh linux occt report
 
 cmake --preset default
 cmake --build --preset default -j "$(nproc)"
@@ -31,3 +32,5 @@ echo "== benchmark of $build/sample/gearbox.stp in $run (display $DISPLAY)"
 echo "== $run/Kalvor.log"
 iconv -f WINDOWS-1251 -t UTF-8 "$run/Kalvor.log"
 echo
+echo "== kalvor-report $run/Kalvor.log"
+"$build/report/kalvor-report" "$run/Kalvor.log"

@@ -4,7 +4,7 @@
 # the fuzz test of the settings lookup, and 32-bit Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh linux win32 occt
+scripts/install-deps.sh linux win32 occt report
 
 jobs=$(nproc)
 for preset in default asan fuzz win32; do

@@ -16,12 +16,22 @@ TEST(ParseCountTest, ReadsLikeAtoiAndClampsTo32Bits) {
     int count;
   };
   const Case cases[] = {
-      {"5", 5},           {"12abc", 12},        {"-x", 0},
-      {"abc", 0},         {"-5", -5},           {"+7", 7},
-      {"  \t42", 42},     {"0", 0},             {"007", 7},
-      {"1 2", 1},         {"2147483647", INT_MAX}, {"2147483648", INT_MAX},
-      {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN},
-      {"999999999999999999999999", INT_MAX},  {"-999999999999999999999999", INT_MIN},
+      {"5", 5},
+      {"12abc", 12},
+      {"-x", 0},
+      {"abc", 0},
+      {"-5", -5},
+      {"+7", 7},
+      {"  \t42", 42},
+      {"0", 0},
+      {"007", 7},
+      {"1 2", 1},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-2147483649", INT_MIN},
+      {"999999999999999999999999", INT_MAX},
+      {"-999999999999999999999999", INT_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCount(c.value), c.count) << c.value;
 }
@@ -48,8 +58,10 @@ TEST(ReadCountsTest, TakesEachKeyTheFileGives) {
       {"not a number gives 0", "[Options]\nRotateSolid=-x\n", {1, 1, 0}},
       {"negative", "[Options]\nRotateEdge=-5\n", {-5, 1, 1}},
       {"long values are cut to 24 characters",
-       "[Options]\nRender=000000000000000000000012345\n", {1, 12, 1}},
-      {"values beyond 32 bits are clamped", "[Options]\nRotateEdge=99999999999\n",
+       "[Options]\nRender=000000000000000000000012345\n",
+       {1, 12, 1}},
+      {"values beyond 32 bits are clamped",
+       "[Options]\nRotateEdge=99999999999\n",
        {2147483647, 1, 1}},
       {"no Options section", "[Other]\nRender=4\n", {1, 1, 1}},
   };

@@ -38,10 +38,9 @@ TEST(IniFileTest, AbsentFileIsNotFoundAndNotCreated) {
 TEST(IniFileTest, ReadOnlyFileCountsAsAbsent) {
   CTempDir dir;
   WriteFileBytes(dir.File("Kalvor.ini"), kSettings);
-  std::filesystem::permissions(dir.File("Kalvor.ini"),
-                               std::filesystem::perms::owner_read |
-                                   std::filesystem::perms::group_read |
-                                   std::filesystem::perms::others_read);
+  std::filesystem::permissions(dir.File("Kalvor.ini"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::group_read |
+                                                           std::filesystem::perms::others_read);
   CIniFile settings;
   EXPECT_FALSE(settings.Open("Kalvor.ini"));
   EXPECT_EQ(RenderValue(settings), "<none>");

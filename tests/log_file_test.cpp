@@ -123,8 +123,9 @@ TEST_F(LogFileTest, EventIsATimestampRecordThenTheText) {
   log.Open();
   log.WriteEvent("go");
   log.Close();
-  const std::regex pattern(ToCp1251("\r\nЗапись : Дата:\\d{1,2}/\\d{1,2}/\\d{4} "
-                                    "Время: \\d{1,2}:\\d{1,2}:\\d{1,2}:\\d{1,3}\r\ngo"));
+  const std::regex pattern(
+      ToCp1251("\r\nЗапись : Дата:\\d{1,2}/\\d{1,2}/\\d{4} "
+               "Время: \\d{1,2}:\\d{1,2}:\\d{1,2}:\\d{1,3}\r\ngo"));
   EXPECT_TRUE(std::regex_match(LogBytes(), pattern)) << LogBytes();
 }
 

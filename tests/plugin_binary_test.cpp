@@ -44,17 +44,16 @@ TEST(PluginBinaryTest, TakesEachHostFunctionFromItsLibrary) {
   // the library the host API assigns it to.
   const std::string needed =
       Output("nm -D --undefined-only --format=just-symbols '" KALVOR_PLUGIN "' | grep '^UF_'");
-  const std::set<std::string> ufun = Words(
-      Output("nm -D --defined-only --format=just-symbols '" KALVOR_UFUN "' | grep '^UF_'"));
+  const std::set<std::string> ufun =
+      Words(Output("nm -D --defined-only --format=just-symbols '" KALVOR_UFUN "' | grep '^UF_'"));
   const std::set<std::string> ugopenint = Words(
       Output("nm -D --defined-only --format=just-symbols '" KALVOR_UGOPENINT "' | grep '^UF_'"));
   EXPECT_EQ(ufun, (std::set<std::string>{"UF_initialize", "UF_terminate", "UF_get_fail_message",
                                          "UF_PART_open", "UF_VIEW_ask_visualization",
                                          "UF_VIEW_set_visualization"}));
   EXPECT_EQ(ugopenint,
-            (std::set<std::string>{"UF_UI_set_status", "UF_UI_create_filebox",
-                                   "UF_VIEW_zoom_view", "UF_VIEW_rotate_view",
-                                   "UF_DISP_regenerate_display"}));
+            (std::set<std::string>{"UF_UI_set_status", "UF_UI_create_filebox", "UF_VIEW_zoom_view",
+                                   "UF_VIEW_rotate_view", "UF_DISP_regenerate_display"}));
   std::set<std::string> all = ufun;
   all.insert(ugopenint.begin(), ugopenint.end());
   EXPECT_EQ(Words(needed), all);

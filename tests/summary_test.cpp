@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,23 +40,14 @@ std::string Summary(double openTime, double zoomTime, const Series& edge, const 
 const char kRule[] = "========================";
 
 TEST(SummaryTest, WritesTheWholeSectionForTwoOneAndOne) {
-  EXPECT_EQ(Summary(2.313, 0.031, {2, {1.422, 1.391}}, {1, {0.25}}, {1, {2.156}}),
-            Records({kRule,
-                     "===Итоги тестирования===",
-                     kRule,
-                     "Открытие сборки:    2.3130",
-                     "Увеличение сборки:    0.0310",
-                     "Вращаем 2 раз",
-                     "1. Вращение сборки:    1.4220",
-                     "2. Вращение сборки:    1.3910",
-                     "Среднее время вращения    1.4065",
-                     "Закрашиваем сборку: 1 раз",
-                     "1. Рендеринг сборки:    0.2500",
-                     "Среднее время рендеринга    0.2500",
-                     "Вращаем 1 раз",
-                     "1. Вращение сборки:    2.1560",
-                     "Среднее время вращения    2.1560",
-                     kRule}));
+  EXPECT_EQ(
+      Summary(2.313, 0.031, {2, {1.422, 1.391}}, {1, {0.25}}, {1, {2.156}}),
+      Records({kRule, "===Итоги тестирования===", kRule, "Открытие сборки:    2.3130",
+               "Увеличение сборки:    0.0310", "Вращаем 2 раз", "1. Вращение сборки:    1.4220",
+               "2. Вращение сборки:    1.3910", "Среднее время вращения    1.4065",
+               "Закрашиваем сборку: 1 раз", "1. Рендеринг сборки:    0.2500",
+               "Среднее время рендеринга    0.2500", "Вращаем 1 раз",
+               "1. Вращение сборки:    2.1560", "Среднее время вращения    2.1560", kRule}));
 }
 
 // The lines of a series' part of the section, from its heading on.
@@ -75,9 +66,7 @@ TEST(SummaryTest, SeriesEdgeCounts) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"zero count",
-       {0, {}},
-       {"Закрашиваем сборку: 0 раз", "Среднее время рендеринга    0.0000"}},
+      {"zero count", {0, {}}, {"Закрашиваем сборку: 0 раз", "Среднее время рендеринга    0.0000"}},
       {"one measurement is its own average",
        {1, {0.037}},
        {"Закрашиваем сборку: 1 раз", "1. Рендеринг сборки:    0.0370",
@@ -124,8 +113,8 @@ class CommaLocaleTest : public ::testing::Test {
   void SetUp() override {
     if (SetCommaLocale()) return;
 #if !defined(_WIN32)
-    const std::string command = "localedef -i ru_RU -f UTF-8 '" + m_dir.File("ru_RU.UTF-8") +
-                                "' >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i ru_RU -f UTF-8 '" + m_dir.File("ru_RU.UTF-8") + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) {
       setenv("LOCPATH", m_dir.Path().c_str(), 1);
       if (SetCommaLocale()) return;

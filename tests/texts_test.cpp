@@ -46,9 +46,7 @@ TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
   }
 }
 
-TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) {
-  EXPECT_EQ(texts::kAssemblyOpen[0], 'C');
-}
+TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) { EXPECT_EQ(texts::kAssemblyOpen[0], 'C'); }
 
 #if !defined(_WIN32)
 TEST(Cp1251Test, DecodesEveryByteAsTheSystemConverterDoes) {
@@ -61,8 +59,7 @@ TEST(Cp1251Test, DecodesEveryByteAsTheSystemConverterDoes) {
     char* inPointer = in;
     char* outPointer = out;
     size_t inLeft = 1, outLeft = sizeof out;
-    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft),
-              static_cast<size_t>(-1))
+    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft), static_cast<size_t>(-1))
         << byte;
     EXPECT_EQ(Cp1251ToUtf8(in, 1), std::string(out, sizeof out - outLeft)) << byte;
   }

@@ -1,6 +1,7 @@
+#include "bench/ticks.h"
+
 #include <gtest/gtest.h>
 
-#include "bench/ticks.h"
 #include "platform/monotonic_ticks.h"
 #include "platform/platform.h"
 

@@ -36,11 +36,16 @@ std::string StatusLine(const std::string& message) { return "[status] " + messag
 using Calls = std::vector<std::string>;
 
 // The host calls of a run with the default counts.
-const Calls kFullRun = {"UF_initialize",        "UF_UI_create_filebox",
-                        "UF_PART_open",         "UF_VIEW_zoom_view",
-                        "UF_VIEW_ask_visualization", "UF_VIEW_rotate_view",
-                        "UF_VIEW_set_visualization", "UF_VIEW_rotate_view",
-                        "UF_terminate",         "ufusr_ask_unload",
+const Calls kFullRun = {"UF_initialize",
+                        "UF_UI_create_filebox",
+                        "UF_PART_open",
+                        "UF_VIEW_zoom_view",
+                        "UF_VIEW_ask_visualization",
+                        "UF_VIEW_rotate_view",
+                        "UF_VIEW_set_visualization",
+                        "UF_VIEW_rotate_view",
+                        "UF_terminate",
+                        "ufusr_ask_unload",
                         "exit"};
 
 class WholeRunTest : public ::testing::Test {
@@ -133,8 +138,8 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
 }
 
 TEST_F(WholeRunTest, FailedTerminationIsReportedAfterTheRun) {
-  const HostRun run = Run(With({"--term-code", "9", "--message", "9=Licence lost", "--file",
-                                kAssembly}));
+  const HostRun run =
+      Run(With({"--term-code", "9", "--message", "9=Licence lost", "--file", kAssembly}));
   Calls expected = kFullRun;
   expected.insert(expected.begin() + 9, {"UF_get_fail_message", "UF_UI_set_status"});
   EXPECT_EQ(CallNames(run.trace), expected);
@@ -220,8 +225,8 @@ const CountsCase kCountsCases[] = {
     {"no first rotation series",
      "[Options]\nRotateEdge=0\n",
      {0, 1, 1},
-     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization",
-      "UF_VIEW_set_visualization", "UF_VIEW_rotate_view"}},
+     {"UF_PART_open", "UF_VIEW_zoom_view", "UF_VIEW_ask_visualization", "UF_VIEW_set_visualization",
+      "UF_VIEW_rotate_view"}},
     {"negative counts run nothing",
      "[Options]\nRotateEdge=-2\nRender=-1\nRotateSolid=-2147483648\n",
      {-2, -1, INT32_MIN},

@@ -1,6 +1,8 @@
 // The real host's view and model under a private X server.
 #include "occthost/occt_session.h"
 
+#include <gtest/gtest.h>
+
 #include <AIS_Shape.hxx>
 #include <BRep_Tool.hxx>
 #include <Graphic3d_Camera.hxx>
@@ -8,8 +10,6 @@
 #include <PrsMgr_PresentationManager.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
 
@@ -33,7 +33,7 @@ class OcctSessionTest : public ::testing::Test {
     AIS_ListOfInteractive objects;
     m_session.Context()->DisplayedObjects(objects);
     std::vector<Handle(AIS_Shape)> shapes;
-    for (const Handle(AIS_InteractiveObject)& object : objects) {
+    for (const Handle(AIS_InteractiveObject) & object : objects) {
       shapes.push_back(Handle(AIS_Shape)::DownCast(object));
     }
     return shapes;
@@ -45,7 +45,7 @@ TEST_F(OcctSessionTest, SampleOpensWithEveryInstanceOnScreen) {
   OpenSample();
   EXPECT_EQ(m_session.InstanceCount(), kSampleInstances);
   int solids = 0;
-  for (const Handle(AIS_Shape)& shape : Shown()) {
+  for (const Handle(AIS_Shape) & shape : Shown()) {
     ASSERT_FALSE(shape.IsNull());
     for (TopExp_Explorer solid(shape->Shape(), TopAbs_SOLID); solid.More(); solid.Next()) {
       ++solids;
@@ -96,7 +96,7 @@ TEST_F(OcctSessionTest, ModeThreeShowsShadedTessellatedSolids) {
   EXPECT_EQ(m_session.DisplayMode(), kModeShaded);
   const std::vector<Handle(AIS_Shape)> shown = Shown();
   ASSERT_FALSE(shown.empty());
-  for (const Handle(AIS_Shape)& shape : shown) {
+  for (const Handle(AIS_Shape) & shape : shown) {
     EXPECT_EQ(shape->DisplayMode(), AIS_Shaded);
     EXPECT_TRUE(m_session.Context()->MainPrsMgr()->HasPresentation(shape, AIS_Shaded));
     for (TopExp_Explorer face(shape->Shape(), TopAbs_FACE); face.More(); face.Next()) {

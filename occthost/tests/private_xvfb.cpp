@@ -21,8 +21,8 @@ void CPrivateXvfb::SetUp() {
   if (m_pid == 0) {
     close(ready[0]);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-           "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(ready[1]);
@@ -43,5 +43,4 @@ void CPrivateXvfb::TearDown() {
 }
 
 // Registered before main runs the tests.
-static ::testing::Environment* const g_xvfb =
-    ::testing::AddGlobalTestEnvironment(new CPrivateXvfb);
+static ::testing::Environment* const g_xvfb = ::testing::AddGlobalTestEnvironment(new CPrivateXvfb);

@@ -62,8 +62,9 @@ std::string CExpectation::Compare(const std::string& records) const {
     if (next == std::string::npos) break;
     from = next + 2;
   }
-  const std::regex timestamp(ToCp1251("Запись : Дата:[1-9]\\d?/[1-9]\\d?/\\d{4} "
-                                      "Время: (0|[1-9]\\d?):(0|[1-9]\\d?):(0|[1-9]\\d?):(0|[1-9]\\d{0,2})"));
+  const std::regex timestamp(
+      ToCp1251("Запись : Дата:[1-9]\\d?/[1-9]\\d?/\\d{4} "
+               "Время: (0|[1-9]\\d?):(0|[1-9]\\d?):(0|[1-9]\\d?):(0|[1-9]\\d{0,2})"));
   for (size_t i = 0; i < m_lines.size() || i < lines.size(); ++i) {
     const std::string where = "line " + std::to_string(i + 2) + ": ";
     if (i >= lines.size()) return where + "missing: " + m_lines[i].text;
@@ -72,7 +73,8 @@ std::string CExpectation::Compare(const std::string& records) const {
     const std::string& line = lines[i];
     switch (expected.kind) {
       case Expected::kText:
-        if (line != expected.text) return where + "'" + line + "' instead of '" + expected.text + "'";
+        if (line != expected.text)
+          return where + "'" + line + "' instead of '" + expected.text + "'";
         break;
       case Expected::kTimestamp:
         if (!std::regex_match(line, timestamp)) return where + "not a timestamp: " + line;
@@ -130,12 +132,12 @@ std::string CompareRunRecords(const std::string& records, const RunCounts& count
   run.Text("========================");
   run.Figure("Открытие сборки: ", times.open);
   run.Figure("Увеличение сборки: ", times.zoom);
-  run.Series("Вращаем %d раз", ". Вращение сборки: ", "Среднее время вращения ",
-             counts.RotateEdge, times.edge);
+  run.Series("Вращаем %d раз", ". Вращение сборки: ", "Среднее время вращения ", counts.RotateEdge,
+             times.edge);
   run.Series("Закрашиваем сборку: %d раз", ". Рендеринг сборки: ", "Среднее время рендеринга ",
              counts.Render, times.render);
-  run.Series("Вращаем %d раз", ". Вращение сборки: ", "Среднее время вращения ",
-             counts.RotateSolid, times.solid);
+  run.Series("Вращаем %d раз", ". Вращение сборки: ", "Среднее время вращения ", counts.RotateSolid,
+             times.solid);
   run.Text("========================");
   return run.Compare(records);
 }

@@ -1,0 +1,69 @@
+#include "report/log_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "sample_logs.h"
+#include "support/cp1251_text.h"
+
+namespace {
+
+TEST(LogParserTest, ExampleLogGivesExactlyItsFigures) {
+  const ParsedLog log = ParseLog(LogBytes(ExampleRunLines()));
+  EXPECT_TRUE(log.warnings.empty());
+  ASSERT_EQ(log.runs.size(), 1u);
+  const RunRecord& run = log.runs[0];
+  EXPECT_TRUE(run.complete);
+  EXPECT_EQ(run.firstLine, 2);
+  EXPECT_EQ(run.startTime, "2011-06-09 14:30:35.120");
+  EXPECT_EQ(run.openTime, 2.313);
+  EXPECT_EQ(run.zoomTime, 0.031);
+  EXPECT_EQ(run.Series(SeriesKind::kRotateEdges).count, 2);
+  EXPECT_EQ(run.Series(SeriesKind::kRotateEdges).times, (std::vector<double>{1.422, 1.391}));
+  EXPECT_EQ(run.Series(SeriesKind::kRender).count, 1);
+  EXPECT_EQ(run.Series(SeriesKind::kRender).times, (std::vector<double>{0.25}));
+  EXPECT_EQ(run.Series(SeriesKind::kRotateShaded).count, 1);
+  EXPECT_EQ(run.Series(SeriesKind::kRotateShaded).times, (std::vector<double>{2.156}));
+}
+
+TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
+  std::vector<std::string> lines = {"what the file held before"};
+  const std::vector<std::string> first = ExampleRunLines("1/2/2020");
+  lines.insert(lines.end(), first.begin(), first.end());
+  lines.push_back("a damaged line");  // line 45
+  // A host killed in the middle of the summary.
+  const std::vector<std::string> second = ExampleRunLines("2/2/2020");
+  lines.insert(lines.end(), second.begin(), second.begin() + 33);
+  const std::vector<std::string> third = ExampleRunLines("3/2/2020");
+  lines.insert(lines.end(), third.begin(), third.end());
+  // A broken figure inside the last run's summary is skipped, the rest kept.
+  lines[lines.size() - 6] = "1. Рендеринг сборки:    0,2500";
+
+  const ParsedLog log = ParseLog(LogBytes(lines));
+  ASSERT_EQ(log.runs.size(), 3u);
+  EXPECT_TRUE(log.runs[0].complete);
+  EXPECT_EQ(log.runs[0].startTime, "2020-02-01 14:30:35.120");
+  EXPECT_FALSE(log.runs[1].complete);
+  EXPECT_EQ(log.runs[1].startTime, "2020-02-02 14:30:35.120");
+  EXPECT_EQ(log.runs[1].openTime, 2.313);
+  EXPECT_EQ(log.runs[1].Series(SeriesKind::kRotateEdges).times, (std::vector<double>{1.422}));
+  EXPECT_TRUE(log.runs[1].Series(SeriesKind::kRender).times.empty());
+  EXPECT_TRUE(log.runs[2].complete);
+  EXPECT_TRUE(log.runs[2].Series(SeriesKind::kRender).times.empty());
+  EXPECT_EQ(log.runs[2].Series(SeriesKind::kRotateShaded).times, (std::vector<double>{2.156}));
+
+  std::vector<int> warned;
+  for (const Warning& warning : log.warnings) warned.push_back(warning.line);
+  const int brokenLine = static_cast<int>(lines.size()) - 6 + 2;
+  EXPECT_EQ(warned, (std::vector<int>{2, 45, 46, brokenLine}));
+  EXPECT_NE(log.warnings[0].text.find("what the file held before"), std::string::npos);
+}
+
+TEST(LogParserTest, InputThatIsNoLogGivesNoRuns) {
+  for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\xff\xfe\0", 3),
+                                   ToCp1251("\r\n------------------------\r\nНачинаем тест")}) {
+    const ParsedLog log = ParseLog(bytes);
+    EXPECT_TRUE(log.runs.empty());
+  }
+}
+
+}  // namespace
