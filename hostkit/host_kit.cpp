@@ -6,21 +6,83 @@
 #include "hostkit/host_os.h"
 #include "platform/cp1251.h"
 
+namespace {
+
+typedef void (*StartEntry)(char*, int*, int);
+typedef int (*UnloadEntry)(void);
+
 int RunPlugin(const char* path, std::FILE* trace) {
-  PluginLibrary plugin;
   std::string error;
-  if (!LoadPlugin(path, &plugin, &error)) {
+  void* library = OpenLibrary(path, &error);
+  if (library == nullptr) {
     std::fprintf(stderr, "cannot load the plug-in: %s\n", error.c_str());
+    return 3;
+  }
+  const auto ufsta = reinterpret_cast<StartEntry>(FindSymbol(library, "ufsta"));
+  const auto ufusr_ask_unload =
+      reinterpret_cast<UnloadEntry>(FindSymbol(library, "ufusr_ask_unload"));
+  if (ufsta == nullptr || ufusr_ask_unload == nullptr) {
+    std::fprintf(stderr, "%s does not export both ufsta and ufusr_ask_unload\n", path);
+    CloseLibrary(library);
     return 3;
   }
   char param[1] = {'\0'};
   int retcode = 0;
-  plugin.ufsta(param, &retcode, 0);
-  const int unload = plugin.ufusr_ask_unload();
+  ufsta(param, &retcode, 0);
+  const int unload = ufusr_ask_unload();
   TraceLine(trace, "ufusr_ask_unload -> %d", unload);
-  if (unload != 3) UnloadPlugin(&plugin);
+  if (unload != 3) CloseLibrary(library);
   TraceLine(trace, "exit");
   return 0;
+}
+
+int UsageError(const HostProgram& program, const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n(see --help)\n", program.name, message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int RunHostProgram(int argc, char** argv, const HostProgram& program) {
+  const char* pluginPath = nullptr;
+  const char* tracePath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    std::string error;
+    if (option == "--help") {
+      std::fputs(program.usage, stdout);
+      return 0;
+    } else if (option == "--cancel") {
+      *program.fileBox = {true, ""};
+    } else if (option == "--file" && hasValue) {
+      *program.fileBox = {true, argv[++i]};
+      if (program.fileBox->path.empty() || program.fileBox->path.size() > kMaxFileName) {
+        return UsageError(program, "--file needs a path of 1 to 254 bytes");
+      }
+    } else if (option == "--trace" && hasValue) {
+      tracePath = argv[++i];
+    } else if (hasValue && program.ownOption(option, argv[i + 1], &error)) {
+      if (!error.empty()) return UsageError(program, error);
+      ++i;
+    } else if (option.size() > 1 && option[0] == '-') {
+      return UsageError(program, "unknown option or missing value: " + option);
+    } else if (pluginPath == nullptr) {
+      pluginPath = argv[i];
+    } else {
+      return UsageError(program, "one plug-in only");
+    }
+  }
+  if (pluginPath == nullptr) return UsageError(program, "no plug-in named");
+  if (tracePath != nullptr) {
+    *program.trace = std::fopen(tracePath, "wb");
+    if (*program.trace == nullptr)
+      return UsageError(program, std::string("cannot write ") + tracePath);
+  }
+  const int code = RunPlugin(pluginPath, *program.trace);
+  if (*program.trace != nullptr) std::fclose(*program.trace);
+  *program.trace = nullptr;
+  return code;
 }
 
 std::string AnswerFileBox(const FileBoxAnswer& answer, const char* prompt, const char* title) {

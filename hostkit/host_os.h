@@ -3,15 +3,9 @@
 
 #include <string>
 
-// The plug-in's entry points, from a loaded library.
-struct PluginLibrary {
-  void* handle = nullptr;
-  void (*ufsta)(char*, int*, int) = nullptr;
-  int (*ufusr_ask_unload)(void) = nullptr;
-};
-
-// Loads the library and finds both entry points; on failure says why.
-bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error);
-void UnloadPlugin(PluginLibrary* plugin);
+// A loaded shared library, or null; on failure error says why.
+void* OpenLibrary(const char* path, std::string* error);
+void* FindSymbol(void* library, const char* name);
+void CloseLibrary(void* library);
 
 bool StdinIsTerminal();

@@ -4,32 +4,21 @@
 
 #include "hostkit/host_os.h"
 
-bool LoadPlugin(const char* path, PluginLibrary* plugin, std::string* error) {
-  HMODULE module = LoadLibraryA(path);
-  if (module == nullptr) {
+void* OpenLibrary(const char* path, std::string* error) {
+  HMODULE library = LoadLibraryA(path);
+  if (library == nullptr) {
     *error =
         std::string(path) + ": LoadLibrary failed with error " + std::to_string(GetLastError());
-    return false;
   }
-  plugin->handle = module;
-  // Through the generic function pointer type, as the loader hands it out.
-  typedef void (*Function)(void);
-  plugin->ufsta = reinterpret_cast<void (*)(char*, int*, int)>(
-      reinterpret_cast<Function>(GetProcAddress(module, "ufsta")));
-  plugin->ufusr_ask_unload = reinterpret_cast<int (*)(void)>(
-      reinterpret_cast<Function>(GetProcAddress(module, "ufusr_ask_unload")));
-  if (plugin->ufsta == nullptr || plugin->ufusr_ask_unload == nullptr) {
-    *error =
-        std::string(path) + ": the entry points ufsta and ufusr_ask_unload are not both exported";
-    UnloadPlugin(plugin);
-    return false;
-  }
-  return true;
+  return library;
 }
 
-void UnloadPlugin(PluginLibrary* plugin) {
-  if (plugin->handle != nullptr) FreeLibrary(static_cast<HMODULE>(plugin->handle));
-  *plugin = PluginLibrary();
+void* FindSymbol(void* library, const char* name) {
+  // Through the generic function pointer type, as the loader hands it out.
+  return reinterpret_cast<void*>(
+      reinterpret_cast<void (*)(void)>(GetProcAddress(static_cast<HMODULE>(library), name)));
 }
+
+void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }

@@ -40,61 +40,37 @@ const char kUsage[] =
     "  UF_DISP_regenerate_display  recomputes every presentation, renders\n"
     "Every call that draws returns when its frames are finished on the GPU.\n";
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kalvor-occt-host: %s\n(see --help)\n", message.c_str());
-  return 2;
-}
-
 bool ParseSize(const std::string& text, int* width, int* height) {
   return std::sscanf(text.c_str(), "%dx%d", width, height) == 2 && *width >= 16 && *height >= 16 &&
          *width <= 8192 && *height <= 8192;
 }
 
+// The real host's own options; false for any other.
+bool OcctHostOption(const std::string& option, const std::string& value, std::string* error) {
+  OcctHostState& host = OcctHost();
+  if (option == "--size") {
+    if (!ParseSize(value, &host.width, &host.height)) {
+      *error = "--size needs WIDTHxHEIGHT, 16 to 8192 pixels each";
+    }
+    return true;
+  }
+  if (option == "--snapshots") {
+    host.snapshotDir = value;
+    std::error_code failure;
+    std::filesystem::create_directories(value, failure);
+    if (failure) *error = "cannot make the folder " + value;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  OcctHostState& host = OcctHost();
-  const char* pluginPath = nullptr;
-  const char* tracePath = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (option == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (option == "--cancel") {
-      host.fileBox = {true, ""};
-    } else if (option == "--file" && hasValue) {
-      host.fileBox = {true, argv[++i]};
-      if (host.fileBox.path.empty() || host.fileBox.path.size() > kMaxFileName) {
-        return UsageError("--file needs a path of 1 to 254 bytes");
-      }
-    } else if (option == "--size" && hasValue) {
-      if (!ParseSize(argv[++i], &host.width, &host.height)) {
-        return UsageError("--size needs WIDTHxHEIGHT, 16 to 8192 pixels each");
-      }
-    } else if (option == "--snapshots" && hasValue) {
-      host.snapshotDir = argv[++i];
-      std::error_code error;
-      std::filesystem::create_directories(host.snapshotDir, error);
-      if (error) return UsageError("cannot make the folder " + host.snapshotDir);
-    } else if (option == "--trace" && hasValue) {
-      tracePath = argv[++i];
-    } else if (option.size() > 1 && option[0] == '-') {
-      return UsageError("unknown option or missing value: " + option);
-    } else if (pluginPath == nullptr) {
-      pluginPath = argv[i];
-    } else {
-      return UsageError("one plug-in only");
-    }
-  }
-  if (pluginPath == nullptr) return UsageError("no plug-in named");
-  if (tracePath != nullptr) {
-    host.trace = std::fopen(tracePath, "wb");
-    if (host.trace == nullptr) return UsageError(std::string("cannot write ") + tracePath);
-  }
-  const int code = RunPlugin(pluginPath, host.trace);
-  host.session.Terminate();
-  if (host.trace != nullptr) std::fclose(host.trace);
+  const int code = RunHostProgram(
+      argc, argv,
+      {"kalvor-occt-host", kUsage, &OcctHost().fileBox, &OcctHost().trace, OcctHostOption});
+  // The view goes before the process ends, while the display is still there.
+  OcctHost().session.Terminate();
   return code;
 }

@@ -1,9 +1,7 @@
 // The stand-in host: loads the plug-in the way the CAD host does, calls its
 // start-up entry and honours its unload answer. Every host call can be
 // given a result code and a duration, and all of them can be traced.
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "standin/host_state.h"
@@ -53,69 +51,38 @@ bool IsCallName(const std::string& name) {
          name == "regenerate";
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kalvor-standin: %s\n(see --help)\n", message.c_str());
-  return 2;
+// The stand-in's own options; false for any other.
+bool StandinOption(const std::string& option, const std::string& value, std::string* error) {
+  StandinState& state = Standin();
+  int number = 0;
+  if (option == "--init-code" || option == "--term-code" || option == "--call-code") {
+    if (!ParseInt(value.c_str(), &number)) *error = option + " needs an integer";
+    (option == "--init-code"   ? state.initializeCode
+     : option == "--term-code" ? state.terminateCode
+                               : state.callCode) = number;
+    return true;
+  }
+  if (option != "--message" && option != "--spend") return false;
+  const size_t equals = value.find('=');
+  const std::string key = value.substr(0, equals);
+  if (option == "--message") {
+    if (equals == std::string::npos || !ParseInt(key.c_str(), &number)) {
+      *error = "--message needs N=TEXT";
+    } else {
+      state.messages[number] = value.substr(equals + 1);
+    }
+  } else if (equals == std::string::npos || !IsCallName(key) ||
+             !ParseInt(value.c_str() + equals + 1, &number) || number < 0) {
+    *error = "--spend needs CALL=MS with a known call";
+  } else {
+    state.spendMs[key] = number;
+  }
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  StandinState& state = Standin();
-  const char* pluginPath = nullptr;
-  const char* tracePath = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    const bool hasValue = i + 1 < argc;
-    int number = 0;
-    if (option == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    } else if (option == "--cancel") {
-      state.fileBox = {true, ""};
-    } else if (option == "--file" && hasValue) {
-      state.fileBox = {true, argv[++i]};
-      if (state.fileBox.path.empty() || state.fileBox.path.size() > kMaxFileName) {
-        return UsageError("--file needs a path of 1 to 254 bytes");
-      }
-    } else if ((option == "--init-code" || option == "--term-code" || option == "--call-code") &&
-               hasValue) {
-      if (!ParseInt(argv[++i], &number)) return UsageError(option + " needs an integer");
-      (option == "--init-code"   ? state.initializeCode
-       : option == "--term-code" ? state.terminateCode
-                                 : state.callCode) = number;
-    } else if ((option == "--message" || option == "--spend") && hasValue) {
-      const std::string value = argv[++i];
-      const size_t equals = value.find('=');
-      if (equals == std::string::npos) return UsageError(option + " needs KEY=VALUE");
-      const std::string key = value.substr(0, equals);
-      if (option == "--message") {
-        if (!ParseInt(key.c_str(), &number)) return UsageError("--message needs N=TEXT");
-        state.messages[number] = value.substr(equals + 1);
-      } else {
-        if (!IsCallName(key) || !ParseInt(value.c_str() + equals + 1, &number) || number < 0) {
-          return UsageError("--spend needs CALL=MS with a known call");
-        }
-        state.spendMs[key] = number;
-      }
-    } else if (option == "--trace" && hasValue) {
-      tracePath = argv[++i];
-    } else if (option.size() > 1 && option[0] == '-') {
-      return UsageError("unknown option or missing value: " + option);
-    } else if (pluginPath == nullptr) {
-      pluginPath = argv[i];
-    } else {
-      return UsageError("one plug-in only");
-    }
-  }
-  if (pluginPath == nullptr) return UsageError("no plug-in named");
-
-  if (tracePath != nullptr) {
-    state.trace = std::fopen(tracePath, "wb");
-    if (state.trace == nullptr) return UsageError(std::string("cannot write ") + tracePath);
-  }
-
-  const int code = RunPlugin(pluginPath, state.trace);
-  if (state.trace != nullptr) std::fclose(state.trace);
-  return code;
+  return RunHostProgram(
+      argc, argv, {"kalvor-standin", kUsage, &Standin().fileBox, &Standin().trace, StandinOption});
 }
