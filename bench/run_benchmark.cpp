@@ -50,8 +50,9 @@ void WriteEventBlock(CLogFile& log, const char* event) {
 
 void RotateSeries(CLogFile& log, int count, double* times) {
   WriteEventBlock(log, texts::kRotating);
-  double axis[3] = {0.0, 90.0, 0.0};
   for (int i = 0; i < count; ++i) {
+    // Laid anew for each call: the host may write to what it is handed.
+    double axis[3] = {0.0, 90.0, 0.0};
     times[i] = TimeHostCall([&] { UF_VIEW_rotate_view(kView, axis, 1.0, 360); });
   }
 }
