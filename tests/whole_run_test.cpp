@@ -96,6 +96,7 @@ TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
   EXPECT_EQ(run.trace[6].substr(0, run.trace[6].find(" spent")),
             "UF_VIEW_set_visualization view=0 display_mode=3 -> 0");
 
+  EXPECT_EQ(run.trace[9], "ufusr_ask_unload -> 3");
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
   EXPECT_EQ(run.err, "");
   // Only the completion message: the status line is left alone.
@@ -131,6 +132,7 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
                                            "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
         << c.name;
     EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
+    EXPECT_EQ(run.trace[3], "ufusr_ask_unload -> 3") << c.name;
     EXPECT_EQ(run.err, ErrorReport(c.text)) << c.name;
     EXPECT_EQ(run.out, StatusLine(c.text)) << c.name;
     EXPECT_FALSE(LogExists()) << c.name;
