@@ -1,10 +1,9 @@
 #include "bench/run_benchmark.h"
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "bench/counts.h"
+#include "bench/series_times.h"
 #include "bench/summary.h"
 #include "bench/texts.h"
 #include "bench/ticks.h"
@@ -27,20 +26,6 @@ double TimeHostCall(Call call) {
   call();
   const uint32_t t1 = TickCount();
   return SecondsBetween(t0, t1);
-}
-
-// One time per iteration, or null for a count below one. A count whose
-// array cannot be had becomes 0, so that the series runs nothing and the
-// summary says so.
-double* AllocateTimes(int* count) {
-  if (*count <= 0) return nullptr;
-  const std::size_t elements = static_cast<std::size_t>(*count);
-  // A size beyond the address space is refused here: the compiler's new
-  // would throw for it, even in its non-throwing form.
-  double* times =
-      elements <= SIZE_MAX / sizeof(double) ? new (std::nothrow) double[elements] : nullptr;
-  if (times == nullptr) *count = 0;
-  return times;
 }
 
 void WriteEventBlock(CLogFile& log, const char* event) {
@@ -72,9 +57,8 @@ void RunBenchmark() {
                        &response);
   if (fileName[0] == '\0') return;
 
-  double* edgeTimes = AllocateTimes(&counts.RotateEdge);
-  double* solidTimes = AllocateTimes(&counts.RotateSolid);
-  double* renderTimes = AllocateTimes(&counts.Render);
+  // The arrays never take more than their share of the machine's memory.
+  const SeriesTimes times = AllocateSeriesTimes(&counts, PhysicalMemorySize() / kSeriesMemoryShare);
 
   log.Open();
   log.Write(texts::kSeparator);
@@ -92,27 +76,25 @@ void RunBenchmark() {
   UF_VIEW_visualization_t visualization = {};
   UF_VIEW_ask_visualization(kView, &visualization);
 
-  RotateSeries(log, counts.RotateEdge, edgeTimes);
+  RotateSeries(log, counts.RotateEdge, times.edge);
 
   WriteEventBlock(log, texts::kHidingSurfaces);
   visualization.display_mode = 3;
   // The first render measurement is the switch itself, every further one a
   // full regeneration; a count below one measures nothing.
   for (int i = 0; i < counts.Render; ++i) {
-    renderTimes[i] = i == 0
-                         ? TimeHostCall([&] { UF_VIEW_set_visualization(kView, &visualization); })
-                         : TimeHostCall([] { UF_DISP_regenerate_display(); });
+    times.render[i] = i == 0
+                          ? TimeHostCall([&] { UF_VIEW_set_visualization(kView, &visualization); })
+                          : TimeHostCall([] { UF_DISP_regenerate_display(); });
   }
 
-  RotateSeries(log, counts.RotateSolid, solidTimes);
+  RotateSeries(log, counts.RotateSolid, times.solid);
   WriteEventBlock(log, texts::kFinished);
 
-  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, edgeTimes, counts.Render, renderTimes,
-               counts.RotateSolid, solidTimes);
+  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, times.edge, counts.Render, times.render,
+               counts.RotateSolid, times.solid);
   ShowMessage(fileName, texts::kDoneCaption);
   log.Close();
 
-  delete[] edgeTimes;
-  delete[] solidTimes;
-  delete[] renderTimes;
+  FreeSeriesTimes(times);
 }

@@ -1,6 +1,7 @@
 #include "files/ini_file.h"
 
 #include <cstring>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -12,8 +13,9 @@ void BuildSettingsPath(const char* directory, const char* name, char* path, size
     path[length] = kPathSeparator;
     std::memcpy(path + length + 1, name, nameLength + 1);
   } else {
-    // The same file, named from the current directory, keeps the settings
-    // working where the full path cannot be held.
+    // The same file, named from the current directory, where the full path
+    // cannot be held: the platform's lookup reads it wherever the file
+    // check could open it.
     FormatText(path, static_cast<int>(size), ".%c%s", kPathSeparator, name);
   }
 }
@@ -26,7 +28,8 @@ bool CIniFile::Open(const char* name) {
   if (!CanUseSettingsFile(name)) return false;
 
   const unsigned needed = CurrentDirectory(nullptr, 0);
-  char* directory = new char[needed + 1]();
+  char* directory = new (std::nothrow) char[needed + 1]();
+  if (directory == nullptr) return false;
   CurrentDirectory(directory, needed);
   BuildSettingsPath(directory, name, m_path, sizeof m_path);
   delete[] directory;

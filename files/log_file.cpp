@@ -1,6 +1,7 @@
 #include "files/log_file.h"
 
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -21,7 +22,7 @@ CLogFile::CLogFile()
       m_fill(0),
       m_capacity(100),
       m_file(kNoFile),
-      m_buffer(new char[m_capacity]),
+      m_buffer(new (std::nothrow) char[m_capacity]),
       m_fileName("Kalvor.log") {}
 
 CLogFile::~CLogFile() {
@@ -43,8 +44,9 @@ void CLogFile::Write(const char* text) {
 }
 
 // A record longer than the free space is cut at the buffer's end and goes on
-// in the next chunk.
+// in the next chunk. Without a buffer every record is dropped.
 void CLogFile::Append(const char* data, int size) {
+  if (m_buffer == nullptr) return;
   while (size > 0) {
     const int room = m_capacity - m_fill;
     const int count = size < room ? size : room;

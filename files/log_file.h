@@ -12,7 +12,8 @@ void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]);
 
 // A record is CR LF and one line of Windows-1251 text. The buffer is written
 // to the file whenever it is exactly full, in one call of 100 bytes; the
-// rest at Close. A log that cannot be opened accepts and drops every record.
+// rest at Close. A log that cannot be opened, or whose buffer cannot be
+// had, accepts and drops every record.
 class CLogFile {
  public:
   CLogFile();

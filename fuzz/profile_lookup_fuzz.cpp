@@ -1,12 +1,13 @@
 // Settings files are outside input: the lookup must stay inside its buffers
-// whatever the bytes, and always hand back a terminated value that fits.
+// whatever the bytes, in any encoding it reads, and always hand back a
+// terminated value that fits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "platform/profile_lookup.h"
+#include "platform/profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* key : {"RotateEdge", "Render", ""}) {
     std::vector<char> out(static_cast<size_t>(outSize) + 1, '\x7f');
     const int copied =
-        LookupProfileString(copy.data(), copy.size(), "Options", key, out.data(), outSize);
+        LookupProfileFile(copy.data(), copy.size(), "Options", key, out.data(), outSize);
     if (outSize == 0) {
       if (copied != 0 || out[0] != '\x7f') std::abort();
       continue;

@@ -19,17 +19,23 @@ const char16_t kUpperHalf[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-void AppendUtf8(std::string* out, char32_t cp) {
+// The UTF-8 bytes of one Windows-1251 byte, at most three; returns how many.
+size_t EncodeCp1251Byte(char byte, char (&out)[3]) {
+  const unsigned char code = static_cast<unsigned char>(byte);
+  const char16_t cp = code < 0x80 ? code : kUpperHalf[code - 0x80];
   if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out[0] = static_cast<char>(cp);
+    return 1;
   }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
 }
 
 }  // namespace
@@ -38,10 +44,22 @@ std::string Cp1251ToUtf8(const char* text, size_t size) {
   std::string out;
   out.reserve(size * 2);
   for (size_t i = 0; i < size; ++i) {
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    AppendUtf8(&out, byte < 0x80 ? byte : kUpperHalf[byte - 0x80]);
+    char bytes[3];
+    out.append(bytes, EncodeCp1251Byte(text[i], bytes));
   }
   return out;
+}
+
+size_t Cp1251ToUtf8(const char* text, char* out, size_t size) {
+  size_t length = 0;
+  for (; *text != '\0'; ++text) {
+    char bytes[3];
+    const size_t count = EncodeCp1251Byte(*text, bytes);
+    if (length + count >= size) break;
+    for (size_t i = 0; i < count; ++i) out[length++] = bytes[i];
+  }
+  if (size > 0) out[length] = '\0';
+  return length;
 }
 
 std::string Cp1251ToUtf8(const char* text) { return Cp1251ToUtf8(text, std::strlen(text)); }

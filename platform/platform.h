@@ -13,7 +13,9 @@ extern const char kPathSeparator;
 
 // Opens the log file for writing, creating it when missing and keeping its
 // content; others may read and write it meanwhile. The position is taken at
-// the end of the file here, once. Returns kNoFile on failure.
+// the end of the file here, once. Returns kNoFile on failure, and for a file
+// that is not a regular file on disk (a pipe, a device) or is read-only:
+// opening never waits, and no write to the log can raise a signal.
 FileHandle OpenLogFile(const char* name);
 
 // Writes the block in one system call. Failures are silent; kNoFile drops it.
@@ -34,6 +36,7 @@ unsigned CurrentDirectory(char* buffer, unsigned size);
 // Looks the key up in the section of the settings file at path and copies
 // its value, at most size - 1 bytes and a NUL, into out. Returns the number
 // of bytes copied; 0 when the key is missing, empty or the file unreadable.
+// Works wherever the platform can open path, in bounded time and memory.
 int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size);
 
 // A 32-bit millisecond counter that wraps around.
@@ -63,8 +66,13 @@ int FormatText(char* out, int size, const char* format, ...)
     ;
 
 // A modal message with one OK button: returns when the user has closed it.
-// Both texts are Windows-1251.
+// The caption is Windows-1251, the text the host's file name. Where the
+// message is text on a terminal, its control characters are escaped.
 void ShowMessage(const char* text, const char* caption);
 
-// Writes the bytes to the process's standard error in one piece.
+// Writes the bytes to the process's standard error in one piece; a closed
+// stream loses them and nothing else.
 void WriteStandardError(const char* text, int size);
+
+// The size of the machine's physical memory in bytes; 0 when unknown.
+unsigned long long PhysicalMemorySize();

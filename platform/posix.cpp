@@ -1,6 +1,7 @@
 // The platform layer on POSIX systems.
 #include <fcntl.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -9,19 +10,94 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/cp1251.h"
 #include "platform/monotonic_ticks.h"
 #include "platform/platform.h"
-#include "platform/profile_lookup.h"
+#include "platform/profile_file.h"
+#include "platform/terminal_text.h"
 
 const char kPathSeparator = '/';
 
+namespace {
+
+// A file without any write permission bit is read-only even for root, who
+// could open it for writing all the same.
+bool IsReadOnly(const struct stat& status) {
+  return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Opens the named file when it is a regular one, without waiting: a FIFO or
+// a device is refused and closed at once, before anything can block on it.
+// Refuses a read-only file too when refuseReadOnly is set. Returns the
+// descriptor in blocking mode, or -1.
+int OpenRegularFile(const char* name, int flags, bool refuseReadOnly) {
+  const int fd = open(name, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      (refuseReadOnly && IsReadOnly(status))) {
+    close(fd);
+    errno = EACCES;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Runs write with the signals that a write can raise (SIGPIPE on a closed
+// pipe, SIGXFSZ past the file size limit) held for this thread only, so
+// that a failed write just fails. A signal the write raised is taken before
+// the thread's mask comes back; one that was pending before is left alone.
+template <typename Write>
+void WithWriteSignalsHeld(Write write) {
+  sigset_t held, previous, pendingBefore;
+  sigemptyset(&held);
+  sigaddset(&held, SIGPIPE);
+  sigaddset(&held, SIGXFSZ);
+  sigpending(&pendingBefore);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
+  write();
+  for (const int signal : {SIGPIPE, SIGXFSZ}) {
+    if (sigismember(&pendingBefore, signal)) continue;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    const timespec now = {0, 0};
+    while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// Writes all bytes, or as many as the descriptor takes before an error.
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+size_t ReadDescriptor(void* fd, char* buffer, size_t size) {
+  for (;;) {
+    const ssize_t n = read(*static_cast<int*>(fd), buffer, size);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) return 0;
+  }
+}
+
+}  // namespace
+
 FileHandle OpenLogFile(const char* name) {
-  const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  // A read-only log is refused; a missing one is created, and taken
+  // whatever permissions the process's file mode mask leaves it.
+  int fd = OpenRegularFile(name, O_WRONLY, true);
+  if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
   if (fd < 0) return kNoFile;
   lseek(fd, 0, SEEK_END);
   return fd;
@@ -29,8 +105,7 @@ FileHandle OpenLogFile(const char* name) {
 
 void WriteFileBlock(FileHandle file, const char* data, int size) {
   if (file == kNoFile) return;
-  ssize_t ignored = write(static_cast<int>(file), data, static_cast<size_t>(size));
-  (void)ignored;
+  WithWriteSignalsHeld([&] { WriteAll(static_cast<int>(file), data, static_cast<size_t>(size)); });
 }
 
 void CloseFileHandle(FileHandle file) {
@@ -38,38 +113,32 @@ void CloseFileHandle(FileHandle file) {
 }
 
 bool CanUseSettingsFile(const char* name) {
-  // A file without any write permission bit is read-only even for root,
-  // who could open it for writing all the same.
-  struct stat status;
-  if (stat(name, &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
-  const int fd = open(name, O_RDWR | O_CLOEXEC);
+  const int fd = OpenRegularFile(name, O_RDWR, true);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
 unsigned CurrentDirectory(char* buffer, unsigned size) {
-  std::vector<char> path(256);
-  while (getcwd(path.data(), path.size()) == nullptr) {
-    if (errno != ERANGE) return 0;
-    path.resize(path.size() * 2);
-  }
-  const size_t length = std::strlen(path.data());
-  if (length + 1 > size) return static_cast<unsigned>(length + 1);
-  std::memcpy(buffer, path.data(), length + 1);
-  return static_cast<unsigned>(length);
+  // The C library allocates a buffer as long as the path needs.
+  char* path = getcwd(nullptr, 0);
+  if (path == nullptr) return 0;
+  const size_t length = std::strlen(path);
+  const unsigned result =
+      length + 1 > size ? static_cast<unsigned>(length + 1) : static_cast<unsigned>(length);
+  if (length + 1 <= size) std::memcpy(buffer, path, length + 1);
+  std::free(path);
+  return result;
 }
 
 int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  std::string content;
-  if (FILE* file = std::fopen(path, "rb")) {
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
-    std::fclose(file);
-  }
-  return LookupProfileString(content.data(), content.size(), section, key, out, size);
+  if (size <= 0) return 0;
+  out[0] = '\0';
+  int fd = OpenRegularFile(path, O_RDONLY, false);
+  if (fd < 0) return 0;
+  const int copied = ReadProfileFile(ReadDescriptor, &fd, section, key, out, size);
+  close(fd);
+  return copied;
 }
 
 uint32_t TickCount() {
@@ -110,17 +179,30 @@ int FormatText(char* out, int size, const char* format, ...) {
 }
 
 void ShowMessage(const char* text, const char* caption) {
-  // On a terminal the box is two lines on standard output; it is closed by a
-  // line on standard input, or by its end.
-  std::string box = Cp1251ToUtf8(caption) + "\n" + text + "\n";
-  std::fwrite(box.data(), 1, box.size(), stdout);
-  std::fflush(stdout);
+  // On a terminal the box is two lines on standard output: the caption, and
+  // the text with its control characters escaped. It is closed by a line on
+  // standard input, or by its end. A closed output only loses the box.
+  char box[2048];
+  size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
+  box[length++] = '\n';
+  length += EscapeControls(text, box + length, sizeof box - length - 1);
+  box[length++] = '\n';
+  WithWriteSignalsHeld([&] {
+    std::fflush(stdout);
+    WriteAll(STDOUT_FILENO, box, length);
+  });
   char c;
   while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
   }
 }
 
 void WriteStandardError(const char* text, int size) {
-  ssize_t ignored = write(STDERR_FILENO, text, static_cast<size_t>(size));
-  (void)ignored;
+  WithWriteSignalsHeld([&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
+}
+
+unsigned long long PhysicalMemorySize() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }

@@ -4,20 +4,49 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <string>
 
 #include "platform/platform.h"
+#include "platform/profile_file.h"
 
 const char kPathSeparator = '\\';
 
 namespace {
 
-std::wstring Decode(const char* text, UINT codePage) {
-  const int length = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(codePage, 0, text, -1, &wide[0], length);
-  return wide;
+// The text as wide characters in out, cut to what fits; empty when it
+// cannot be decoded.
+template <size_t Size>
+void Decode(const char* text, UINT codePage, wchar_t (&out)[Size]) {
+  if (MultiByteToWideChar(codePage, 0, text, -1, out, static_cast<int>(Size)) == 0) out[0] = L'\0';
+  out[Size - 1] = L'\0';
+}
+
+bool IsDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
+bool IsReadOnly(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION information;
+  return !GetFileInformationByHandle(file, &information) ||
+         (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+size_t ReadHandle(void* file, char* buffer, size_t size) {
+  DWORD n = 0;
+  if (!ReadFile(*static_cast<HANDLE*>(file), buffer, static_cast<DWORD>(size), &n, nullptr))
+    return 0;
+  return n;
+}
+
+// Our own lookup of a settings file that the system's lookup cannot name:
+// the file as the relative path opens it.
+int ReadProfileByHandle(const char* path, const char* section, const char* key, char* out,
+                        int size) {
+  out[0] = '\0';
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  const int copied =
+      IsDiskFile(file) ? ReadProfileFile(ReadHandle, &file, section, key, out, size) : 0;
+  CloseHandle(file);
+  return copied;
 }
 
 }  // namespace
@@ -26,6 +55,12 @@ FileHandle OpenLogFile(const char* name) {
   HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  // An administrator's open may pass a read-only file; it still counts as
+  // one that cannot be written, and so does anything but a file on disk.
+  if (!IsDiskFile(file) || IsReadOnly(file)) {
+    CloseHandle(file);
+    return kNoFile;
+  }
   SetFilePointer(file, 0, nullptr, FILE_END);
   return reinterpret_cast<FileHandle>(file);
 }
@@ -57,6 +92,11 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
 
 int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
   if (size <= 0) return 0;
+  // The system's lookup reads only a file whose full path fits the
+  // platform's path limit.
+  char fullPath[MAX_PATH];
+  const DWORD length = GetFullPathNameA(path, MAX_PATH, fullPath, nullptr);
+  if (length == 0 || length >= MAX_PATH) return ReadProfileByHandle(path, section, key, out, size);
   return static_cast<int>(
       GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), path));
 }
@@ -107,10 +147,21 @@ int FormatText(char* out, int size, const char* format, ...) {
 void ShowMessage(const char* text, const char* caption) {
   // The caption is Windows-1251 and the text, the host's file name, is in
   // the ANSI code page: shown as wide text, both read right everywhere.
-  MessageBoxW(nullptr, Decode(text, CP_ACP).c_str(), Decode(caption, 1251).c_str(), MB_OK);
+  wchar_t wideText[1024];
+  wchar_t wideCaption[128];
+  Decode(text, CP_ACP, wideText);
+  Decode(caption, 1251, wideCaption);
+  MessageBoxW(nullptr, wideText, wideCaption, MB_OK);
 }
 
 void WriteStandardError(const char* text, int size) {
   std::fwrite(text, 1, static_cast<size_t>(size), stderr);
   std::fflush(stderr);
+}
+
+unsigned long long PhysicalMemorySize() {
+  MEMORYSTATUSEX status = {};
+  status.dwLength = sizeof status;
+  if (!GlobalMemoryStatusEx(&status)) return 0;
+  return status.ullTotalPhys;
 }

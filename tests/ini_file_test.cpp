@@ -70,19 +70,23 @@ TEST(IniFileTest, PathJoinsDirectoryAndNameWithOneSeparator) {
   }
 }
 
-TEST(IniFileTest, DirectoryTooLongForThePathStillReadsTheFile) {
-  CTempDir dir;
-  // 246 characters and the name make 257: past the room, within the
-  // system's own limit for a path.
-  std::filesystem::path deep = dir.Path();
-  deep /= std::string(246 - deep.string().size() - 1, 'd');
-  std::filesystem::create_directories(deep);
-  std::filesystem::current_path(deep);
-  WriteFileBytes((deep / "Kalvor.ini").string(), kSettings);
-  CIniFile settings;
-  ASSERT_TRUE(settings.Open("Kalvor.ini"));
-  EXPECT_EQ(RenderValue(settings), "3");
-  std::filesystem::current_path(dir.Path());
+TEST(IniFileTest, FileIsReadInCurrentFoldersTooLongForTheFullPath) {
+  // Up to 243 characters the full path fits in its 254; from 245 on the
+  // relative name is used, which on Windows also ends past the 259
+  // characters of the system lookup's path limit from 249 on.
+  for (const size_t length : {243u, 244u, 245u, 248u, 249u, 258u}) {
+    CTempDir dir;
+    std::filesystem::path deep = dir.Path();
+    deep /= std::string(length - deep.string().size() - 1, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    ASSERT_EQ(CurrentDirectory(nullptr, 0), length + 1);
+    WriteFileBytes((deep / "Kalvor.ini").string(), kSettings);
+    CIniFile settings;
+    ASSERT_TRUE(settings.Open("Kalvor.ini")) << length;
+    EXPECT_EQ(RenderValue(settings), "3") << length;
+    std::filesystem::current_path(dir.Path());
+  }
 }
 
 }  // namespace

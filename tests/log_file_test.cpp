@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <regex>
 #include <string>
 
@@ -103,15 +109,85 @@ TEST_F(LogFileTest, DestroyingAnOpenLogDropsPendingBytes) {
   EXPECT_EQ(LogBytes().size(), 100u);
 }
 
-TEST_F(LogFileTest, LogThatCannotBeOpenedAcceptsAndDropsRecords) {
-  std::filesystem::create_directory(m_dir.File("Kalvor.log"));
-  CLogFile log;
+// Records to a log that cannot be opened: accepted and dropped.
+void WriteARun(CLogFile& log) {
   log.Open();
-  log.Write(TextOfRecordSize(250).c_str());
+  log.Write(std::string(250, 'x').c_str());
   log.WriteEvent("event");
   log.Close();
-  EXPECT_TRUE(std::filesystem::is_directory(m_dir.File("Kalvor.log")));
 }
+
+void MakeReadOnly(const std::string& path) {
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+}
+
+TEST_F(LogFileTest, LogThatIsNoWritableRegularFileIsNotOpened) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::string& path);
+  };
+  const Case cases[] = {
+    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    {"a read-only file",
+     [](const std::string& path) {
+       WriteFileBytes(path, "old");
+       MakeReadOnly(path);
+     }},
+    {"an empty read-only file",
+     [](const std::string& path) {
+       WriteFileBytes(path, "");
+       MakeReadOnly(path);
+     }},
+#if !defined(_WIN32)
+    {"a FIFO without a reader",
+     [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+    {"a device",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+#endif
+  };
+  for (const Case& c : cases) {
+    CTempDir dir;
+    const std::string path = dir.File("Kalvor.log");
+    c.make(path);
+    const std::string before = std::filesystem::is_regular_file(path) ? ReadFileBytes(path) : "";
+    CLogFile log;
+    WriteARun(log);
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(ReadFileBytes(path), before) << c.name;
+    }
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
+  }
+}
+
+#if !defined(_WIN32)
+TEST_F(LogFileTest, FifoWhoseReaderLeavesIsNotOpenedAndNeverRaisesASignal) {
+  const std::string path = m_dir.File("Kalvor.log");
+  ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  CLogFile log;
+  log.Open();
+  close(reader);
+  // A write to the FIFO now would raise SIGPIPE and end this process.
+  log.Write(std::string(250, 'x').c_str());
+  log.Close();
+  EXPECT_TRUE(std::filesystem::is_fifo(path));
+}
+
+TEST_F(LogFileTest, LogCreatedUnderAMaskWithoutWriteBitsIsStillWritten) {
+  const mode_t previous = umask(0222);
+  CLogFile log;
+  log.Open();
+  log.Write("abc");
+  log.Close();
+  umask(previous);
+  EXPECT_EQ(LogBytes(), "\r\nabc");
+}
+#endif
 
 TEST_F(LogFileTest, ClosedLogIsNeverCreated) {
   { CLogFile log; }

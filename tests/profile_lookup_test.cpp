@@ -2,10 +2,18 @@
 // our own lookup on POSIX, the system's on Windows. Both must give the same.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
+
 #include "platform/platform.h"
+#include "platform/profile_file.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -19,6 +27,24 @@ struct LookupCase {
   int result;
   std::string value;
 };
+
+// UTF-8 text (of the Basic Multilingual Plane) as a UTF-16 file with its
+// byte-order mark, as a Windows editor saves it.
+std::string Utf16File(const std::string& utf8, bool bigEndian) {
+  std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    unsigned unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
+    for (int k = 1; k < length; ++k) unit = (unit << 6) | (utf8[i + k] & 0x3F);
+    i += static_cast<size_t>(length);
+    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+    file += bigEndian ? std::string{high, low} : std::string{low, high};
+  }
+  return file;
+}
+std::string Utf16Le(const std::string& utf8) { return Utf16File(utf8, false); }
+std::string Utf16Be(const std::string& utf8) { return Utf16File(utf8, true); }
 
 const std::string kThirtyDigits = "123456789012345678901234567890";
 const std::string kLongLine(5000, 'z');
@@ -78,6 +104,21 @@ const LookupCase kCases[] = {
     {"long value", "[Options]\nRender=" + kLongLine + "\n", "Options", "Render", 4096, 4095,
      kLongLine.substr(0, 4095)},
     {"empty file", "", "Options", "Render", 25, 0, ""},
+    {"UTF-16 LE", Utf16Le("[Options]\r\nRotateEdge=3\r\nRender=2\r\n"), "Options", "Render", 25, 1,
+     "2"},
+    {"UTF-16 BE", Utf16Be("[Options]\r\nRotateEdge=3\r\nRender=2\r\n"), "Options", "Render", 25, 1,
+     "2"},
+    {"UTF-16 LE case and blanks", Utf16Le("[ OPTIONS ]\n  render = 42 \n"), "Options", "Render", 25,
+     2, "42"},
+    {"UTF-16 BE missing key", Utf16Be("[Options]\r\nRotateEdge=3\r\n"), "Options", "Render", 25, 0,
+     ""},
+    {"UTF-16 LE value cut to size - 1", Utf16Le("[Options]\r\nRender=123456789"), "Options",
+     "Render", 5, 4, "1234"},
+    {"UTF-16 LE beside Cyrillic lines",
+     Utf16Le("[Настройки]\r\nRender=7\r\n[Options]\r\nИмя=Тест\r\nRender=5\r\n"), "Options",
+     "Render", 25, 1, "5"},
+    {"UTF-16 BE quotes", Utf16Be("[Options]\r\nRender=\"12\"\r\n"), "Options", "Render", 25, 2,
+     "12"},
 };
 
 TEST(ProfileLookupTest, FollowsTheRulesOfTheSystemLookup) {
@@ -93,6 +134,83 @@ TEST(ProfileLookupTest, FollowsTheRulesOfTheSystemLookup) {
     EXPECT_EQ(out[c.size], '#') << c.name << ": wrote past the size";
   }
 }
+
+#if !defined(_WIN32)
+// Our own lookup reads a file only up to a limit. A file of its sparse size,
+// and a realistic large one; the figures show how long a lookup takes.
+TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
+  CTempDir dir;
+  const std::string sparse = dir.File("sparse.ini");
+  WriteFileBytes(sparse, "[Options]\nRender=3\n");
+  std::filesystem::resize_file(sparse, 64ull << 30);
+
+  const std::string large = dir.File("large.ini");
+  {
+    std::string junk;
+    for (int i = 0; i < 1000; ++i)
+      junk += "Junk" + std::to_string(i) + "=" + kLongLine.substr(0, 2000) + "\n";
+    std::ofstream out(large, std::ios::binary);
+    out << "[Options]\nRender=3\n";
+    while (out.tellp() < (200ll << 20)) out << junk;
+    out << "RotateEdge=7\n";
+  }
+  struct Case {
+    std::string path;
+    const char* key;
+    std::string value;
+  };
+  const Case cases[] = {
+      {sparse, "Render", "3"},
+      {sparse, "RotateEdge", ""},
+      {large, "Render", "3"},
+      // Beyond the limit: not searched.
+      {large, "RotateEdge", ""},
+  };
+  for (const Case& c : cases) {
+    char out[25];
+    const auto start = std::chrono::steady_clock::now();
+    ReadProfileString(c.path.c_str(), "Options", c.key, out, sizeof out);
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(std::string(out), c.value) << c.path << " " << c.key;
+    std::printf("lookup of %s in a file of %llu MiB: %.2f ms\n", c.key,
+                static_cast<unsigned long long>(std::filesystem::file_size(c.path) >> 20),
+                spent.count());
+  }
+}
+
+TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
+  struct Case {
+    const char* name;
+    size_t beyond;  // bytes of the key line past the limit
+    std::string value;
+  };
+  const Case cases[] = {
+      {"the line ends at the limit", 0, "12345"},
+      {"its line break past it", 1, ""},
+      {"the limit inside the value", 3, ""},
+  };
+  const std::string line = "\nRender=12345\n";
+  for (const Case& c : cases) {
+    std::string file = "[Options]";
+    file += std::string(kProfileReadLimit - file.size() - line.size() + c.beyond, ';');
+    file += line + "more";
+    CTempDir dir;
+    WriteFileBytes(dir.File("cut.ini"), file);
+    char out[25];
+    ReadProfileString(dir.File("cut.ini").c_str(), "Options", "Render", out, sizeof out);
+    EXPECT_EQ(std::string(out), c.value) << c.name;
+  }
+}
+
+TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
+  CTempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0666), 0);
+  char out[25] = "untouched";
+  EXPECT_EQ(ReadProfileString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_STREQ(out, "");
+}
+#endif
 
 TEST(ProfileLookupTest, MissingFileGivesNothing) {
   CTempDir dir;

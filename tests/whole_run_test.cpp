@@ -3,11 +3,14 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
 #endif
 
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/cp1251_text.h"
 #include "support/host_process.h"
 #include "support/log_check.h"
@@ -177,13 +180,50 @@ TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {
             "");
 }
 
+// Logs that cannot be opened: the run goes on and the file stays as it was.
+struct UnusableLogCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+const UnusableLogCase kUnusableLogs[] = {
+    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+    {"a read-only file",
+     [](const std::string& path) {
+       WriteFileBytes(path, "\r\nold");
+       std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+     }},
+#if !defined(_WIN32)
+    // Opening a FIFO for writing waits for a reader: there is none.
+    {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
+    {"a device",
+     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
+#endif
+};
+
 TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
-  std::filesystem::create_directory(m_dir.File("Kalvor.log"));
-  const HostRun run = Run(With({"--file", kAssembly}));
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(CallNames(run.trace), kFullRun);
-  EXPECT_EQ(run.out, MessageOutput(kAssembly));
-  EXPECT_EQ(run.err, "");
+  for (const UnusableLogCase& c : kUnusableLogs) {
+    CTempDir dir;
+    const std::string path = dir.File("Kalvor.log");
+    c.make(path);
+    const std::string before = std::filesystem::is_regular_file(path) ? ReadFileBytes(path) : "";
+    HostOptions options;
+    options.args = With({"--file", kAssembly});
+    const HostRun run = RunStandin(dir.Path().string(), options);
+    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_EQ(CallNames(run.trace), kFullRun) << c.name;
+    EXPECT_EQ(run.out, MessageOutput(kAssembly)) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(ReadFileBytes(path), before) << c.name;
+    }
+    // Writable again, so that the folder can be removed.
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
+  }
 }
 
 #if !defined(_WIN32)
@@ -200,6 +240,40 @@ TEST_F(WholeRunTest, PendingBytesReachTheLogOnlyWhenTheMessageIsClosed) {
   EXPECT_GT(complete.size(), whileShown.size());
   EXPECT_EQ(complete.substr(0, whileShown.size()), whileShown);
   EXPECT_EQ(CompareRunRecords(complete, {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+
+TEST_F(WholeRunTest, ClosedOutputStreamsLoseOnlyTheirText) {
+  struct Case {
+    const char* name;
+    int stream;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"standard output", 1, {}},
+      // The failure report goes to standard error.
+      {"standard error", 2, {"--term-code", "9", "--message", "9=Licence lost"}},
+  };
+  for (const Case& c : cases) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("Kalvor.ini"), "[Options]\nRotateEdge=3\n");
+    HostOptions options;
+    options.args = With({"--file", kAssembly});
+    options.args.insert(options.args.end(), c.args.begin(), c.args.end());
+    options.brokenPipeStream = c.stream;
+    const HostRun run = RunStandin(dir.Path().string(), options);
+    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_EQ(CallNames(run.trace).back(), "exit") << c.name;
+    EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), {3, 1, 1},
+                                TimesFromTrace(run.trace, 3)),
+              "")
+        << c.name;
+  }
+}
+
+TEST_F(WholeRunTest, MessageShowsControlCharactersOfTheNameEscaped) {
+  const HostRun run = Run({"--file", "/models/\x1b[2J\x1b]0;x\x07gear\tbox\x7f.stp"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, MessageOutput("/models/\\x1b[2J\\x1b]0;x\\x07gear\\x09box\\x7f.stp"));
 }
 #endif
 
@@ -293,6 +367,19 @@ TEST_F(WholeRunTest, SeriesWhoseArrayCannotBeAllocatedRunsNothing) {
   expected.insert(expected.begin() + 6, "UF_DISP_regenerate_display");
   EXPECT_EQ(CallNames(run.trace), expected);
   EXPECT_EQ(CompareRunRecords(Log(), {0, 2, 1}, TimesFromTrace(run.trace, 0)), "");
+}
+
+TEST_F(WholeRunTest, SeriesBeyondAQuarterOfMemoryRunNothing) {
+  // Each array is 16 GiB; no address-space limit stands in the way here.
+  const unsigned long long largest = (1ull << 31) * sizeof(double);
+  if (PhysicalMemorySize() / 4 >= largest) GTEST_SKIP() << "a quarter of memory holds 16 GiB";
+  Settings("[Options]\nRotateEdge=2147483647\nRender=2147483647\nRotateSolid=2147483647\n");
+  const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace),
+            (Calls{"UF_initialize", "UF_UI_create_filebox", "UF_PART_open", "UF_VIEW_zoom_view",
+                   "UF_VIEW_ask_visualization", "UF_terminate", "ufusr_ask_unload", "exit"}));
+  EXPECT_EQ(CompareRunRecords(Log(), {0, 0, 0}, TimesFromTrace(run.trace, 0)), "");
 }
 
 #if defined(_WIN32)

@@ -17,6 +17,9 @@ struct HostOptions {
   unsigned long long addressSpaceLimit = 0;
   // NAME=VALUE settings added to the host's environment. POSIX only.
   std::vector<std::string> environment;
+  // A standard stream (1 or 2) that is a pipe whose reader has gone; -1
+  // for none. POSIX only.
+  int brokenPipeStream = -1;
 };
 
 // Runs the host program with the plug-in in dir, standard input empty, and

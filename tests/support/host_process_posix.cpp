@@ -42,6 +42,11 @@ int Start(const std::string& host, const std::string& dir, const HostOptions& op
   dup2(stdinFd, STDIN_FILENO);
   dup2(out, STDOUT_FILENO);
   dup2(err, STDERR_FILENO);
+  int pipeFds[2];
+  if (options.brokenPipeStream >= 0 && pipe(pipeFds) == 0) {
+    close(pipeFds[0]);
+    dup2(pipeFds[1], options.brokenPipeStream);
+  }
   if (options.addressSpaceLimit != 0) {
     const rlimit limit = {options.addressSpaceLimit, options.addressSpaceLimit};
     setrlimit(RLIMIT_AS, &limit);
