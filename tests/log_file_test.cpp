@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -163,7 +165,45 @@ TEST_F(LogFileTest, LogThatIsNoWritableRegularFileIsNotOpened) {
   }
 }
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+// Under Wine, runs a Unix program on the file through Wine's starter; false
+// elsewhere or when the program fails. Wine itself can neither make nor
+// remove a FIFO.
+bool RunUnixProgramOn(const char* program, const std::string& path) {
+  typedef char*(__cdecl * UnixName)(const wchar_t*);
+  const auto unixName = reinterpret_cast<UnixName>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
+  if (unixName == nullptr) return false;
+  char* unixPath = unixName(std::filesystem::path(path).wstring().c_str());
+  if (unixPath == nullptr) return false;
+  std::string command =
+      std::string("start.exe /wait /unix ") + program + " \"" + std::string(unixPath) + "\"";
+  HeapFree(GetProcessHeap(), 0, unixPath);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return code == 0;
+}
+
+TEST_F(LogFileTest, FifoIsNotOpened) {
+  const std::string path = m_dir.File("Kalvor.log");
+  if (!RunUnixProgramOn("/usr/bin/mkfifo", path)) GTEST_SKIP() << "FIFOs are made only under Wine";
+  // Wine opens a FIFO without waiting, as a pipe.
+  const FileHandle file = OpenLogFile("Kalvor.log");
+  EXPECT_EQ(file, kNoFile);
+  CloseFileHandle(file);
+  EXPECT_TRUE(RunUnixProgramOn("/bin/rm", path));
+}
+#else
 TEST_F(LogFileTest, FifoWhoseReaderLeavesIsNotOpenedAndNeverRaisesASignal) {
   const std::string path = m_dir.File("Kalvor.log");
   ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
