@@ -15,6 +15,7 @@
 
 #include "support/cp1251_text.h"
 #include "support/temp_dir.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -119,49 +120,16 @@ void WriteARun(CLogFile& log) {
   log.Close();
 }
 
-void MakeReadOnly(const std::string& path) {
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-}
-
 TEST_F(LogFileTest, LogThatIsNoWritableRegularFileIsNotOpened) {
-  struct Case {
-    const char* name;
-    void (*make)(const std::string& path);
-  };
-  const Case cases[] = {
-    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-    {"a read-only file",
-     [](const std::string& path) {
-       WriteFileBytes(path, "old");
-       MakeReadOnly(path);
-     }},
-    {"an empty read-only file",
-     [](const std::string& path) {
-       WriteFileBytes(path, "");
-       MakeReadOnly(path);
-     }},
-#if !defined(_WIN32)
-    {"a FIFO without a reader",
-     [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
-    {"a device",
-     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
-#endif
-  };
-  for (const Case& c : cases) {
+  for (const UnusableFile& file : UnusableFiles()) {
     CTempDir dir;
     const std::string path = dir.File("Kalvor.log");
-    c.make(path);
-    const std::string before = std::filesystem::is_regular_file(path) ? ReadFileBytes(path) : "";
+    file.make(path);
+    const std::string before = RegularFileBytes(path);
     CLogFile log;
     WriteARun(log);
-    if (std::filesystem::is_regular_file(path)) {
-      EXPECT_EQ(ReadFileBytes(path), before) << c.name;
-    }
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
+    EXPECT_EQ(RegularFileBytes(path), before) << file.name;
+    MakeWritableAgain(path);
   }
 }
 

@@ -3,8 +3,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-#else
-#include <sys/stat.h>
 #endif
 
 #include <string>
@@ -15,6 +13,7 @@
 #include "support/host_process.h"
 #include "support/log_check.h"
 #include "support/temp_dir.h"
+#include "support/unusable_files.h"
 
 namespace {
 
@@ -181,48 +180,21 @@ TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {
 }
 
 // Logs that cannot be opened: the run goes on and the file stays as it was.
-struct UnusableLogCase {
-  const char* name;
-  void (*make)(const std::string& path);
-};
-
-const UnusableLogCase kUnusableLogs[] = {
-    {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-    {"a read-only file",
-     [](const std::string& path) {
-       WriteFileBytes(path, "\r\nold");
-       std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                              std::filesystem::perms::group_read |
-                                              std::filesystem::perms::others_read);
-     }},
-#if !defined(_WIN32)
-    // Opening a FIFO for writing waits for a reader: there is none.
-    {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0666), 0); }},
-    {"a device",
-     [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); }},
-#endif
-};
-
 TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
-  for (const UnusableLogCase& c : kUnusableLogs) {
+  for (const UnusableFile& file : UnusableFiles()) {
     CTempDir dir;
     const std::string path = dir.File("Kalvor.log");
-    c.make(path);
-    const std::string before = std::filesystem::is_regular_file(path) ? ReadFileBytes(path) : "";
+    file.make(path);
+    const std::string before = RegularFileBytes(path);
     HostOptions options;
     options.args = With({"--file", kAssembly});
     const HostRun run = RunStandin(dir.Path().string(), options);
-    EXPECT_EQ(run.exitCode, 0) << c.name;
-    EXPECT_EQ(CallNames(run.trace), kFullRun) << c.name;
-    EXPECT_EQ(run.out, MessageOutput(kAssembly)) << c.name;
-    EXPECT_EQ(run.err, "") << c.name;
-    if (std::filesystem::is_regular_file(path)) {
-      EXPECT_EQ(ReadFileBytes(path), before) << c.name;
-    }
-    // Writable again, so that the folder can be removed.
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
+    EXPECT_EQ(run.exitCode, 0) << file.name;
+    EXPECT_EQ(CallNames(run.trace), kFullRun) << file.name;
+    EXPECT_EQ(run.out, MessageOutput(kAssembly)) << file.name;
+    EXPECT_EQ(run.err, "") << file.name;
+    EXPECT_EQ(RegularFileBytes(path), before) << file.name;
+    MakeWritableAgain(path);
   }
 }
 
