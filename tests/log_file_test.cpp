@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstring>
 #include <regex>
 #include <string>
 
@@ -134,42 +135,50 @@ TEST_F(LogFileTest, LogThatIsNoWritableRegularFileIsNotOpened) {
 }
 
 #if defined(_WIN32)
-// Under Wine, runs a Unix program on the file through Wine's starter; false
-// elsewhere or when the program fails. Wine itself can neither make nor
-// remove a FIFO.
-bool RunUnixProgramOn(const char* program, const std::string& path) {
+// The Unix name of a path under Wine, or "" elsewhere.
+std::string UnixPath(const std::string& path) {
   typedef char*(__cdecl * UnixName)(const wchar_t*);
-  const auto unixName = reinterpret_cast<UnixName>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name"));
-  if (unixName == nullptr) return false;
-  char* unixPath = unixName(std::filesystem::path(path).wstring().c_str());
-  if (unixPath == nullptr) return false;
-  std::string command =
-      std::string("start.exe /wait /unix ") + program + " \"" + std::string(unixPath) + "\"";
-  HeapFree(GetProcessHeap(), 0, unixPath);
+  const FARPROC found = GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+  if (found == nullptr) return "";
+  UnixName unixName;
+  std::memcpy(&unixName, &found, sizeof unixName);
+  char* name = unixName(std::filesystem::path(path).wstring().c_str());
+  if (name == nullptr) return "";
+  const std::string result = name;
+  HeapFree(GetProcessHeap(), 0, name);
+  return result;
+}
+
+// Under Wine, runs a Unix shell command, which Wine itself cannot do: it
+// neither makes nor removes a FIFO. Its starter does not wait for a Unix
+// program, so the command marks its success with a file that is waited for.
+bool RunUnixCommand(const std::string& command, const CTempDir& dir) {
+  const std::string done = dir.File("unix-command.done");
+  if (UnixPath(done).empty()) return false;
+  std::string line =
+      "start.exe /unix /bin/sh -c \"" + command + " && touch '" + UnixPath(done) + "'\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
     return false;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  return code == 0;
+  for (int i = 0; i < 1000 && !std::filesystem::exists(done); ++i) Sleep(10);
+  return std::filesystem::remove(done);
 }
 
 TEST_F(LogFileTest, FifoIsNotOpened) {
-  const std::string path = m_dir.File("Kalvor.log");
-  if (!RunUnixProgramOn("/usr/bin/mkfifo", path)) GTEST_SKIP() << "FIFOs are made only under Wine";
+  const std::string fifo = UnixPath(m_dir.File("Kalvor.log"));
+  if (fifo.empty()) GTEST_SKIP() << "FIFOs are made only under Wine";
+  ASSERT_TRUE(RunUnixCommand("mkfifo '" + fifo + "'", m_dir));
   // Wine opens a FIFO without waiting, as a pipe.
   const FileHandle file = OpenLogFile("Kalvor.log");
   EXPECT_EQ(file, kNoFile);
   CloseFileHandle(file);
-  EXPECT_TRUE(RunUnixProgramOn("/bin/rm", path));
+  EXPECT_TRUE(RunUnixCommand("test -p '" + fifo + "' && rm '" + fifo + "'", m_dir));
 }
 #else
 TEST_F(LogFileTest, FifoWhoseReaderLeavesIsNotOpenedAndNeverRaisesASignal) {
