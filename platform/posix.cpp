@@ -105,7 +105,10 @@ FileHandle OpenLogFile(const char* name) {
 
 void WriteFileBlock(FileHandle file, const char* data, int size) {
   if (file == kNoFile) return;
-  WithWriteSignalsHeld([&] { WriteAll(static_cast<int>(file), data, static_cast<size_t>(size)); });
+  WithWriteSignalsHeld([&] {
+    ssize_t ignored = write(static_cast<int>(file), data, static_cast<size_t>(size));
+    (void)ignored;
+  });
 }
 
 void CloseFileHandle(FileHandle file) {
