@@ -183,6 +183,18 @@ const SeriesTexts& TextsOf(int series) {
   return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
 }
 
+// Where the reading of one run stands, and what it has read.
+struct RunCursor {
+  Stage stage = Stage::kOutside;
+  RunRecord run;
+  size_t nextEvent = 0;       // the index in kEvents of the event that comes next
+  int series = -1;            // the series whose items come now, or -1
+  int nextSeries = 0;         // the first series whose heading may still come
+  size_t items[3] = {0, 0, 0};  // item lines read, refused ones included
+  bool openSeen = false, zoomSeen = false;
+  std::int64_t headingLine = 0;  // the line of the summary heading's first rule
+};
+
 // One line of the log after the other; the runs and warnings build up in
 // the ParsedLog.
 class CLogReader {
@@ -192,30 +204,26 @@ class CLogReader {
   ParsedLog Finish();
 
  private:
+  // Whether the line fits the run where it stands; it is then taken. Only
+  // the open run stores its figures and warns of refused ones.
+  bool Take(RunCursor& cursor, const std::string& line, std::int64_t number, bool open);
+  bool TakeSummary(RunCursor& cursor, const std::string& line, bool open);
   void StartRun(std::int64_t number);
   void EndRun();
-  bool EventLine(const std::string& line);
-  bool SummaryLine(const std::string& line);
   void Warn(std::int64_t line, std::string text);
-  void Misfit(const std::string& why, const std::string& line, std::int64_t number,
-              std::uint64_t length, size_t keptBytes);
-  void Refuse(const std::string& line);
+  void Refuse(RunCursor& cursor, const std::string& line, bool open);
+  void MarkInterleaved();
 
   ParsedLog m_log;
-  Stage m_stage = Stage::kOutside;
-  RunRecord m_run;
+  RunCursor m_open;         // the run being read, unless its stage is kOutside
   std::int64_t m_line = 0;  // the line being read
-  size_t m_nextEvent = 0;   // the index in kEvents of the event that comes next
-  int m_series = -1;        // the series whose items come now, or -1
-  int m_nextSeries = 0;     // the first series whose heading may still come
-  size_t m_items[3] = {0, 0, 0};  // item lines read, refused ones included
-  bool m_openSeen = false, m_zoomSeen = false;
   std::optional<LocalTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
-  std::int64_t m_headingLine = 0;  // the line of the heading's first rule
-  // A run that the start of the open one (or of the last one, once it has
-  // ended) cut short: a misfit line until the next start shows the two mixed.
-  std::optional<size_t> m_cutRun;
+  // The run that the start of the open one (or of the last one, until the
+  // next start) cut short, still followed: a line that fits it and not the
+  // open run shows the two runs' records mixed.
+  std::optional<RunCursor> m_cut;
+  size_t m_cutIndex = 0;
 };
 
 void CLogReader::Warn(std::int64_t line, std::string text) {
@@ -223,111 +231,131 @@ void CLogReader::Warn(std::int64_t line, std::string text) {
   if (m_log.warnings.size() < kKeptWarnings) m_log.warnings.push_back({line, std::move(text)});
 }
 
-void CLogReader::Misfit(const std::string& why, const std::string& line, std::int64_t number,
-                        std::uint64_t length, size_t keptBytes) {
-  Warn(number, why + ": " + Quote(line, length, keptBytes));
-  if (!m_cutRun) return;
-  m_log.runs[*m_cutRun].damage |= kInterleaved;
-  if (m_stage != Stage::kOutside) {
-    m_run.damage |= kInterleaved;
-  } else {
-    m_log.runs.back().damage |= kInterleaved;
+void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
+  cursor.run.damage |= kRefusedFigure;
+  if (open) {
+    Warn(m_line, "not a time of zero seconds or more, left out: " +
+                     Quote(line, line.size(), line.size()));
   }
 }
 
-void CLogReader::Refuse(const std::string& line) {
-  Warn(m_line, "not a time of zero seconds or more, left out: " + Quote(line, line.size(), line.size()));
-  m_run.damage |= kRefusedFigure;
+void CLogReader::MarkInterleaved() {
+  RunRecord& cut = m_log.runs[m_cutIndex];
+  RunRecord& other = m_open.stage != Stage::kOutside ? m_open.run : m_log.runs.back();
+  if ((cut.damage & kInterleaved) == 0) {
+    Warn(m_line, "the records of the runs at lines " + std::to_string(cut.firstLine) + " and " +
+                     std::to_string(other.firstLine) + " are mixed; both are left out");
+  }
+  cut.damage |= kInterleaved;
+  other.damage |= kInterleaved;
 }
 
 void CLogReader::StartRun(std::int64_t number) {
-  m_cutRun.reset();
-  if (m_stage != Stage::kOutside) {
-    Warn(m_run.firstLine, "run ends before its summary");
+  m_cut.reset();
+  if (m_open.stage != Stage::kOutside) {
+    Warn(m_open.run.firstLine, "run ends before its summary");
+    m_cut = m_open;
     EndRun();
-    m_cutRun = m_log.runs.size() - 1;
+    m_cutIndex = m_log.runs.size() - 1;
   }
-  m_stage = Stage::kEvents;
-  m_run.firstLine = number;
-  if (m_timestamp && number - m_timestampLine <= kTimestampReach) m_run.start = m_timestamp;
-  m_nextEvent = 1;
+  m_open = RunCursor();
+  m_open.stage = Stage::kEvents;
+  m_open.nextEvent = 1;
+  m_open.run.firstLine = number;
+  if (m_timestamp && number - m_timestampLine <= kTimestampReach) m_open.run.start = m_timestamp;
 }
 
 void CLogReader::EndRun() {
-  if (m_run.complete) {
-    if (!m_openSeen || !m_zoomSeen) m_run.damage |= kMissingFigure;
+  RunRecord& run = m_open.run;
+  if (run.complete) {
+    if (!m_open.openSeen || !m_open.zoomSeen) run.damage |= kMissingFigure;
     for (int s = 0; s < 3; ++s) {
-      if (!m_run.announced[s]) {
-        m_run.damage |= kMissingFigure;
-      } else if (m_items[s] != static_cast<size_t>(std::max(0, *m_run.announced[s]))) {
-        m_run.damage |= kCountMismatch;
+      if (!run.announced[s]) {
+        run.damage |= kMissingFigure;
+      } else if (m_open.items[s] != static_cast<size_t>(std::max(0, *run.announced[s]))) {
+        run.damage |= kCountMismatch;
       }
     }
   }
-  m_log.runs.push_back(m_run);
-  m_stage = Stage::kOutside;
-  m_run = RunRecord();
-  m_series = -1;
-  m_nextSeries = 0;
-  for (size_t& items : m_items) items = 0;
-  m_openSeen = m_zoomSeen = false;
+  m_log.runs.push_back(run);
+  m_open = RunCursor();
 }
 
-// A line of the events; false when it does not fit there.
-bool CLogReader::EventLine(const std::string& line) {
-  if (m_nextEvent < kEventCount && line == kEvents[m_nextEvent]) {
-    ++m_nextEvent;
+// One line of the summary; false when it does not fit where it stands. A
+// damaged line is skipped and the lines after it still count.
+bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool open) {
+  double value = 0.0;
+  int count = 0;
+  const bool beforeSeries = cursor.series < 0 && cursor.nextSeries == 0;
+  if (beforeSeries && !cursor.openSeen && Figure(line, "Открытие сборки: ", &value)) {
+    cursor.openSeen = true;
+    IsTime(value) ? void(cursor.run.openTime = value) : Refuse(cursor, line, open);
+    return true;
+  }
+  if (beforeSeries && !cursor.zoomSeen && Figure(line, "Увеличение сборки: ", &value)) {
+    cursor.zoomSeen = true;
+    IsTime(value) ? void(cursor.run.zoomTime = value) : Refuse(cursor, line, open);
+    return true;
+  }
+  if (cursor.series >= 0) {
+    const SeriesTexts& texts = TextsOf(cursor.series);
+    if (Item(line, texts.item, cursor.items[cursor.series] + 1, &value)) {
+      ++cursor.items[cursor.series];
+      if (!IsTime(value)) {
+        Refuse(cursor, line, open);
+      } else if (open) {
+        m_log.times.push_back(value);
+        ++cursor.run.size[cursor.series];
+      }
+      return true;
+    }
+    if (Figure(line, texts.average, &value)) {
+      cursor.series = -1;
+      return true;
+    }
+  }
+  for (int next = cursor.nextSeries; next < 3; ++next) {
+    if (Count(line, TextsOf(next).countPrefix, TextsOf(next).countSuffix, &count)) {
+      cursor.run.announced[next] = count;
+      cursor.run.first[next] = m_log.times.size();
+      cursor.series = next;
+      cursor.nextSeries = next + 1;
+      return true;
+    }
+  }
+  if (line == kRule && cursor.nextSeries == 3) {
+    cursor.run.complete = true;
+    cursor.stage = Stage::kOutside;
     return true;
   }
   return false;
 }
 
-// One line of the summary; false when it does not fit where it stands. A
-// damaged line is skipped and the lines after it still count.
-bool CLogReader::SummaryLine(const std::string& line) {
-  double value = 0.0;
-  int count = 0;
-  const bool beforeSeries = m_series < 0 && m_nextSeries == 0;
-  if (beforeSeries && !m_openSeen && Figure(line, "Открытие сборки: ", &value)) {
-    m_openSeen = true;
-    IsTime(value) ? void(m_run.openTime = value) : Refuse(line);
-    return true;
-  }
-  if (beforeSeries && !m_zoomSeen && Figure(line, "Увеличение сборки: ", &value)) {
-    m_zoomSeen = true;
-    IsTime(value) ? void(m_run.zoomTime = value) : Refuse(line);
-    return true;
-  }
-  if (m_series >= 0) {
-    const SeriesTexts& texts = TextsOf(m_series);
-    if (Item(line, texts.item, m_items[m_series] + 1, &value)) {
-      ++m_items[m_series];
-      if (IsTime(value)) {
-        m_log.times.push_back(value);
-        ++m_run.size[m_series];
-      } else {
-        Refuse(line);
+bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t number, bool open) {
+  switch (cursor.stage) {
+    case Stage::kOutside:
+      return false;
+    case Stage::kEvents:
+      if (line == kRule) {
+        cursor.stage = Stage::kHeading;
+        cursor.headingLine = number;
+        return true;
       }
-      return true;
-    }
-    if (Figure(line, texts.average, &value)) {
-      m_series = -1;
-      return true;
-    }
-  }
-  for (int next = m_nextSeries; next < 3; ++next) {
-    if (Count(line, TextsOf(next).countPrefix, TextsOf(next).countSuffix, &count)) {
-      m_run.announced[next] = count;
-      m_run.first[next] = m_log.times.size();
-      m_series = next;
-      m_nextSeries = next + 1;
-      return true;
-    }
-  }
-  if (line == kRule && m_nextSeries == 3) {
-    m_run.complete = true;
-    EndRun();
-    return true;
+      if (cursor.nextEvent < kEventCount && line == kEvents[cursor.nextEvent]) {
+        ++cursor.nextEvent;
+        return true;
+      }
+      return false;
+    case Stage::kHeading:
+      if (number == cursor.headingLine + 1 && line == kTitle) return true;
+      if (number == cursor.headingLine + 2 && line == kRule) {
+        cursor.stage = Stage::kSummary;
+        return true;
+      }
+      cursor.stage = Stage::kEvents;
+      return false;
+    case Stage::kSummary:
+      return TakeSummary(cursor, line, open);
   }
   return false;
 }
@@ -340,45 +368,33 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
     return;
   }
   LocalTime when;
-  const bool framing = line.empty() || line == kSeparator;
-  switch (m_stage) {
-    case Stage::kOutside:
-      if (Timestamp(line, &when)) {
-        m_timestamp = when;
-        m_timestampLine = number;
-      } else if (!framing) {
-        Misfit("not part of a run", line, number, length, keptBytes);
-      }
-      return;
-    case Stage::kEvents:
-      if (Timestamp(line, &when)) {
-        m_timestamp = when;
-        m_timestampLine = number;
-      } else if (line == kRule) {
-        m_stage = Stage::kHeading;
-        m_headingLine = number;
-      } else if (!framing && !EventLine(line)) {
-        Misfit("not an event of the run where it stands", line, number, length, keptBytes);
-      }
-      return;
-    case Stage::kHeading:
-      if (number == m_headingLine + 1 && line == kTitle) return;
-      if (number == m_headingLine + 2 && line == kRule) {
-        m_stage = Stage::kSummary;
-        return;
-      }
-      m_stage = Stage::kEvents;
-      Misfit("not a whole heading of the summary", line, number, length, keptBytes);
-      return;
-    case Stage::kSummary:
-      if (!SummaryLine(line)) Misfit("not a line of the summary", line, number, length, keptBytes);
-      return;
+  if (Timestamp(line, &when)) {
+    m_timestamp = when;
+    m_timestampLine = number;
+    return;
   }
+  // Separators frame every record, and a run's first ones come before its
+  // start: they fit anywhere.
+  if (line.empty() || line == kSeparator) return;
+  const bool inRun = m_open.stage != Stage::kOutside;
+  if (inRun && Take(m_open, line, number, true)) {
+    if (m_open.stage == Stage::kOutside) EndRun();
+    return;
+  }
+  if (m_cut && Take(*m_cut, line, number, false)) {
+    MarkInterleaved();
+    if (m_cut->stage == Stage::kOutside) m_cut.reset();
+    return;
+  }
+  const char* why = !inRun                             ? "not part of a run"
+                    : m_open.stage == Stage::kSummary ? "not a line of the summary"
+                                                      : "not an event of the run where it stands";
+  Warn(number, std::string(why) + ": " + Quote(line, length, keptBytes));
 }
 
 ParsedLog CLogReader::Finish() {
-  if (m_stage != Stage::kOutside) {
-    Warn(m_run.firstLine, "run ends before its summary");
+  if (m_open.stage != Stage::kOutside) {
+    Warn(m_open.run.firstLine, "run ends before its summary");
     EndRun();
   }
   return std::move(m_log);

@@ -72,10 +72,14 @@ TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
 
 TEST(LogParserTest, InputThatIsNoLogGivesNoRuns) {
   for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\xff\xfe\0", 3),
-                                   ToCp1251("\r\n------------------------\r\nНачинаем тест")}) {
+                                   ToCp1251("\r\n------------------------\r\nТест завершен")}) {
     const ParsedLog log = ParseLog(bytes);
     EXPECT_TRUE(log.runs.empty());
   }
+  // A start event alone is a run that ended at once.
+  const ParsedLog started = ParseLog(ToCp1251("\r\n------------------------\r\nНачинаем тест"));
+  ASSERT_EQ(started.runs.size(), 1u);
+  EXPECT_FALSE(started.runs[0].complete);
 }
 
 }  // namespace
