@@ -8,6 +8,7 @@
 
 #include "platform/cp1251.h"
 #include "report/line_reader.h"
+#include "report/utf8_text.h"
 
 namespace {
 
@@ -105,38 +106,6 @@ bool Timestamp(const std::string& line, LocalTime* when) {
   return true;
 }
 
-// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates).
-bool IsUtf8(const std::string& bytes) {
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const unsigned char c = bytes[i];
-    size_t extra = 0;
-    unsigned min = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1, min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2, min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3, min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + extra >= bytes.size()) return false;
-    unsigned cp = c & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char next = bytes[i + k];
-      if ((next & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
-
 bool IsAscii(const std::string& bytes) {
   for (unsigned char c : bytes) {
     if (c >= 0x80) return false;
@@ -174,10 +143,10 @@ enum class Stage {
 struct SeriesTexts {
   std::string countPrefix, countSuffix, item, average;
 };
-const SeriesTexts kRotationTexts = {"Вращаем ", " раз", "Вращение сборки: ",
-                                    "Среднее время вращения "};
-const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз", "Рендеринг сборки: ",
-                                  "Среднее время рендеринга "};
+const SeriesTexts kRotationTexts = {"Вращаем ", " раз",
+                                    "Вращение сборки: ", "Среднее время вращения "};
+const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз",
+                                  "Рендеринг сборки: ", "Среднее время рендеринга "};
 
 const SeriesTexts& TextsOf(int series) {
   return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
@@ -187,9 +156,9 @@ const SeriesTexts& TextsOf(int series) {
 struct RunCursor {
   Stage stage = Stage::kOutside;
   RunRecord run;
-  size_t nextEvent = 0;       // the index in kEvents of the event that comes next
-  int series = -1;            // the series whose items come now, or -1
-  int nextSeries = 0;         // the first series whose heading may still come
+  size_t nextEvent = 0;         // the index in kEvents of the event that comes next
+  int series = -1;              // the series whose items come now, or -1
+  int nextSeries = 0;           // the first series whose heading may still come
   size_t items[3] = {0, 0, 0};  // item lines read, refused ones included
   bool openSeen = false, zoomSeen = false;
   std::int64_t headingLine = 0;  // the line of the summary heading's first rule
@@ -215,8 +184,8 @@ class CLogReader {
   void MarkInterleaved();
 
   ParsedLog m_log;
-  RunCursor m_open;         // the run being read, unless its stage is kOutside
-  std::int64_t m_line = 0;  // the line being read
+  RunCursor m_open;                      // the run being read, unless its stage is kOutside
+  std::int64_t m_line = 0;               // the line being read
   std::optional<LocalTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
   // The run that the start of the open one (or of the last one, until the
@@ -234,8 +203,8 @@ void CLogReader::Warn(std::int64_t line, std::string text) {
 void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
   cursor.run.damage |= kRefusedFigure;
   if (open) {
-    Warn(m_line, "not a time of zero seconds or more, left out: " +
-                     Quote(line, line.size(), line.size()));
+    Warn(m_line,
+         "not a time of zero seconds or more, left out: " + Quote(line, line.size(), line.size()));
   }
 }
 
@@ -386,7 +355,7 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
     if (m_cut->stage == Stage::kOutside) m_cut.reset();
     return;
   }
-  const char* why = !inRun                             ? "not part of a run"
+  const char* why = !inRun                            ? "not part of a run"
                     : m_open.stage == Stage::kSummary ? "not a line of the summary"
                                                       : "not an event of the run where it stands";
   Warn(number, std::string(why) + ": " + Quote(line, length, keptBytes));

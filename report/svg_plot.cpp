@@ -165,10 +165,10 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs) {
     int number = 0;
     for (const RunRecord& run : log.log.runs) {
       ++number;
-      runs.push_back({fmt::format("{} #{} {}{}", log.label, number,
-                                  run.start ? Readable(*run.start) : "",
-                                  run.complete ? "" : " (incomplete)"),
-                      &log.log, &run});
+      runs.push_back(
+          {fmt::format("{} #{} {}{}", log.label, number, run.start ? Readable(*run.start) : "",
+                       run.complete ? "" : " (incomplete)"),
+           &log.log, &run});
     }
   }
   // Bars per run for one log, per label for several.
