@@ -68,7 +68,8 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   EXPECT_NE(measurements.find(",display_mode_switch,1,0.25,0,0\n"), std::string::npos);
   std::ostringstream runs;
   WriteRunsCsv(runs, logs);
-  EXPECT_EQ(std::count(runs.str().begin(), runs.str().end(), '\n'), 1 + 3);
+  const std::string rows = runs.str();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 3);
 }
 
 TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
