@@ -34,10 +34,10 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   LabelSummary summary;
   for (const RunRecord& run : log.log.runs) {
     ++summary.runs;
-    if (!run.complete) {
-      ++summary.incomplete;
-    } else if (run.damage != 0) {
+    if (run.damage != 0) {
       ++summary.damaged;
+    } else if (!run.complete) {
+      ++summary.incomplete;
     } else {
       ++summary.compared;
     }

@@ -19,8 +19,8 @@ std::string PCell(double p) {
 }
 
 const char* StateCell(const RunRecord& run) {
-  if (!run.complete) return "incomplete";
-  return run.damage != 0 ? "damaged" : "complete";
+  if (run.damage != 0) return "damaged";
+  return run.complete ? "complete" : "incomplete";
 }
 
 std::optional<double> RunFigure(const ParsedLog& log, const RunRecord& run, Series series) {

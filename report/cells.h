@@ -10,7 +10,7 @@
 std::string SecondsCell(const std::optional<double>& value);
 std::string RatioCell(double ratio);  // "1.302"
 std::string PCell(double p);          // "0.41", "0.0004", "<0.0001"
-// "complete", "incomplete" or "damaged".
+// "damaged" (complete or not), else "complete" or "incomplete".
 const char* StateCell(const RunRecord& run);
 // The figure of a series in one run: its one measurement, or the median of
 // the run's test measurements (without the warm-up).

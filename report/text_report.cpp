@@ -29,7 +29,7 @@ void RunsTable(std::ostream& out, const LabelledLog& log) {
   number = 0;
   for (const RunRecord& run : log.log.runs) {
     ++number;
-    if (run.complete && run.damage != 0) {
+    if (run.damage != 0) {
       Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
                             DamageText(run.damage)));
     }
