@@ -30,14 +30,14 @@ void ForEachRun(const std::vector<LabelledLog>& logs, Visit visit) {
 
 // Calls visit(series name, index, seconds) for every measurement of a run.
 template <typename Visit>
-void ForEachMeasurement(const RunRecord& run, Visit visit) {
-  if (run.openTime) visit("open", 1, *run.openTime);
-  if (run.zoomTime) visit("zoom", 1, *run.zoomTime);
-  for (SeriesKind kind : kAllSeries) {
-    const std::vector<double>& times = run.Series(kind).times;
-    for (size_t i = 0; i < times.size(); ++i) visit(SeriesName(kind), i + 1, times[i]);
+void ForEachMeasurement(const ParsedLog& log, const RunRecord& run, Visit visit) {
+  for (Series series : kAllSeries) {
+    const TimesView times = Times(log, run, series);
+    for (size_t i = 0; i < times.size(); ++i) visit(SeriesKey(series), i + 1, times[i]);
   }
 }
+
+std::string Start(const RunRecord& run) { return run.start ? Readable(*run.start) : ""; }
 
 nlohmann::json JsonNumber(const std::optional<double>& value) {
   return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
@@ -48,26 +48,25 @@ nlohmann::json JsonNumber(const std::optional<double>& value) {
 std::string MeasurementsCsv(const std::vector<LabelledLog>& logs) {
   std::string out = "label,file,run,start,complete,series,index,seconds\n";
   ForEachRun(logs, [&](const LabelledLog& log, int number, const RunRecord& run) {
-    ForEachMeasurement(run, [&](const char* series, size_t index, double seconds) {
+    ForEachMeasurement(log.log, run, [&](const char* series, size_t index, double seconds) {
       out += fmt::format("{},{},{},{},{},{},{},{:.4f}\n", CsvField(log.label), CsvField(log.path),
-                         number, run.startTime, run.complete ? 1 : 0, series, index, seconds);
+                         number, Start(run), run.complete ? 1 : 0, series, index, seconds);
     });
   });
   return out;
 }
 
 std::string RunsCsv(const std::vector<LabelledLog>& logs) {
-  std::string out = "label,file,run,start,complete,open,zoom";
-  for (SeriesKind kind : kAllSeries) {
-    out += fmt::format(",{}_count", SeriesName(kind));
-    for (const char* figure : kFigureNames) out += fmt::format(",{}_{}", SeriesName(kind), figure);
+  std::string out = "label,file,run,start,complete";
+  for (Series series : kAllSeries) {
+    out += fmt::format(",{}_count", SeriesKey(series));
+    for (const char* figure : kFigureNames) out += fmt::format(",{}_{}", SeriesKey(series), figure);
   }
   out += "\n";
   ForEachRun(logs, [&](const LabelledLog& log, int number, const RunRecord& run) {
-    const RowFigures figures = FiguresOfRun(run);
-    out += fmt::format("{},{},{},{},{},{},{}", CsvField(log.label), CsvField(log.path), number,
-                       run.startTime, run.complete ? 1 : 0, CsvNumber(figures.openTime),
-                       CsvNumber(figures.zoomTime));
+    const RowFigures figures = FiguresOfRun(log.log, run);
+    out += fmt::format("{},{},{},{},{}", CsvField(log.label), CsvField(log.path), number,
+                       Start(run), run.complete ? 1 : 0);
     for (const SeriesStatistics& series : figures.series) {
       out += fmt::format(",{}", series.count);
       for (const auto& value : SeriesColumns(series)) out += "," + CsvNumber(value);
@@ -90,29 +89,25 @@ std::string ReportJson(const std::vector<LabelledLog>& logs) {
     }
   }
   ForEachRun(logs, [&](const LabelledLog& log, int number, const RunRecord& run) {
-    const RowFigures figures = FiguresOfRun(run);
+    const RowFigures figures = FiguresOfRun(log.log, run);
     nlohmann::json series = nlohmann::json::object();
-    for (SeriesKind kind : kAllSeries) {
+    for (Series kind : kAllSeries) {
       const SeriesStatistics& stats = figures.series[static_cast<int>(kind)];
-      nlohmann::json entry = {
-          {"count", stats.count},
-          {"announced_count", run.Series(kind).count ? nlohmann::json(*run.Series(kind).count)
-                                                     : nlohmann::json(nullptr)},
-          {"measurements", run.Series(kind).times}};
+      const TimesView times = Times(log.log, run, kind);
+      nlohmann::json entry = {{"count", stats.count},
+                              {"measurements", std::vector<double>(times.begin(), times.end())}};
       const auto values = SeriesColumns(stats);
       for (size_t f = 0; f < values.size(); ++f) entry[kFigureNames[f]] = JsonNumber(values[f]);
-      series[SeriesName(kind)] = entry;
+      series[SeriesKey(kind)] = entry;
     }
     runs.push_back({{"label", log.label},
                     {"file", log.path},
                     {"run", number},
                     {"line", run.firstLine},
-                    {"start", run.startTime},
+                    {"start", Start(run)},
                     {"complete", run.complete},
-                    {"open", JsonNumber(run.openTime)},
-                    {"zoom", JsonNumber(run.zoomTime)},
                     {"series", series}});
-    ForEachMeasurement(run, [&](const char* name, size_t index, double seconds) {
+    ForEachMeasurement(log.log, run, [&](const char* name, size_t index, double seconds) {
       measurements.push_back({{"label", log.label},
                               {"file", log.path},
                               {"run", number},

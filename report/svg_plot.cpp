@@ -13,8 +13,10 @@ const double kPanelHeight = 200;
 const double kPanelGap = 70;
 const char* kColors[] = {"#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
                          "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22", "#17becf"};
-const char* kSeriesTitles[] = {"Rotations of the edges (s)", "Render measurements (s)",
-                               "Rotations of the shaded model (s)"};
+// The panels of the series measured in every run after open and zoom.
+const Series kPanelSeries[] = {Series::kRotateEdges, Series::kModeSwitch, Series::kRegenerations,
+                               Series::kRotateShaded};
+const int kPanels = 4;
 
 std::string Escape(const std::string& text) {
   std::string out;
@@ -48,6 +50,7 @@ const char* Color(size_t index) { return kColors[index % (sizeof kColors / sizeo
 // A drawn run: its name in the legend and its data.
 struct PlottedRun {
   std::string name;
+  const ParsedLog* log;
   const RunRecord* run;
 };
 
@@ -69,16 +72,16 @@ std::string Axes(double panelTop, double maxValue, const std::string& title) {
 
 double Top(double value) { return value > 0 ? value * 1.1 : 1.0; }
 
-std::string SeriesPanel(int series, const std::vector<PlottedRun>& runs, double panelTop) {
+std::string SeriesPanel(Series series, const std::vector<PlottedRun>& runs, double panelTop) {
   double maxValue = 0;
   size_t maxCount = 0;
   for (const PlottedRun& plotted : runs) {
-    const std::vector<double>& times = plotted.run->series[series].times;
+    const TimesView times = Times(*plotted.log, *plotted.run, series);
     maxCount = std::max(maxCount, times.size());
     for (double t : times) maxValue = std::max(maxValue, t);
   }
   const double top = Top(maxValue);
-  std::string svg = Axes(panelTop, top, kSeriesTitles[series]);
+  std::string svg = Axes(panelTop, top, std::string(SeriesTitle(series)) + " (s)");
   if (maxCount == 0) {
     return svg + fmt::format("<text x=\"{}\" y=\"{}\">no measurements</text>\n", kLeft + 20,
                              panelTop + kPanelHeight / 2);
@@ -93,7 +96,7 @@ std::string SeriesPanel(int series, const std::vector<PlottedRun>& runs, double 
                        panelTop + kPanelHeight + 14, i + 1);
   }
   for (size_t r = 0; r < runs.size(); ++r) {
-    const std::vector<double>& times = runs[r].run->series[series].times;
+    const TimesView times = Times(*runs[r].log, *runs[r].run, series);
     std::string points;
     for (size_t i = 0; i < times.size(); ++i)
       points += fmt::format("{:.1f},{:.1f} ", x(i), y(times[i]));
@@ -114,19 +117,19 @@ std::string SeriesPanel(int series, const std::vector<PlottedRun>& runs, double 
 // Bars of open, zoom and the three series' means, one bar per group.
 std::string BarPanel(const std::vector<std::string>& names, const std::vector<RowFigures>& rows,
                      double panelTop) {
-  const char* categories[] = {"open", "zoom", "edges mean", "render mean", "shaded mean"};
+  const char* categories[] = {"open", "zoom", "edges", "switch", "regen.", "shaded"};
   std::vector<std::vector<std::optional<double>>> values;
   double maxValue = 0;
   for (const RowFigures& row : rows) {
-    values.push_back(
-        {row.openTime, row.zoomTime, row.series[0].mean, row.series[1].mean, row.series[2].mean});
+    values.emplace_back();
+    for (const SeriesStatistics& series : row.series) values.back().push_back(series.mean);
     for (const auto& value : values.back()) maxValue = std::max(maxValue, value.value_or(0));
   }
   const double top = Top(maxValue);
   std::string svg = Axes(panelTop, top, "Means (s)");
-  const double slot = kPlotWidth / 5;
+  const double slot = kPlotWidth / kSeriesCount;
   const double bar = std::max(1.0, (slot - 20) / std::max<size_t>(1, rows.size()));
-  for (int c = 0; c < 5; ++c) {
+  for (int c = 0; c < kSeriesCount; ++c) {
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"index\">{}</text>\n",
                        kLeft + slot * c + slot / 2, panelTop + kPanelHeight + 14, categories[c]);
     for (size_t g = 0; g < rows.size(); ++g) {
@@ -162,9 +165,10 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs) {
     int number = 0;
     for (const RunRecord& run : log.log.runs) {
       ++number;
-      runs.push_back({fmt::format("{} #{} {}{}", log.label, number, run.startTime,
+      runs.push_back({fmt::format("{} #{} {}{}", log.label, number,
+                                  run.start ? Readable(*run.start) : "",
                                   run.complete ? "" : " (incomplete)"),
-                      &run});
+                      &log.log, &run});
     }
   }
   // Bars per run for one log, per label for several.
@@ -173,7 +177,7 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs) {
   if (logs.size() == 1) {
     for (const PlottedRun& plotted : runs) {
       barNames.push_back(plotted.name);
-      barRows.push_back(FiguresOfRun(*plotted.run));
+      barRows.push_back(FiguresOfRun(*plotted.log, *plotted.run));
     }
   } else {
     for (const LabelledLog& log : logs) {
@@ -184,7 +188,7 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs) {
   std::vector<std::string> runNames;
   for (const PlottedRun& plotted : runs) runNames.push_back(plotted.name);
 
-  const double barTop = 40 + 3 * (kPanelHeight + kPanelGap);
+  const double barTop = 40 + kPanels * (kPanelHeight + kPanelGap);
   // Room for the panels and for the longest legend.
   const double height = std::max(barTop + kPanelHeight + 60,
                                  barTop + 20 + 18.0 * std::max(runNames.size(), barNames.size()));
@@ -196,7 +200,9 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs) {
       ".index{{text-anchor:middle}} .axis{{stroke:#444}}</style>\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n",
       kWidth, height, kWidth, height);
-  for (int s = 0; s < 3; ++s) svg += SeriesPanel(s, runs, 40 + s * (kPanelHeight + kPanelGap));
+  for (int s = 0; s < kPanels; ++s) {
+    svg += SeriesPanel(kPanelSeries[s], runs, 40 + s * (kPanelHeight + kPanelGap));
+  }
   svg += Legend(runNames, 40);
   svg += BarPanel(barNames, barRows, barTop);
   if (logs.size() > 1) svg += Legend(barNames, barTop);

@@ -52,13 +52,13 @@ std::string Ratio(const std::optional<double>& value) {
 }
 
 // Column prefixes of the three series.
-const char* kSeriesKeys[] = {"E", "R", "S"};
+const char* kSeriesKeys[] = {"O", "Z", "E", "M", "R", "S"};
 const char kLegend[] =
     "E: rotations of the edges, R: render measurements, S: rotations of the shaded model;\n"
     "n measurements, then the first, mean, median, min, max and standard deviation, in s.\n\n";
 
 void AddHeadings(CTable* table) {
-  std::vector<std::string> names = {"label", "start", "state", "open", "zoom"};
+  std::vector<std::string> names = {"label", "start", "state"};
   for (const char* key : kSeriesKeys) {
     for (const char* figure : {".n", ".first", ".mean", ".median", ".min", ".max", ".sd"}) {
       names.push_back(std::string(key) + figure);
@@ -68,7 +68,7 @@ void AddHeadings(CTable* table) {
 }
 
 std::vector<std::string> FigureCells(const RowFigures& figures) {
-  std::vector<std::string> cells = {Seconds(figures.openTime), Seconds(figures.zoomTime)};
+  std::vector<std::string> cells;
   for (const SeriesStatistics& series : figures.series) {
     cells.push_back(std::to_string(series.count));
     for (const auto& value : SeriesColumns(series)) cells.push_back(Seconds(value));
@@ -88,9 +88,9 @@ std::string TextReport(const std::vector<LabelledLog>& logs) {
   AddHeadings(&runs);
   for (const LabelledLog& log : logs) {
     for (const RunRecord& run : log.log.runs) {
-      runs.Add(Row({log.label, run.startTime.empty() ? "-" : run.startTime,
+      runs.Add(Row({log.label, run.start ? Readable(*run.start) : "-",
                     run.complete ? "complete" : "incomplete"},
-                   FigureCells(FiguresOfRun(run))));
+                   FigureCells(FiguresOfRun(log.log, run))));
     }
     if (log.log.runs.empty()) runs.Add({log.label, "(no runs)"});
   }
@@ -101,12 +101,12 @@ std::string TextReport(const std::vector<LabelledLog>& logs) {
   AddHeadings(&comparison);
   const RowFigures base = FiguresOfLabel(logs.front());
   for (const LabelledLog& log : logs) {
-    comparison.Add(Row({log.label, fmt::format("{} complete runs", CompleteRuns(log)), "pooled"},
+    comparison.Add(Row({log.label, fmt::format("{} complete runs", ComparedRuns(log)), "pooled"},
                        FigureCells(FiguresOfLabel(log))));
   }
   for (size_t i = 1; i < logs.size(); ++i) {
     const RatioFigures ratios = Ratios(FiguresOfLabel(logs[i]), base);
-    std::vector<std::string> cells = {Ratio(ratios.openTime), Ratio(ratios.zoomTime)};
+    std::vector<std::string> cells;
     for (const auto& series : ratios.series) {
       cells.push_back("");
       for (const auto& value : series) cells.push_back(Ratio(value));
