@@ -107,7 +107,7 @@ std::string FramesAxis(const PanelFrame& frame) {
   if (!(frame.axis.high > 0)) return "";
   const double slowest = kFramesPerRotation / frame.axis.high;
   const double fastest = kFramesPerRotation / std::max(frame.axis.low, frame.axis.high / 4);
-  const ChartAxis frames = NiceAxis(slowest, fastest);
+  const ChartAxis frames = NiceAxis(slowest, fastest, 8);
   const double right = frame.left + kPlotWidth;
   std::string svg;
   double lastY = -1e9;

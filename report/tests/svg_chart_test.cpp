@@ -7,6 +7,10 @@
 #include <functional>
 #include <set>
 
+#include "report/log_parser.h"
+#include "report/svg_plot.h"
+#include "sample_logs.h"
+
 namespace {
 
 // `runs` runs of `perRun` values each, spread over [base, 1.2 base).
@@ -141,6 +145,54 @@ TEST(SvgChartTest, RefusesValuesThatAreNotFiniteOrBelowZero) {
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_STREQ(refused[0]->GetText(), "3 values left out: not finite or below zero");
   EXPECT_NE(svg.find("no measurements"), std::string::npos);
+}
+
+// count runs of the example, and one whose summary lacks an item when damaged.
+std::string ExampleLog(int count, bool damaged = false) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::string> run = ExampleRunLines();
+    lines.insert(lines.end(), run.begin(), run.end());
+  }
+  if (damaged) {
+    std::vector<std::string> run = ExampleRunLines("10/6/2011");
+    run.erase(std::find(run.begin(), run.end(), "2. Вращение сборки:    1.3910"));
+    lines.insert(lines.end(), run.begin(), run.end());
+  }
+  return LogBytes(lines);
+}
+
+TEST(SvgPlotTest, DrawsTheTestMeasurementsOfComparedRunsOnly) {
+  const std::vector<LabelledLog> logs = {{"A", "a.log", ParseLog(ExampleLog(2, true))},
+                                         {"B", "b.log", ParseLog(ExampleLog(1))}};
+  ASSERT_EQ(logs[0].log.runs.size(), 3u);
+  const std::string svg = SvgPlot(logs);
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  // Each run: open, zoom, the second rotation of the edges (the first is its warm-up), the
+  // display-mode switch, no regenerations, and the one rotation of the shaded model.
+  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 5 * (2 + 1u));
+  EXPECT_EQ(Find(document.RootElement(), OfClass("panel")).size(), 6u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("fps-axis")).size(), 2u);
+  EXPECT_NE(svg.find("2 runs (1 damaged or incomplete left out), a.log"), std::string::npos);
+  EXPECT_EQ(svg.find("1.4220"), std::string::npos) << "a warm-up drawn";
+
+  const std::string element = SvgPlotElement(logs);
+  EXPECT_EQ(element.rfind("<svg ", 0), 0u);
+  EXPECT_EQ(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element);
+}
+
+TEST(SvgPlotTest, ThousandsOfRunsUnderAWindowsFolderNameGiveASmallValidChart) {
+  const std::vector<LabelledLog> logs = {
+      {"\xcf\xe0\xef\xea\xe0", "D:\\\xcf\xe0\xef\xea\xe0\\Kalvor.log", ParseLog(ExampleLog(3000))},
+      {"B", "b.log", ParseLog(ExampleLog(3))}};
+  const std::string svg = SvgPlot(logs);
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  EXPECT_LT(svg.size(), 40000u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("box")).size(), 5u) << "no regenerations";
+  EXPECT_NE(svg.find("D:\\\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\\Kalvor.log"),
+            std::string::npos);
 }
 
 }  // namespace
