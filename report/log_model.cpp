@@ -16,18 +16,14 @@ const char* LogSeriesName(LogSeries series) {
 }
 
 const char* SeriesKey(Series series) {
-  const char* keys[kSeriesCount] = {
-      "open", "zoom", "rotate_edges", "display_mode_switch", "regenerations", "rotate_shaded"};
+  const char* keys[kSeriesCount] = {"open",          "zoom",         "rotate_edges",
+                                    "display_mode_switch", "regenerations", "rotate_shaded"};
   return keys[static_cast<int>(series)];
 }
 
 const char* SeriesTitle(Series series) {
-  const char* titles[kSeriesCount] = {"open",
-                                      "zoom",
-                                      "rotation, edges",
-                                      "display-mode switch",
-                                      "regenerations",
-                                      "rotation, shaded"};
+  const char* titles[kSeriesCount] = {"open",          "zoom",         "rotation, edges",
+                                      "display-mode switch", "regenerations", "rotation, shaded"};
   return titles[static_cast<int>(series)];
 }
 

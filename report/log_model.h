@@ -18,8 +18,8 @@ const char* LogSeriesName(LogSeries series);  // "rotate_edges", "render", "rota
 // others regenerate the display.
 enum class Series { kOpen, kZoom, kRotateEdges, kModeSwitch, kRegenerations, kRotateShaded };
 const int kSeriesCount = 6;
-const Series kAllSeries[kSeriesCount] = {Series::kOpen,          Series::kZoom,
-                                         Series::kRotateEdges,   Series::kModeSwitch,
+const Series kAllSeries[kSeriesCount] = {Series::kOpen,        Series::kZoom,
+                                         Series::kRotateEdges, Series::kModeSwitch,
                                          Series::kRegenerations, Series::kRotateShaded};
 // Names for CSV and JSON: "open", "zoom", "rotate_edges", "display_mode_switch",
 // "regenerations", "rotate_shaded".
@@ -38,15 +38,15 @@ struct LocalTime {
   std::int8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
   std::int16_t millisecond = 0;
 };
-std::string Iso8601(const LocalTime& time);   // "2011-06-09T14:30:35.120", no zone
+std::string Iso8601(const LocalTime& time);  // "2011-06-09T14:30:35.120", no zone
 std::string Readable(const LocalTime& time);  // "2011-06-09 14:30:35.120"
 
 // Why a run cannot be compared; flags of RunRecord::damage.
 enum Damage : unsigned {
-  kCountMismatch = 1u,  // a series holds more or fewer items than its count announces
-  kMissingFigure = 2u,  // the summary lacks its open or zoom time, or a series' count
-  kRefusedFigure = 4u,  // a figure was not a finite number of seconds at or above zero
-  kInterleaved = 8u,    // its records are mixed with another run's
+  kCountMismatch = 1u,   // a series holds more or fewer items than its count announces
+  kMissingFigure = 2u,   // the summary lacks its open or zoom time, or a series' count
+  kRefusedFigure = 4u,   // a figure was not a finite number of seconds at or above zero
+  kInterleaved = 8u,     // its records are mixed with another run's
 };
 // The damage flags in words, joined by ", ": "count mismatch", ...
 std::string DamageText(unsigned damage);
@@ -72,10 +72,10 @@ struct Warning {
 
 struct ParsedLog {
   std::vector<RunRecord> runs;
-  std::vector<double> times;      // every measurement of every run, in log order
-  std::vector<Warning> warnings;  // the first kKeptWarnings
-  std::int64_t warningCount = 0;  // all of them
-  std::int64_t utf8Lines = 0;     // lines with letters beyond ASCII, read as UTF-8
-  std::int64_t cp1251Lines = 0;   // the same, read as Windows-1251
+  std::vector<double> times;       // every measurement of every run, in log order
+  std::vector<Warning> warnings;   // the first kKeptWarnings
+  std::int64_t warningCount = 0;   // all of them
+  std::int64_t utf8Lines = 0;      // lines with letters beyond ASCII, read as UTF-8
+  std::int64_t cp1251Lines = 0;    // the same, read as Windows-1251
 };
 const std::size_t kKeptWarnings = 1000;

@@ -174,10 +174,10 @@ enum class Stage {
 struct SeriesTexts {
   std::string countPrefix, countSuffix, item, average;
 };
-const SeriesTexts kRotationTexts = {"Вращаем ", " раз",
-                                    "Вращение сборки: ", "Среднее время вращения "};
-const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз",
-                                  "Рендеринг сборки: ", "Среднее время рендеринга "};
+const SeriesTexts kRotationTexts = {"Вращаем ", " раз", "Вращение сборки: ",
+                                    "Среднее время вращения "};
+const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз", "Рендеринг сборки: ",
+                                  "Среднее время рендеринга "};
 
 const SeriesTexts& TextsOf(int series) {
   return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
@@ -187,9 +187,9 @@ const SeriesTexts& TextsOf(int series) {
 struct RunCursor {
   Stage stage = Stage::kOutside;
   RunRecord run;
-  size_t nextEvent = 0;         // the index in kEvents of the event that comes next
-  int series = -1;              // the series whose items come now, or -1
-  int nextSeries = 0;           // the first series whose heading may still come
+  size_t nextEvent = 0;       // the index in kEvents of the event that comes next
+  int series = -1;            // the series whose items come now, or -1
+  int nextSeries = 0;         // the first series whose heading may still come
   size_t items[3] = {0, 0, 0};  // item lines read, refused ones included
   bool openSeen = false, zoomSeen = false;
   std::int64_t headingLine = 0;  // the line of the summary heading's first rule
@@ -215,8 +215,8 @@ class CLogReader {
   void MarkInterleaved();
 
   ParsedLog m_log;
-  RunCursor m_open;                      // the run being read, unless its stage is kOutside
-  std::int64_t m_line = 0;               // the line being read
+  RunCursor m_open;         // the run being read, unless its stage is kOutside
+  std::int64_t m_line = 0;  // the line being read
   std::optional<LocalTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
   // The run that the start of the open one (or of the last one, until the
@@ -234,8 +234,8 @@ void CLogReader::Warn(std::int64_t line, std::string text) {
 void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
   cursor.run.damage |= kRefusedFigure;
   if (open) {
-    Warn(m_line,
-         "not a time of zero seconds or more, left out: " + Quote(line, line.size(), line.size()));
+    Warn(m_line, "not a time of zero seconds or more, left out: " +
+                     Quote(line, line.size(), line.size()));
   }
 }
 
@@ -386,7 +386,7 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
     if (m_cut->stage == Stage::kOutside) m_cut.reset();
     return;
   }
-  const char* why = !inRun                            ? "not part of a run"
+  const char* why = !inRun                             ? "not part of a run"
                     : m_open.stage == Stage::kSummary ? "not a line of the summary"
                                                       : "not an event of the run where it stands";
   Warn(number, std::string(why) + ": " + Quote(line, length, keptBytes));

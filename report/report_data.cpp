@@ -82,8 +82,7 @@ RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run) {
   RowFigures row;
   for (Series series : kAllSeries) {
     const TimesView times = Times(log, run, series);
-    row.series[static_cast<int>(series)] =
-        Describe(std::vector<double>(times.begin(), times.end()));
+    row.series[static_cast<int>(series)] = Describe(std::vector<double>(times.begin(), times.end()));
   }
   return row;
 }

@@ -49,8 +49,8 @@ std::vector<std::string> RunWithEdges(const std::vector<std::string>& edges) {
 
 TEST(SamplesTest, PoolTheComparedRunsWithoutTheirWarmUps) {
   std::vector<std::string> lines;
-  for (const auto& run :
-       {RunWithEdges({"9.0", "1.0", "3.0"}), RunWithEdges({"8.0", "2.0"}), RunWithEdges({"7.0"})}) {
+  for (const auto& run : {RunWithEdges({"9.0", "1.0", "3.0"}), RunWithEdges({"8.0", "2.0"}),
+                          RunWithEdges({"7.0"})}) {
     lines.insert(lines.end(), run.begin(), run.end());
   }
   std::vector<std::string> damaged = RunWithEdges({"100.0", "100.0"});
