@@ -4,13 +4,13 @@
 
 #include "kalvor_version.h"
 #include "report/cells.h"
+#include "report/display_text.h"
 #include "report/json_writer.h"
-#include "report/utf8_text.h"
 
 namespace {
 
 std::string CsvField(const std::string& bytes) {
-  const std::string text = AsUtf8(bytes);
+  const std::string text = DecodeUtf8OrCp1251(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "report/utf8_text.h"
+#include "report/display_text.h"
 
 void CJsonWriter::Separate() {
   if (m_afterKey) {
@@ -58,7 +58,7 @@ void CJsonWriter::String(const std::string& text) {
 }
 
 void CJsonWriter::Quoted(const std::string& text) {
-  const std::string utf8 = AsUtf8(text);
+  const std::string utf8 = DecodeUtf8OrCp1251(text);
   std::string quoted = "\"";
   for (unsigned char c : utf8) {
     switch (c) {

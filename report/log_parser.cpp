@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "platform/cp1251.h"
+#include "report/display_text.h"
 #include "report/line_reader.h"
-#include "report/utf8_text.h"
 
 namespace {
 
@@ -382,7 +382,7 @@ ParsedLog ReadLog(std::istream& in) {
     ++number;
     if (IsAscii(bytes)) {
       reader.Line(bytes, number, length, bytes.size());
-    } else if (IsUtf8(bytes)) {
+    } else if (IsValidUtf8(bytes)) {
       ++counted.utf8Lines;
       reader.Line(bytes, number, length, bytes.size());
     } else {

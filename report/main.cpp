@@ -9,6 +9,7 @@
 
 #include "kalvor_version.h"
 #include "report/analysis.h"
+#include "report/display_text.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
@@ -59,7 +60,8 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
     Fail(1, path + ": is empty");
     return false;
   }
-  *log = {label, path, ReadLog(in)};
+  // One text of the label in every output, whatever bytes it was given in.
+  *log = {DecodeUtf8OrCp1251(label), path, ReadLog(in)};
   if (in.bad()) {
     Fail(1, "cannot read " + path + " to its end");
     return false;

@@ -4,8 +4,8 @@
 
 #include "kalvor_version.h"
 #include "report/cells.h"
+#include "report/display_text.h"
 #include "report/svg_plot.h"
-#include "report/utf8_text.h"
 
 namespace {
 
@@ -22,12 +22,10 @@ class CPage {
   explicit CPage(std::ostream& out, bool html) : m_out(out), m_html(html) {}
   virtual ~CPage() {}
   std::string Text(const std::string& bytes) const {
+    if (m_html) return XmlText(bytes);
     std::string text;
-    for (char c : AsUtf8(bytes)) {
-      if (m_html && (c == '<' || c == '>' || c == '&' || c == '"')) {
-        text += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : "&quot;";
-      } else if (!m_html &&
-                 (c == '|' || c == '\\' || c == '*' || c == '_' || c == '<' || c == '`')) {
+    for (char c : DecodeUtf8OrCp1251(bytes)) {
+      if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '<' || c == '`') {
         text += std::string("\\") + c;
       } else {
         text += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
@@ -159,8 +157,5 @@ void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
          "<h1>Kalvor report</h1>\n";
   WritePage(page, logs, analysis);
   page.Heading(2, "Charts");
-  // The chart is a whole SVG document; inline it without its XML declaration.
-  const std::string svg = SvgPlot(logs);
-  const size_t root = svg.find("<svg");
-  out << (root == std::string::npos ? svg : svg.substr(root)) << "</body></html>\n";
+  out << SvgPlotElement(logs) << "</body></html>\n";
 }

@@ -4,6 +4,7 @@
 
 #include "kalvor_version.h"
 #include "report/cells.h"
+#include "report/display_text.h"
 #include "report/text_wrap.h"
 
 namespace {

@@ -4,17 +4,9 @@
 
 #include <cmath>
 
-namespace {
+#include "spread_values.h"
 
-// The same values as Python's
-// [base*(1+0.2*((i*0.6180339887498949*k)%1.0)) for i in range(1,n+1)].
-std::vector<double> Spread(int n, double base, int k) {
-  std::vector<double> values;
-  for (int i = 1; i <= n; ++i) {
-    values.push_back(base * (1 + 0.2 * std::fmod(i * 0.6180339887498949 * k, 1.0)));
-  }
-  return values;
-}
+namespace {
 
 // Reference intervals from scipy 1.10.1 (Debian python3-scipy), a bootstrap
 // of its own RNG, so they agree with ours only within the resampling noise:
@@ -62,6 +54,15 @@ TEST(MedianRatioTest, IntervalHoldsTheRatioNarrowsWithDataAndIsRepeatable) {
     EXPECT_EQ(again.low, interval.low) << "the seed is fixed";
     EXPECT_EQ(again.high, interval.high);
   }
+}
+
+TEST(MedianRatioTest, BothMethodsAgreeWhereOneTakesOver) {
+  const int half = static_cast<int>(kBootstrapLimit / 2);
+  const RatioInterval bootstrap = *MedianRatio(Spread(half, 1.0, 1), Spread(half, 1.01, 3));
+  const RatioInterval large = *MedianRatio(Spread(half + 1, 1.0, 1), Spread(half + 1, 1.01, 3));
+  const double width = bootstrap.high - bootstrap.low;
+  EXPECT_NEAR(large.low, bootstrap.low, 0.1 * width);
+  EXPECT_NEAR(large.high, bootstrap.high, 0.1 * width);
 }
 
 TEST(MedianRatioTest, ShiftDecidesWhetherTheIntervalHoldsOne) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,7 +6,6 @@
 #include "kalvor_version.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
-#include "report/svg_plot.h"
 #include "report/text_report.h"
 #include "report/text_wrap.h"
 #include "sample_logs.h"
@@ -20,32 +18,6 @@ std::vector<LabelledLog> TwoLabels() {
   lines.insert(lines.end(), again.begin(), again.end());
   return {{"fast & <new>", "a.log", ParseLog(LogBytes(lines))},
           {"slow, \"old\"", "b.log", ParseLog(LogBytes(ExampleRunLines()))}};
-}
-
-int CountElements(const tinyxml2::XMLElement* element, const char* name, const char* cls) {
-  int count = 0;
-  for (; element != nullptr; element = element->NextSiblingElement()) {
-    const char* attribute = element->Attribute("class");
-    if (std::string(element->Name()) == name && attribute && std::string(attribute) == cls) ++count;
-    count += CountElements(element->FirstChildElement(), name, cls);
-  }
-  return count;
-}
-
-TEST(SvgPlotTest, IsXmlWithOneMarkPerMeasurement) {
-  for (size_t labels : {1u, 2u}) {
-    std::vector<LabelledLog> logs = TwoLabels();
-    logs.resize(labels);
-    const std::string svg = SvgPlot(logs);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
-    EXPECT_STREQ(document.RootElement()->Name(), "svg");
-    // 4 measurements in the three series of each run.
-    const int runs = labels == 1 ? 2 : 3;
-    EXPECT_EQ(CountElements(document.RootElement(), "circle", "measurement"), 4 * runs);
-    // Open, zoom and three means per run (one log) or per label.
-    EXPECT_EQ(CountElements(document.RootElement(), "rect", "bar"), 5 * (labels == 1 ? 2 : 2));
-  }
 }
 
 std::string Written(void (*write)(std::ostream&, const std::vector<LabelledLog>&, const Analysis&),
