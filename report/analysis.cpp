@@ -61,7 +61,10 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, size_t label,
     entry.smallestP = SmallestExactPValue(static_cast<int>(a.size()), static_cast<int>(b.size()));
     entry.comparison = Compare(a, b);
     if (entry.comparison) {
-      made.push_back(*entry.comparison);
+      // A series whose test can never decide has an interval that says
+      // nothing either (one value a side gives a zero width): it stays out
+      // of the composite.
+      if (entry.smallestP < kSignificanceLevel) made.push_back(*entry.comparison);
       entry.verdict = VerdictLine(name, base, SeriesTitle(series), *entry.comparison);
     } else {
       entry.verdict =

@@ -39,6 +39,7 @@ struct SeriesComparison {
 struct LabelComparison {
   std::size_t label = 0;  // index into the logs
   SeriesComparison series[kSeriesCount];
+  // Over the series whose test can reach significance with their sizes.
   std::optional<CompositeRatio> composite;
   std::string compositeLine;
 };

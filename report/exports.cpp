@@ -86,7 +86,7 @@ void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
       const int s = static_cast<int>(series);
       const SeriesComparison& entry = comparison.series[s];
       const std::optional<Comparison>& c = entry.comparison;
-      out << fmt::format("{},{},{},{},{},{},{}", lead, SeriesKey(series),
+      out << fmt::format("{},{},{},{},{},{}", lead, SeriesKey(series),
                          label.series[s].figures.count, base.series[s].figures.count,
                          CsvNumber(label.series[s].figures.median),
                          CsvNumber(base.series[s].figures.median));
