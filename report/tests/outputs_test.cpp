@@ -43,8 +43,9 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   const std::string rows = runs.str();
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 3);
   const std::string comparison = Written(WriteComparisonCsv, logs);
-  // A header, six series and the geometric mean.
-  EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 6 + 1) << comparison;
+  // A header and six series; with 2 runs against 1 no series can decide, so
+  // there is no geometric mean.
+  EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 6) << comparison;
   EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,2.313,2.313,1,"),
             std::string::npos)
       << comparison;
