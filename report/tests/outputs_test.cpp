@@ -6,6 +6,7 @@
 #include "kalvor_version.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
+#include "report/page_reports.h"
 #include "report/text_report.h"
 #include "report/text_wrap.h"
 #include "sample_logs.h"
@@ -88,6 +89,32 @@ TEST(TextReportTest, FitsInOneHundredColumnsWithLongLabels) {
   EXPECT_GT(count, 20);
   EXPECT_NE(text.find("display-mode switch"), std::string::npos);
   EXPECT_NE(text.find("regenerations"), std::string::npos);
+}
+
+TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
+  std::vector<LabelledLog> logs = TwoLabels();
+  logs[0].label = "a|b";
+  const std::string markdown = Written(WriteMarkdownReport, logs);
+  EXPECT_NE(markdown.find("\n| series | baseline median | median | ratio | 95 % CI | p |\n"
+                          "| --- | ---: | ---: | ---: | ---: | ---: |\n"),
+            std::string::npos)
+      << markdown;
+  EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;
+  // Every table row has as many cells as its header.
+  std::istringstream lines(markdown);
+  std::string line;
+  size_t cells = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] != '|') {
+      cells = 0;
+      continue;
+    }
+    size_t bars = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+      bars += line[i] == '|' && (i == 0 || line[i - 1] != '\\');
+    if (cells == 0) cells = bars;
+    EXPECT_EQ(bars, cells) << line;
+  }
 }
 
 }  // namespace
