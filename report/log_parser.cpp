@@ -5,26 +5,19 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "platform/cp1251.h"
 #include "report/display_text.h"
 #include "report/line_reader.h"
+#include "report/log_texts.h"
 
 namespace {
 
-const std::string kSeparator = "------------------------";
-const std::string kRule = "========================";
-const std::string kTitle = "===Итоги тестирования===";
-// The events of a run in the order it writes them; the first starts it.
-const std::string kEvents[] = {"Начинаем тест",
-                               "Открываем сборку",
-                               "Cборка открыта",
-                               "Увеличим сборку",
-                               "Вращаем сцену относительно оси OY",
-                               "Удаляем невидимые поверхности",
-                               "Вращаем сцену относительно оси OY",
-                               "Тест завершен"};
-const size_t kEventCount = sizeof kEvents / sizeof *kEvents;
+const std::string kSeparator = kSeparatorText;
+const std::string kRule = kRuleText;
+const std::string kTitle = kTitleText;
+const std::vector<std::string> kEvents(kEventTexts, kEventTexts + kEventCount);
 // A start event takes the timestamp at most this many lines before it.
 const std::int64_t kTimestampReach = 3;
 const size_t kQuotedCharacters = 80;

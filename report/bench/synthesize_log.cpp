@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "report/log_texts.h"
+
 namespace {
 
 // The Cyrillic letters of the log's texts as Windows-1251 bytes.
@@ -35,18 +37,10 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2], std::ios::binary);
   std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
   std::normal_distribution<double> noise(1.0, 0.03);
-  const std::string sep = "\r\n------------------------";
+  const std::string sep = std::string("\r\n") + kSeparatorText;
   const std::string stamp = Cp1251("\r\nЗапись : Дата:9/6/2011 Время: 14:30:35:120");
-  const std::string events[] = {"Начинаем тест",
-                                "Открываем сборку",
-                                "Cборка открыта",
-                                "Увеличим сборку",
-                                "Вращаем сцену относительно оси OY",
-                                "Удаляем невидимые поверхности",
-                                "Вращаем сцену относительно оси OY",
-                                "Тест завершен"};
   std::string eventBlock = sep;
-  for (const std::string& event : events) eventBlock += sep + stamp + "\r\n" + Cp1251(event);
+  for (const char* event : kEventTexts) eventBlock += sep + stamp + "\r\n" + Cp1251(event);
   eventBlock += sep;
   const std::string heading = Cp1251(
       "\r\n========================\r\n===Итоги тестирования===\r\n========================");
