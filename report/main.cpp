@@ -39,7 +39,8 @@ const char kDescription[] =
     "against each other and against the logs before anything is written. The logs are\n"
     "only read. Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.";
 
-int Fail(int status, const std::string& message) {
+// A line on standard error; returns status, for the exit code it goes with.
+int Message(int status, const std::string& message) {
   std::cerr << "kalvor-report: " << message << "\n";
   return status;
 }
@@ -48,39 +49,39 @@ int Fail(int status, const std::string& message) {
 bool ReadInput(const std::string& label, const std::string& path, LabelledLog* log) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
-    Fail(1, path + ": is a directory, not a log");
+    Message(1, path + ": is a directory, not a log");
     return false;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    Fail(1, "cannot read " + path);
+    Message(1, "cannot read " + path);
     return false;
   }
   if (in.peek() == std::ifstream::traits_type::eof()) {
-    Fail(1, path + ": is empty");
+    Message(1, path + ": is empty");
     return false;
   }
   // One text of the label in every output, whatever bytes it was given in.
   *log = {DecodeUtf8OrCp1251(label), path, ReadLog(in)};
   if (in.bad()) {
-    Fail(1, "cannot read " + path + " to its end");
+    Message(1, "cannot read " + path + " to its end");
     return false;
   }
   for (const Warning& warning : log->log.warnings) {
-    Fail(0, path + ":" + std::to_string(warning.line) + ": " + warning.text);
+    Message(0, path + ":" + std::to_string(warning.line) + ": " + warning.text);
   }
   const auto hidden = log->log.warningCount - static_cast<std::int64_t>(log->log.warnings.size());
-  if (hidden > 0) Fail(0, path + ": " + std::to_string(hidden) + " more warnings not shown");
+  if (hidden > 0) Message(0, path + ": " + std::to_string(hidden) + " more warnings not shown");
   if (log->log.utf8Lines > 0) {
-    Fail(0, path + ": " + std::to_string(log->log.utf8Lines) +
-                " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read as "
-                "UTF-8" +
-                (log->log.cp1251Lines > 0
-                     ? ", the other " + std::to_string(log->log.cp1251Lines) + " as Windows-1251"
-                     : ""));
+    Message(0, path + ": " + std::to_string(log->log.utf8Lines) +
+                   " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read as "
+                   "UTF-8" +
+                   (log->log.cp1251Lines > 0
+                        ? ", the other " + std::to_string(log->log.cp1251Lines) + " as Windows-1251"
+                        : ""));
   }
   if (log->log.runs.empty()) {
-    Fail(1, path + ": holds no run");
+    Message(1, path + ": holds no run");
     return false;
   }
   return true;
@@ -91,13 +92,15 @@ bool WriteOutput(const std::string& path, const std::function<void(std::ostream&
   if (path == "-") {
     write(std::cout);
     std::cout.flush();
-    return static_cast<bool>(std::cout) || Fail(1, "cannot write to standard output") == 0;
+    if (std::cout) return true;
+    Message(1, "cannot write to standard output");
+    return false;
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) write(out);
   out.flush();
   if (!out) {
-    Fail(1, "cannot write " + path);
+    Message(1, "cannot write " + path);
     return false;
   }
   return true;
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     std::cout << app.help();
     return 0;
   } catch (const CLI::ParseError& error) {
-    return Fail(2, std::string(error.what()) + " (see --help)");
+    return Message(2, std::string(error.what()) + " (see --help)");
   }
   if (version) {
     std::cout << "kalvor-report " << KALVOR_VERSION << "\n";
@@ -154,7 +157,7 @@ int main(int argc, char** argv) {
       const std::string& entry = labelled[nextLabel++];
       const size_t equals = entry.find('=');
       if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
-        return Fail(2, "--label needs NAME=FILE, not " + entry);
+        return Message(2, "--label needs NAME=FILE, not " + entry);
       }
       inputs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
     }
@@ -163,16 +166,16 @@ int main(int argc, char** argv) {
   std::set<std::string> names;
   for (const auto& input : inputs) {
     if (!names.insert(input.first).second)
-      return Fail(2, "the label " + input.first + " is given twice");
+      return Message(2, "the label " + input.first + " is given twice");
   }
   size_t base = 0;
   if (!baseline.empty()) {
     while (base < inputs.size() && inputs[base].first != baseline) ++base;
     if (base == inputs.size())
-      return Fail(2, "--baseline " + baseline + " is not one of the labels");
+      return Message(2, "--baseline " + baseline + " is not one of the labels");
   }
 
-  if (csv == "-") return Fail(2, "--csv writes three files; give it a file name, not -");
+  if (csv == "-") return Message(2, "--csv writes three files; give it a file name, not -");
   std::vector<OutputFile> outputs;
   if (!csv.empty()) {
     outputs.push_back({"--csv", csv});
@@ -186,7 +189,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> inputPaths;
   for (const auto& input : inputs) inputPaths.push_back(input.second);
   const std::string clash = CheckOutputs(outputs, inputPaths);
-  if (!clash.empty()) return Fail(2, clash);
+  if (!clash.empty()) return Message(2, clash);
 
   std::vector<LabelledLog> logs(inputs.size());
   bool read = true;
@@ -200,7 +203,7 @@ int main(int argc, char** argv) {
     WriteTextReport(std::cout, logs, analysis);
     return std::cout ? 0 : 1;
   }
-  for (const std::string& note : analysis.notes) Fail(0, note);
+  for (const std::string& note : analysis.notes) Message(0, note);
   bool written = true;
   const auto write = [&](const std::string& path, const std::function<void(std::ostream&)>& how) {
     if (!path.empty()) written = WriteOutput(path, how) && written;
