@@ -1,16 +1,26 @@
-// The report's data for other tools.
+// The report's data for other tools, written as it goes.
 #pragma once
 
-#include <string>
+#include <ostream>
 #include <vector>
 
-#include "report/report_data.h"
+#include "report/analysis.h"
 
-// One row per measurement: label, file, run, start, complete, series (open,
-// zoom or a series name), index from 1, seconds.
-std::string MeasurementsCsv(const std::vector<LabelledLog>& logs);
-// One row per run with its figures, as the terminal table has them.
-std::string RunsCsv(const std::vector<LabelledLog>& logs);
-// Both as one JSON document: "runs" (each with its series and their
-// measurements), "measurements" and "warnings".
-std::string ReportJson(const std::vector<LabelledLog>& logs);
+// One row per measurement: label, file, run, start (ISO 8601, local time of
+// unknown zone), state, series, index from 1 within its series, seconds,
+// warmup (1 for a run's first of a repeated series), outlier (1 outside
+// Tukey's fences of its label's test measurements).
+void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                          const Analysis& analysis);
+// One row per run: its state, damage, and the figure of each series.
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs);
+// One row per label and series against the baseline: medians, ratio, its
+// interval, p-value, smallest reachable p, significance and the verdict.
+void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                        const Analysis& analysis);
+// Everything as one JSON document: schema_version, tool, the labels with
+// their series, the comparisons with their verdicts, the notes and warnings,
+// and every run with every raw measurement.
+void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis);
+const int kJsonSchemaVersion = 2;

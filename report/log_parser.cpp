@@ -1,23 +1,26 @@
 #include "report/log_parser.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "platform/cp1251.h"
+#include "report/display_text.h"
+#include "report/line_reader.h"
+#include "report/log_texts.h"
 
 namespace {
 
-const std::string kSeparator = "------------------------";
-const std::string kRule = "========================";
-const std::string kTitle = "===Итоги тестирования===";
-const std::string kStart = "Начинаем тест";
-const std::string kEvents[] = {"Начинаем тест",
-                               "Открываем сборку",
-                               "Cборка открыта",
-                               "Увеличим сборку",
-                               "Вращаем сцену относительно оси OY",
-                               "Удаляем невидимые поверхности",
-                               "Тест завершен"};
+const std::string kSeparator = kSeparatorText;
+const std::string kRule = kRuleText;
+const std::string kTitle = kTitleText;
+const std::vector<std::string> kEvents(kEventTexts, kEventTexts + kEventCount);
+// A start event takes the timestamp at most this many lines before it.
+const std::int64_t kTimestampReach = 3;
+const size_t kQuotedCharacters = 80;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -38,6 +41,9 @@ bool ParseInt(const std::string& text, int* value) {
   const auto result = std::from_chars(text.data(), last, *value);
   return !text.empty() && result.ec == std::errc() && result.ptr == last;
 }
+
+// A duration: finite, not below zero (nor a negative zero).
+bool IsTime(double value) { return std::isfinite(value) && !std::signbit(value); }
 
 // A figure line: the prefix, then a number.
 bool Figure(const std::string& line, const std::string& prefix, double* value) {
@@ -65,8 +71,8 @@ bool Item(const std::string& line, const std::string& text, size_t expected, dou
   return Figure(line.substr(dot + 2), text, value);
 }
 
-// "Запись : Дата:D/M/Y Время: h:m:s:ms" as "YYYY-MM-DD hh:mm:ss.mmm".
-bool Timestamp(const std::string& line, std::string* when) {
+// "Запись : Дата:D/M/Y Время: h:m:s:ms"
+bool Timestamp(const std::string& line, LocalTime* when) {
   const std::string date = "Запись : Дата:";
   const std::string time = " Время: ";
   const size_t split = line.find(time);
@@ -83,35 +89,47 @@ bool Timestamp(const std::string& line, std::string* when) {
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || ms < 0 || ms > 999) {
     return false;
   }
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", year, month, day, hour,
-                minute, second, ms);
-  *when = text;
+  when->year = static_cast<std::int16_t>(year);
+  when->month = static_cast<std::int8_t>(month);
+  when->day = static_cast<std::int8_t>(day);
+  when->hour = static_cast<std::int8_t>(hour);
+  when->minute = static_cast<std::int8_t>(minute);
+  when->second = static_cast<std::int8_t>(second);
+  when->millisecond = static_cast<std::int16_t>(ms);
   return true;
 }
 
-std::vector<std::string> Lines(const std::string& bytes) {
-  // Records are CR LF and a line; a lone CR or LF also ends a line.
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(Cp1251ToUtf8(line.data(), line.size()));
-      line.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      line.push_back(c);
-    }
+bool IsAscii(const std::string& bytes) {
+  for (unsigned char c : bytes) {
+    if (c >= 0x80) return false;
   }
-  lines.push_back(Cp1251ToUtf8(line.data(), line.size()));
-  return lines;
+  return true;
+}
+
+// The first kQuotedCharacters characters of a line for a warning, control
+// characters shown as '?', and a word on what was left off.
+std::string Quote(const std::string& text, std::uint64_t length, std::size_t keptBytes) {
+  std::string quoted;
+  size_t characters = 0;
+  size_t i = 0;
+  for (; i < text.size() && characters < kQuotedCharacters; ++characters) {
+    size_t end = i + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    const unsigned char c = text[i];
+    quoted += c < 0x20 || c == 0x7F ? std::string("?") : text.substr(i, end - i);
+    i = end;
+  }
+  if (i < text.size() || length > keptBytes) {
+    quoted += "... (" + std::to_string(length) + " bytes)";
+  }
+  return quoted;
 }
 
 // Where the reader stands in a run.
 enum class Stage {
   kOutside,  // between runs
   kEvents,   // separators, timestamps and events
+  kHeading,  // the summary's heading: after its first rule, or its title
   kSummary,  // after the summary's heading: open, zoom, then the series
 };
 
@@ -123,135 +141,255 @@ const SeriesTexts kRotationTexts = {"Вращаем ", " раз",
 const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз",
                                   "Рендеринг сборки: ", "Среднее время рендеринга "};
 
-const SeriesTexts& TextsOf(SeriesKind kind) {
-  return kind == SeriesKind::kRender ? kRenderTexts : kRotationTexts;
+const SeriesTexts& TextsOf(int series) {
+  return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
 }
 
-class CReader {
- public:
-  explicit CReader(std::vector<std::string> lines) : m_lines(std::move(lines)) {}
-  virtual ~CReader() {}
-  ParsedLog Read();
-
- private:
-  bool RunStartsAt(size_t i) const;
-  bool SummaryLine(const std::string& line);
-  void Skip(size_t i, const char* why);
-  void EndRun();
-
-  std::vector<std::string> m_lines;
-  ParsedLog m_log;
-  Stage m_stage = Stage::kOutside;
-  RunRecord m_run;
-  int m_series = -1;     // the series whose items come now, or -1
-  int m_nextSeries = 0;  // the first series whose heading may still come
+// Where the reading of one run stands, and what it has read.
+struct RunCursor {
+  Stage stage = Stage::kOutside;
+  RunRecord run;
+  size_t nextEvent = 0;         // the index in kEvents of the event that comes next
+  int series = -1;              // the series whose items come now, or -1
+  int nextSeries = 0;           // the first series whose heading may still come
+  size_t items[3] = {0, 0, 0};  // item lines read, refused ones included
+  bool openSeen = false, zoomSeen = false;
+  std::int64_t headingLine = 0;  // the line of the summary heading's first rule
 };
 
-bool CReader::RunStartsAt(size_t i) const {
-  std::string when;
-  return i + 3 < m_lines.size() && m_lines[i] == kSeparator && m_lines[i + 1] == kSeparator &&
-         Timestamp(m_lines[i + 2], &when) && m_lines[i + 3] == kStart;
+// One line of the log after the other; the runs and warnings build up in
+// the ParsedLog.
+class CLogReader {
+ public:
+  virtual ~CLogReader() {}
+  void Line(const std::string& text, std::int64_t number, std::uint64_t length, size_t keptBytes);
+  ParsedLog Finish();
+
+ private:
+  // Whether the line fits the run where it stands; it is then taken. Only
+  // the open run stores its figures and warns of refused ones.
+  bool Take(RunCursor& cursor, const std::string& line, std::int64_t number, bool open);
+  bool TakeSummary(RunCursor& cursor, const std::string& line, bool open);
+  void StartRun(std::int64_t number);
+  void EndRun();
+  void Warn(std::int64_t line, std::string text);
+  void Refuse(RunCursor& cursor, const std::string& line, bool open);
+  void MarkInterleaved();
+
+  ParsedLog m_log;
+  RunCursor m_open;                      // the run being read, unless its stage is kOutside
+  std::int64_t m_line = 0;               // the line being read
+  std::optional<LocalTime> m_timestamp;  // the last one read, and its line
+  std::int64_t m_timestampLine = 0;
+  // The run that the start of the open one (or of the last one, until the
+  // next start) cut short, still followed: a line that fits it and not the
+  // open run shows the two runs' records mixed.
+  std::optional<RunCursor> m_cut;
+  size_t m_cutIndex = 0;
+};
+
+void CLogReader::Warn(std::int64_t line, std::string text) {
+  ++m_log.warningCount;
+  if (m_log.warnings.size() < kKeptWarnings) m_log.warnings.push_back({line, std::move(text)});
 }
 
-void CReader::Skip(size_t i, const char* why) {
-  m_log.warnings.push_back({static_cast<int>(i + 1), std::string(why) + ": " + m_lines[i]});
+void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
+  cursor.run.damage |= kRefusedFigure;
+  if (open) {
+    Warn(m_line,
+         "not a time of zero seconds or more, left out: " + Quote(line, line.size(), line.size()));
+  }
 }
 
-void CReader::EndRun() {
-  if (m_stage != Stage::kOutside) m_log.runs.push_back(m_run);
-  m_stage = Stage::kOutside;
-  m_run = RunRecord();
-  m_series = -1;
-  m_nextSeries = 0;
+void CLogReader::MarkInterleaved() {
+  RunRecord& cut = m_log.runs[m_cutIndex];
+  RunRecord& other = m_open.stage != Stage::kOutside ? m_open.run : m_log.runs.back();
+  if ((cut.damage & kInterleaved) == 0) {
+    Warn(m_line, "the records of the runs at lines " + std::to_string(cut.firstLine) + " and " +
+                     std::to_string(other.firstLine) + " are mixed; both are left out");
+  }
+  cut.damage |= kInterleaved;
+  other.damage |= kInterleaved;
+}
+
+void CLogReader::StartRun(std::int64_t number) {
+  m_cut.reset();
+  if (m_open.stage != Stage::kOutside) {
+    Warn(m_open.run.firstLine, "run ends before its summary");
+    m_cut = m_open;
+    EndRun();
+    m_cutIndex = m_log.runs.size() - 1;
+  }
+  m_open = RunCursor();
+  m_open.stage = Stage::kEvents;
+  m_open.nextEvent = 1;
+  m_open.run.firstLine = number;
+  if (m_timestamp && number - m_timestampLine <= kTimestampReach) m_open.run.start = m_timestamp;
+}
+
+void CLogReader::EndRun() {
+  RunRecord& run = m_open.run;
+  if (run.complete) {
+    if (!m_open.openSeen || !m_open.zoomSeen) run.damage |= kMissingFigure;
+    for (int s = 0; s < 3; ++s) {
+      if (!run.announced[s]) {
+        run.damage |= kMissingFigure;
+      } else if (m_open.items[s] != static_cast<size_t>(std::max(0, *run.announced[s]))) {
+        run.damage |= kCountMismatch;
+      }
+    }
+  }
+  m_log.runs.push_back(run);
+  m_open = RunCursor();
 }
 
 // One line of the summary; false when it does not fit where it stands. A
 // damaged line is skipped and the lines after it still count.
-bool CReader::SummaryLine(const std::string& line) {
+bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool open) {
   double value = 0.0;
   int count = 0;
-  const bool beforeSeries = m_series < 0 && m_nextSeries == 0;
-  if (beforeSeries && !m_run.openTime && Figure(line, "Открытие сборки: ", &value)) {
-    m_run.openTime = value;
+  const bool beforeSeries = cursor.series < 0 && cursor.nextSeries == 0;
+  if (beforeSeries && !cursor.openSeen && Figure(line, "Открытие сборки: ", &value)) {
+    cursor.openSeen = true;
+    IsTime(value) ? void(cursor.run.openTime = value) : Refuse(cursor, line, open);
     return true;
   }
-  if (beforeSeries && !m_run.zoomTime && Figure(line, "Увеличение сборки: ", &value)) {
-    m_run.zoomTime = value;
+  if (beforeSeries && !cursor.zoomSeen && Figure(line, "Увеличение сборки: ", &value)) {
+    cursor.zoomSeen = true;
+    IsTime(value) ? void(cursor.run.zoomTime = value) : Refuse(cursor, line, open);
     return true;
   }
-  if (m_series >= 0) {
-    SeriesResult& series = m_run.series[m_series];
-    const SeriesTexts& texts = TextsOf(kAllSeries[m_series]);
-    if (Item(line, texts.item, series.times.size() + 1, &value)) {
-      series.times.push_back(value);
+  if (cursor.series >= 0) {
+    const SeriesTexts& texts = TextsOf(cursor.series);
+    if (Item(line, texts.item, cursor.items[cursor.series] + 1, &value)) {
+      ++cursor.items[cursor.series];
+      if (!IsTime(value)) {
+        Refuse(cursor, line, open);
+      } else if (open) {
+        m_log.times.push_back(value);
+        ++cursor.run.size[cursor.series];
+      }
       return true;
     }
     if (Figure(line, texts.average, &value)) {
-      m_series = -1;
+      cursor.series = -1;
       return true;
     }
   }
-  for (int next = m_nextSeries; next < 3; ++next) {
-    const SeriesTexts& texts = TextsOf(kAllSeries[next]);
-    if (Count(line, texts.countPrefix, texts.countSuffix, &count)) {
-      m_run.series[next].count = count;
-      m_series = next;
-      m_nextSeries = next + 1;
+  for (int next = cursor.nextSeries; next < 3; ++next) {
+    if (Count(line, TextsOf(next).countPrefix, TextsOf(next).countSuffix, &count)) {
+      cursor.run.announced[next] = count;
+      cursor.run.first[next] = m_log.times.size();
+      cursor.series = next;
+      cursor.nextSeries = next + 1;
       return true;
     }
   }
-  if (line == kRule && m_nextSeries == 3) {
-    m_run.complete = true;
-    EndRun();
+  if (line == kRule && cursor.nextSeries == 3) {
+    cursor.run.complete = true;
+    cursor.stage = Stage::kOutside;
     return true;
   }
   return false;
 }
 
-ParsedLog CReader::Read() {
-  for (size_t i = 0; i < m_lines.size(); ++i) {
-    const std::string& line = m_lines[i];
-    if (RunStartsAt(i)) {
-      if (m_stage != Stage::kOutside) {
-        m_log.warnings.push_back({m_run.firstLine, "run ends before its summary"});
+bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t number, bool open) {
+  switch (cursor.stage) {
+    case Stage::kOutside:
+      return false;
+    case Stage::kEvents:
+      if (line == kRule) {
+        cursor.stage = Stage::kHeading;
+        cursor.headingLine = number;
+        return true;
       }
-      EndRun();
-      m_stage = Stage::kEvents;
-      m_run.firstLine = static_cast<int>(i + 1);
-      Timestamp(m_lines[i + 2], &m_run.startTime);
-      i += 3;
-      continue;
-    }
-    if (line.empty() && m_stage != Stage::kSummary) continue;
-    switch (m_stage) {
-      case Stage::kOutside:
-        Skip(i, "not part of a run");
-        break;
-      case Stage::kEvents: {
-        std::string when;
-        bool known = line == kSeparator || Timestamp(line, &when);
-        for (const std::string& event : kEvents) known = known || line == event;
-        if (line == kRule && i + 2 < m_lines.size() && m_lines[i + 1] == kTitle &&
-            m_lines[i + 2] == kRule) {
-          m_stage = Stage::kSummary;
-          i += 2;
-        } else if (!known) {
-          Skip(i, "not an event of the run");
-        }
-        break;
+      if (cursor.nextEvent < kEventCount && line == kEvents[cursor.nextEvent]) {
+        ++cursor.nextEvent;
+        return true;
       }
-      case Stage::kSummary:
-        if (!SummaryLine(line)) Skip(i, "not a line of the summary");
-        break;
-    }
+      return false;
+    case Stage::kHeading:
+      if (number == cursor.headingLine + 1 && line == kTitle) return true;
+      if (number == cursor.headingLine + 2 && line == kRule) {
+        cursor.stage = Stage::kSummary;
+        return true;
+      }
+      cursor.stage = Stage::kEvents;
+      return false;
+    case Stage::kSummary:
+      return TakeSummary(cursor, line, open);
   }
-  if (m_stage != Stage::kOutside) {
-    m_log.warnings.push_back({m_run.firstLine, "run ends before its summary"});
+  return false;
+}
+
+void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_t length,
+                      size_t keptBytes) {
+  m_line = number;
+  if (line == kEvents[0]) {
+    StartRun(number);
+    return;
+  }
+  LocalTime when;
+  if (Timestamp(line, &when)) {
+    m_timestamp = when;
+    m_timestampLine = number;
+    return;
+  }
+  // Separators frame every record, and a run's first ones come before its
+  // start: they fit anywhere.
+  if (line.empty() || line == kSeparator) return;
+  const bool inRun = m_open.stage != Stage::kOutside;
+  if (inRun && Take(m_open, line, number, true)) {
+    if (m_open.stage == Stage::kOutside) EndRun();
+    return;
+  }
+  if (m_cut && Take(*m_cut, line, number, false)) {
+    MarkInterleaved();
+    if (m_cut->stage == Stage::kOutside) m_cut.reset();
+    return;
+  }
+  const char* why = !inRun                            ? "not part of a run"
+                    : m_open.stage == Stage::kSummary ? "not a line of the summary"
+                                                      : "not an event of the run where it stands";
+  Warn(number, std::string(why) + ": " + Quote(line, length, keptBytes));
+}
+
+ParsedLog CLogReader::Finish() {
+  if (m_open.stage != Stage::kOutside) {
+    Warn(m_open.run.firstLine, "run ends before its summary");
     EndRun();
   }
-  return m_log;
+  return std::move(m_log);
 }
 
 }  // namespace
 
-ParsedLog ParseLog(const std::string& bytes) { return CReader(Lines(bytes)).Read(); }
+ParsedLog ReadLog(std::istream& in) {
+  CLineReader lines(in);
+  CLogReader reader;
+  std::string bytes;
+  std::uint64_t length = 0;
+  std::int64_t number = 0;
+  ParsedLog counted;
+  while (lines.Next(&bytes, &length)) {
+    ++number;
+    if (IsAscii(bytes)) {
+      reader.Line(bytes, number, length, bytes.size());
+    } else if (IsValidUtf8(bytes)) {
+      ++counted.utf8Lines;
+      reader.Line(bytes, number, length, bytes.size());
+    } else {
+      ++counted.cp1251Lines;
+      reader.Line(Cp1251ToUtf8(bytes.data(), bytes.size()), number, length, bytes.size());
+    }
+  }
+  ParsedLog log = reader.Finish();
+  log.utf8Lines = counted.utf8Lines;
+  log.cp1251Lines = counted.cp1251Lines;
+  return log;
+}
+
+ParsedLog ParseLog(const std::string& bytes) {
+  std::istringstream in(bytes);
+  return ReadLog(in);
+}

@@ -1,109 +1,222 @@
-// kalvor-report: reads Kalvor.log files and shows what they say.
+// kalvor-report: reads Kalvor.log files and tells what they say, and whether
+// one label's runs differ from the baseline's beyond noise.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
-#include <sstream>
+#include <set>
 
+#include "kalvor_version.h"
+#include "report/analysis.h"
+#include "report/display_text.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
+#include "report/output_paths.h"
+#include "report/page_reports.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
 
 namespace {
 
-bool ReadBytes(const std::string& path, std::string* bytes) {
+const char kDescription[] =
+    "Reads Kalvor.log files (Windows-1251; lines in UTF-8 are read as such) and shows each\n"
+    "run and each series: open, zoom, rotation of the edges, display-mode switch (the first\n"
+    "render measurement), regenerations (the others) and rotation of the shaded model.\n"
+    "With several logs it compares each label against the baseline (the first, or\n"
+    "--baseline): the ratio of medians with its 95 % bootstrap interval, a two-sided\n"
+    "Mann-Whitney U p-value, a verdict line, and the geometric mean of the ratios.\n"
+    "\n"
+    "Which measurements enter the tests: those of complete, undamaged runs only (a run\n"
+    "whose summary does not hold what it announces, or whose records are mixed with\n"
+    "another run's, is damaged). Open, zoom and the display-mode switch are one per run.\n"
+    "Rotations and regenerations are repeated: a run's first measurement of each is its\n"
+    "warm-up, shown apart and left out of the tests when the run has more than one.\n"
+    "Measurements outside Tukey's fences are flagged and kept.\n"
+    "\n"
+    "Logs keep their command-line order. --csv FILE writes FILE (one row per measurement),\n"
+    "FILE-runs and FILE-comparison; it needs a file name, not -. Outputs are checked\n"
+    "against each other and against the logs before anything is written. The logs are\n"
+    "only read. Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.";
+
+// A line on standard error; returns status, for the exit code it goes with.
+int Message(int status, const std::string& message) {
+  std::cerr << "kalvor-report: " << message << "\n";
+  return status;
+}
+
+// Reads one log; false with a message when it is no log to report on.
+bool ReadInput(const std::string& label, const std::string& path, LabelledLog* log) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    Message(1, path + ": is a directory, not a log");
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  *bytes = content.str();
-  return !in.bad();
+  if (!in) {
+    Message(1, "cannot read " + path);
+    return false;
+  }
+  if (in.peek() == std::ifstream::traits_type::eof()) {
+    Message(1, path + ": is empty");
+    return false;
+  }
+  // One text of the label in every output, whatever bytes it was given in.
+  *log = {DecodeUtf8OrCp1251(label), path, ReadLog(in)};
+  if (in.bad()) {
+    Message(1, "cannot read " + path + " to its end");
+    return false;
+  }
+  for (const Warning& warning : log->log.warnings) {
+    Message(0, path + ":" + std::to_string(warning.line) + ": " + warning.text);
+  }
+  const auto hidden = log->log.warningCount - static_cast<std::int64_t>(log->log.warnings.size());
+  if (hidden > 0) Message(0, path + ": " + std::to_string(hidden) + " more warnings not shown");
+  if (log->log.utf8Lines > 0) {
+    Message(0, path + ": " + std::to_string(log->log.utf8Lines) +
+                   " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read as "
+                   "UTF-8" +
+                   (log->log.cp1251Lines > 0
+                        ? ", the other " + std::to_string(log->log.cp1251Lines) + " as Windows-1251"
+                        : ""));
+  }
+  if (log->log.runs.empty()) {
+    Message(1, path + ": holds no run");
+    return false;
+  }
+  return true;
 }
 
-// Writes an output file; "-" is standard output. Never one of the logs.
-bool WriteOutput(const std::string& path, const std::string& text,
-                 const std::vector<LabelledLog>& logs) {
+// Writes one output; "-" is standard output.
+bool WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write) {
   if (path == "-") {
-    std::cout << text;
-    return true;
+    write(std::cout);
+    std::cout.flush();
+    if (std::cout) return true;
+    Message(1, "cannot write to standard output");
+    return false;
   }
-  for (const LabelledLog& log : logs) {
-    std::error_code error;
-    if (std::filesystem::equivalent(path, log.path, error)) {
-      std::cerr << "kalvor-report: will not write over the log " << log.path << "\n";
-      return false;
-    }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) write(out);
+  out.flush();
+  if (!out) {
+    Message(1, "cannot write " + path);
+    return false;
   }
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  if (!out) std::cerr << "kalvor-report: cannot write " << path << "\n";
-  return static_cast<bool>(out);
-}
-
-// out.csv -> out-runs.csv
-std::string RunsPath(const std::string& path) {
-  const std::filesystem::path p(path);
-  return (p.parent_path() / (p.stem().string() + "-runs" + p.extension().string())).string();
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{
-      "Reads Kalvor.log files (Windows-1251) and shows each run: the open and zoom times\n"
-      "and, for each series, its count, first measurement, mean, median, minimum,\n"
-      "maximum and standard deviation. With several logs it compares them, as ratios\n"
-      "to the first. Warnings about lines that are not part of a run go to standard\n"
-      "error. The logs are only read."};
-  std::vector<std::string> files;
-  std::vector<std::string> labelled;
-  std::string csv, json, plot;
-  app.add_option("files", files, "Kalvor.log files, each labelled by its path");
-  app.add_option("--label", labelled, "NAME=FILE: a log under a name of its own (repeatable)")
-      ->type_name("NAME=FILE")
-      ->allow_extra_args(false);
+  CLI::App app{kDescription, "kalvor-report"};
+  std::vector<std::string> files, labelled;
+  std::string baseline, csv, json, markdown, html, plot;
+  bool version = false;
+  CLI::Option* filesOption =
+      app.add_option("files", files, "Kalvor.log files, each labelled by its path");
+  CLI::Option* labelOption =
+      app.add_option("--label", labelled, "NAME=FILE: a log under a name of its own (repeatable)")
+          ->type_name("NAME=FILE")
+          ->allow_extra_args(false);
+  app.add_option("--baseline", baseline, "the label the others are compared against")
+      ->type_name("NAME");
   app.add_option("--csv", csv,
-                 "write one row per measurement to FILE, and one per run to FILE-runs")
+                 "write measurements to FILE, runs to FILE-runs, comparisons to FILE-comparison")
       ->type_name("FILE");
-  app.add_option("--json", json, "write runs and measurements as JSON to FILE (- for stdout)")
+  app.add_option("--json", json,
+                 "write everything, raw measurements included, as JSON (- for stdout)")
       ->type_name("FILE");
-  app.add_option("--plot", plot, "draw the measurements and means as SVG into FILE")
-      ->type_name("FILE.svg");
-  CLI11_PARSE(app, argc, argv);
+  app.add_option("--markdown", markdown, "write the tables as GitHub-flavoured markdown")
+      ->type_name("FILE");
+  app.add_option("--html", html, "write one self-contained HTML page with tables and charts")
+      ->type_name("FILE");
+  app.add_option("--plot", plot, "draw the measurements as SVG")->type_name("FILE.svg");
+  app.add_flag("--version", version, "show the version");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return Message(2, std::string(error.what()) + " (see --help)");
+  }
+  if (version) {
+    std::cout << "kalvor-report " << KALVOR_VERSION << "\n";
+    return 0;
+  }
 
+  // Logs in command-line order, positional and labelled alike.
   std::vector<std::pair<std::string, std::string>> inputs;
-  for (const std::string& entry : labelled) {
-    const size_t equals = entry.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
-      std::cerr << "kalvor-report: --label needs NAME=FILE, not " << entry << "\n";
-      return 2;
+  size_t nextFile = 0, nextLabel = 0;
+  for (const CLI::Option* option : app.parse_order()) {
+    if (option == filesOption && nextFile < files.size()) {
+      inputs.push_back({files[nextFile], files[nextFile]});
+      ++nextFile;
+    } else if (option == labelOption && nextLabel < labelled.size()) {
+      const std::string& entry = labelled[nextLabel++];
+      const size_t equals = entry.find('=');
+      if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
+        return Message(2, "--label needs NAME=FILE, not " + entry);
+      }
+      inputs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
     }
-    inputs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
   }
-  for (const std::string& file : files) inputs.push_back({file, file});
   if (inputs.empty()) inputs.push_back({"Kalvor.log", "Kalvor.log"});
-
-  std::vector<LabelledLog> logs;
-  for (const auto& [label, path] : inputs) {
-    std::string bytes;
-    if (!ReadBytes(path, &bytes)) {
-      std::cerr << "kalvor-report: cannot read " << path << "\n";
-      return 1;
-    }
-    logs.push_back({label, path, ParseLog(bytes)});
-    for (const Warning& warning : logs.back().log.warnings) {
-      std::cerr << "kalvor-report: " << path << ":" << warning.line << ": " << warning.text << "\n";
-    }
+  std::set<std::string> names;
+  for (const auto& input : inputs) {
+    if (!names.insert(input.first).second)
+      return Message(2, "the label " + input.first + " is given twice");
+  }
+  size_t base = 0;
+  if (!baseline.empty()) {
+    while (base < inputs.size() && inputs[base].first != baseline) ++base;
+    if (base == inputs.size())
+      return Message(2, "--baseline " + baseline + " is not one of the labels");
   }
 
-  bool written = true;
+  if (csv == "-") return Message(2, "--csv writes three files; give it a file name, not -");
+  std::vector<OutputFile> outputs;
   if (!csv.empty()) {
-    written = WriteOutput(csv, MeasurementsCsv(logs), logs) &&
-              WriteOutput(csv == "-" ? "-" : RunsPath(csv), RunsCsv(logs), logs);
+    outputs.push_back({"--csv", csv});
+    outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs")});
+    outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison")});
   }
-  if (!json.empty()) written = WriteOutput(json, ReportJson(logs), logs) && written;
-  if (!plot.empty()) written = WriteOutput(plot, SvgPlot(logs), logs) && written;
-  if (csv.empty() && json.empty() && plot.empty()) std::cout << TextReport(logs);
+  if (!json.empty()) outputs.push_back({"--json", json});
+  if (!markdown.empty()) outputs.push_back({"--markdown", markdown});
+  if (!html.empty()) outputs.push_back({"--html", html});
+  if (!plot.empty()) outputs.push_back({"--plot", plot});
+  std::vector<std::string> inputPaths;
+  for (const auto& input : inputs) inputPaths.push_back(input.second);
+  const std::string clash = CheckOutputs(outputs, inputPaths);
+  if (!clash.empty()) return Message(2, clash);
+
+  std::vector<LabelledLog> logs(inputs.size());
+  bool read = true;
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    read = ReadInput(inputs[i].first, inputs[i].second, &logs[i]) && read;
+  }
+  if (!read) return 1;
+
+  const Analysis analysis = Analyse(logs, base);
+  if (outputs.empty()) {
+    WriteTextReport(std::cout, logs, analysis);
+    return std::cout ? 0 : 1;
+  }
+  for (const std::string& note : analysis.notes) Message(0, note);
+  bool written = true;
+  const auto write = [&](const std::string& path, const std::function<void(std::ostream&)>& how) {
+    if (!path.empty()) written = WriteOutput(path, how) && written;
+  };
+  write(csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); });
+  if (!csv.empty()) {
+    write(DerivedPath(csv, "runs"), [&](std::ostream& out) { WriteRunsCsv(out, logs); });
+    write(DerivedPath(csv, "comparison"),
+          [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); });
+  }
+  write(json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
+  write(markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
+  write(html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
+  write(plot, [&](std::ostream& out) { out << SvgPlot(logs); });
   return written ? 0 : 1;
 }

@@ -7,45 +7,92 @@ std::optional<double> Ratio(const std::optional<double>& value, const std::optio
   return *value / *base;
 }
 
-std::optional<double> Mean(const std::vector<double>& values) {
-  if (values.empty()) return std::nullopt;
-  double sum = 0.0;
-  for (double value : values) sum += value;
-  return sum / values.size();
+TimesView OneOf(const std::optional<double>& value) {
+  return value ? TimesView{&*value, 1} : TimesView{};
+}
+
+TimesView Slice(const ParsedLog& log, const RunRecord& run, LogSeries series, std::size_t skip) {
+  const int s = static_cast<int>(series);
+  if (run.size[s] <= skip) return {};
+  return {log.times.data() + run.first[s] + skip, run.size[s] - skip};
 }
 
 }  // namespace
 
-RowFigures FiguresOfRun(const RunRecord& run) {
+TimesView Times(const ParsedLog& log, const RunRecord& run, Series series) {
+  switch (series) {
+    case Series::kOpen:
+      return OneOf(run.openTime);
+    case Series::kZoom:
+      return OneOf(run.zoomTime);
+    case Series::kRotateEdges:
+      return Slice(log, run, LogSeries::kRotateEdges, 0);
+    case Series::kModeSwitch: {
+      const TimesView render = Slice(log, run, LogSeries::kRender, 0);
+      return {render.data, render.empty() ? 0u : 1u};
+    }
+    case Series::kRegenerations:
+      return Slice(log, run, LogSeries::kRender, 1);
+    case Series::kRotateShaded:
+      return Slice(log, run, LogSeries::kRotateShaded, 0);
+  }
+  return {};
+}
+
+std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series) {
+  const TimesView times = Times(log, run, series);
+  if (!IsRepeated(series) || times.empty()) return std::nullopt;
+  return times[0];
+}
+
+TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series) {
+  const TimesView times = Times(log, run, series);
+  if (!IsRepeated(series) || times.size() < 2) return times;
+  return {times.data + 1, times.size() - 1};
+}
+
+bool IsCompared(const RunRecord& run) { return run.complete && run.damage == 0; }
+
+int ComparedRuns(const LabelledLog& log) {
+  int compared = 0;
+  for (const RunRecord& run : log.log.runs) compared += IsCompared(run) ? 1 : 0;
+  return compared;
+}
+
+std::vector<double> TestSample(const LabelledLog& log, Series series) {
+  std::vector<double> sample;
+  for (const RunRecord& run : log.log.runs) {
+    if (!IsCompared(run)) continue;
+    const TimesView times = TestTimes(log.log, run, series);
+    sample.insert(sample.end(), times.begin(), times.end());
+  }
+  return sample;
+}
+
+std::vector<double> WarmUpSample(const LabelledLog& log, Series series) {
+  std::vector<double> sample;
+  for (const RunRecord& run : log.log.runs) {
+    if (!IsCompared(run)) continue;
+    if (const std::optional<double> first = WarmUp(log.log, run, series)) sample.push_back(*first);
+  }
+  return sample;
+}
+
+RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run) {
   RowFigures row;
-  row.openTime = run.openTime;
-  row.zoomTime = run.zoomTime;
-  for (SeriesKind kind : kAllSeries) {
-    row.series[static_cast<int>(kind)] = Describe(run.Series(kind).times);
+  for (Series series : kAllSeries) {
+    const TimesView times = Times(log, run, series);
+    row.series[static_cast<int>(series)] =
+        Describe(std::vector<double>(times.begin(), times.end()));
   }
   return row;
 }
 
-int CompleteRuns(const LabelledLog& log) {
-  int complete = 0;
-  for (const RunRecord& run : log.log.runs) complete += run.complete ? 1 : 0;
-  return complete;
-}
-
 RowFigures FiguresOfLabel(const LabelledLog& log) {
-  std::vector<double> opens, zooms, series[3];
-  for (const RunRecord& run : log.log.runs) {
-    if (!run.complete) continue;
-    if (run.openTime) opens.push_back(*run.openTime);
-    if (run.zoomTime) zooms.push_back(*run.zoomTime);
-    for (int s = 0; s < 3; ++s) {
-      series[s].insert(series[s].end(), run.series[s].times.begin(), run.series[s].times.end());
-    }
-  }
   RowFigures row;
-  row.openTime = Mean(opens);
-  row.zoomTime = Mean(zooms);
-  for (int s = 0; s < 3; ++s) row.series[s] = Describe(series[s]);
+  for (Series series : kAllSeries) {
+    row.series[static_cast<int>(series)] = Describe(TestSample(log, series));
+  }
   return row;
 }
 
@@ -56,9 +103,7 @@ std::vector<std::optional<double>> SeriesColumns(const SeriesStatistics& figures
 
 RatioFigures Ratios(const RowFigures& row, const RowFigures& base) {
   RatioFigures ratios;
-  ratios.openTime = Ratio(row.openTime, base.openTime);
-  ratios.zoomTime = Ratio(row.zoomTime, base.zoomTime);
-  for (int s = 0; s < 3; ++s) {
+  for (int s = 0; s < kSeriesCount; ++s) {
     const std::vector<std::optional<double>> values = SeriesColumns(row.series[s]);
     const std::vector<std::optional<double>> bases = SeriesColumns(base.series[s]);
     for (int f = 0; f < 6; ++f) ratios.series[s][f] = Ratio(values[f], bases[f]);

@@ -1,7 +1,8 @@
-// The logs a report covers, each under its label, and the figures drawn
-// from them.
+// The logs a report covers, each under its label, and the measurements
+// drawn from them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,25 +16,46 @@ struct LabelledLog {
   ParsedLog log;
 };
 
-// The figures of one row: a run, or all complete runs of a label pooled.
-struct RowFigures {
-  std::optional<double> openTime;
-  std::optional<double> zoomTime;
-  SeriesStatistics series[3];  // by SeriesKind
+// Measurements of one run, valid while its log lives.
+struct TimesView {
+  const double* data = nullptr;
+  std::size_t count = 0;
+  std::size_t size() const { return count; }
+  const double* begin() const { return data; }
+  const double* end() const { return data + count; }
+  bool empty() const { return count == 0; }
+  double operator[](std::size_t i) const { return data[i]; }
 };
 
-RowFigures FiguresOfRun(const RunRecord& run);
-// Open and zoom are the means over the complete runs; each series pools the
-// measurements of those runs.
+// Every measurement of the series in the run, in the order measured.
+TimesView Times(const ParsedLog& log, const RunRecord& run, Series series);
+// The first measurement of a repeated series in the run, shown apart; none
+// for a series measured once per run.
+std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series);
+// The measurements of the run that enter the tests: a repeated series
+// without its warm-up when the run has more than one measurement of it,
+// otherwise all of them.
+TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series);
+
+// Whether the run enters comparisons: complete and not damaged.
+bool IsCompared(const RunRecord& run);
+int ComparedRuns(const LabelledLog& log);
+// The test measurements of the series, pooled over the compared runs.
+std::vector<double> TestSample(const LabelledLog& log, Series series);
+// The warm-ups of the series, one from each compared run that has one.
+std::vector<double> WarmUpSample(const LabelledLog& log, Series series);
+
+// The figures of one row: a run, or all compared runs of a label pooled.
+struct RowFigures {
+  SeriesStatistics series[kSeriesCount];  // by Series
+};
+RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run);
 RowFigures FiguresOfLabel(const LabelledLog& log);
-int CompleteRuns(const LabelledLog& log);
 
 // Each figure of row divided by the same figure of base; empty where either
 // is missing or the base is zero.
 struct RatioFigures {
-  std::optional<double> openTime;
-  std::optional<double> zoomTime;
-  std::optional<double> series[3][6];  // first, mean, median, min, max, deviation
+  std::optional<double> series[kSeriesCount][6];  // first, mean, median, min, max, deviation
 };
 RatioFigures Ratios(const RowFigures& row, const RowFigures& base);
 

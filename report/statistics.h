@@ -1,6 +1,7 @@
 // Figures of one series of measurements.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -17,3 +18,23 @@ struct SeriesStatistics {
 
 // Figures of the measurements; all empty when there are none.
 SeriesStatistics Describe(const std::vector<double>& times);
+
+// The p-quantile (0 <= p <= 1) of sorted, non-empty values, interpolated
+// linearly between the two nearest ranks: position (n - 1) p.
+double SortedQuantile(const std::vector<double>& sorted, double p);
+
+// The median of non-empty values, in any order.
+double Median(std::vector<double> values);
+
+struct Quartiles {
+  double lower;   // 0.25 quantile
+  double median;  // 0.5
+  double upper;   // 0.75
+};
+// Quartiles of non-empty values, in any order, as SortedQuantile defines them.
+Quartiles QuartilesOf(std::vector<double> values);
+
+// Indices, ascending, of the values outside Tukey's fences: below
+// Q1 - 1.5 IQR or above Q3 + 1.5 IQR. None below four values, where the
+// quartiles say too little.
+std::vector<size_t> TukeyOutliers(const std::vector<double>& values);

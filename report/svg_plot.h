@@ -1,5 +1,7 @@
-// A self-contained SVG chart: each series' measurements per run, and a bar
-// chart of the means per run (one log) or per label (several).
+// The report's chart: one panel per series, with the measurements of each
+// label's compared runs that enter the tests (warm-ups left out), each label
+// in one colour. Runs that are damaged or incomplete are counted in the
+// legend, not drawn.
 #pragma once
 
 #include <string>
@@ -7,6 +9,8 @@
 
 #include "report/report_data.h"
 
-// Every measurement is one <circle class="measurement">, every bar one
-// <rect class="bar">.
+// The chart as a file of its own: an XML declaration and the <svg> element.
 std::string SvgPlot(const std::vector<LabelledLog>& logs);
+
+// The chart as an <svg> element, for a page to hold inline.
+std::string SvgPlotElement(const std::vector<LabelledLog>& logs);

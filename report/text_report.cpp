@@ -2,117 +2,111 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include "kalvor_version.h"
+#include "report/cells.h"
+#include "report/display_text.h"
+#include "report/text_wrap.h"
 
 namespace {
 
-// Columns of text, right-aligned except the first two; widths fit the
-// widest cell. Width counts characters, not bytes.
-class CTable {
- public:
-  virtual ~CTable() {}
-  void Add(std::vector<std::string> row) { m_rows.push_back(std::move(row)); }
-  std::string Render() const;
+const char* kShortNames[kSeriesCount] = {"open", "zoom", "edges", "switch", "regen.", "shaded"};
 
- private:
-  static size_t Width(const std::string& text) {
-    size_t width = 0;
-    for (unsigned char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
-    return width;
-  }
-  std::vector<std::vector<std::string>> m_rows;
-};
+void Line(std::ostream& out, const std::string& text) { out << Wrap(text, kTextColumns, 4); }
 
-std::string CTable::Render() const {
-  std::vector<size_t> widths;
-  for (const auto& row : m_rows) {
-    widths.resize(std::max(widths.size(), row.size()), 0);
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
-  }
-  std::string out;
-  for (const auto& row : m_rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) {
-      const std::string pad(widths[c] - Width(row[c]), ' ');
-      line += c < 2 ? row[c] + pad : pad + row[c];
-      if (c + 1 < row.size()) line += "  ";
+// Fixed widths, so that rows go out one at a time: at most 98 columns.
+void RunsTable(std::ostream& out, const LabelledLog& log) {
+  out << fmt::format("  {:>7}  {:<23}  {:<10}", "run", "start", "state");
+  for (const char* name : kShortNames) out << fmt::format(" {:>8}", name);
+  out << "\n";
+  int number = 0;
+  for (const RunRecord& run : log.log.runs) {
+    out << fmt::format("  {:>7}  {:<23}  {:<10}", ++number, run.start ? Readable(*run.start) : "-",
+                       StateCell(run));
+    for (Series series : kAllSeries) {
+      out << fmt::format(" {:>8}", SecondsCell(RunFigure(log.log, run, series)));
     }
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += line + "\n";
+    out << "\n";
   }
-  return out;
-}
-
-std::string Seconds(const std::optional<double>& value) {
-  return value ? fmt::format("{:.4f}", *value) : "-";
-}
-
-std::string Ratio(const std::optional<double>& value) {
-  return value ? fmt::format("{:.3f}", *value) : "-";
-}
-
-// Column prefixes of the three series.
-const char* kSeriesKeys[] = {"E", "R", "S"};
-const char kLegend[] =
-    "E: rotations of the edges, R: render measurements, S: rotations of the shaded model;\n"
-    "n measurements, then the first, mean, median, min, max and standard deviation, in s.\n\n";
-
-void AddHeadings(CTable* table) {
-  std::vector<std::string> names = {"label", "start", "state", "open", "zoom"};
-  for (const char* key : kSeriesKeys) {
-    for (const char* figure : {".n", ".first", ".mean", ".median", ".min", ".max", ".sd"}) {
-      names.push_back(std::string(key) + figure);
+  number = 0;
+  for (const RunRecord& run : log.log.runs) {
+    ++number;
+    if (run.damage != 0) {
+      Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
+                            DamageText(run.damage)));
     }
   }
-  table->Add(names);
 }
 
-std::vector<std::string> FigureCells(const RowFigures& figures) {
-  std::vector<std::string> cells = {Seconds(figures.openTime), Seconds(figures.zoomTime)};
-  for (const SeriesStatistics& series : figures.series) {
-    cells.push_back(std::to_string(series.count));
-    for (const auto& value : SeriesColumns(series)) cells.push_back(Seconds(value));
+void SeriesTable(std::ostream& out, const LabelSummary& label) {
+  out << fmt::format("  {:<20} {:>7} {:>8} {:>8} {:>8} {:>8} {:>8} {:>8} {:>8}\n", "series", "n",
+                     "warm-up", "median", "q1", "q3", "mean", "sd", "outliers");
+  for (Series series : kAllSeries) {
+    const SeriesSummary& s = label.series[static_cast<int>(series)];
+    const auto& q = s.quartiles;
+    out << fmt::format("  {:<20} {:>7} {:>8} {:>8} {:>8} {:>8} {:>8} {:>8} {:>8}\n",
+                       SeriesTitle(series), s.figures.count, SecondsCell(s.warmUpMedian),
+                       SecondsCell(s.figures.median),
+                       SecondsCell(q ? std::optional<double>(q->lower) : std::nullopt),
+                       SecondsCell(q ? std::optional<double>(q->upper) : std::nullopt),
+                       SecondsCell(s.figures.mean), SecondsCell(s.figures.deviation), s.outliers);
   }
-  return cells;
 }
 
-std::vector<std::string> Row(std::vector<std::string> lead, const std::vector<std::string>& rest) {
-  lead.insert(lead.end(), rest.begin(), rest.end());
-  return lead;
+void ComparisonTable(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis, const LabelComparison& comparison) {
+  const LabelSummary& base = analysis.labels[analysis.baseline];
+  const LabelSummary& label = analysis.labels[comparison.label];
+  out << fmt::format("  {:<20} {:>9} {:>9} {:>8} {:>19} {:>8}\n", "series", "baseline",
+                     Fit(logs[comparison.label].label, 9), "ratio", "95 % CI", "p");
+  for (Series series : kAllSeries) {
+    const int s = static_cast<int>(series);
+    const std::optional<Comparison>& c = comparison.series[s].comparison;
+    out << fmt::format("  {:<20} {:>9} {:>9} {:>8} {:>19} {:>8}\n", SeriesTitle(series),
+                       SecondsCell(base.series[s].figures.median),
+                       SecondsCell(label.series[s].figures.median),
+                       c ? RatioCell(c->ratio.ratio) : "-",
+                       c ? RatioCell(c->ratio.low) + " - " + RatioCell(c->ratio.high) : "-",
+                       c ? PCell(c->test.pValue) : "-");
+  }
+  out << "\n";
+  for (Series series : kAllSeries)
+    Line(out, "  " + comparison.series[static_cast<int>(series)].verdict);
+  if (!comparison.compositeLine.empty()) Line(out, "  " + comparison.compositeLine);
 }
 
 }  // namespace
 
-std::string TextReport(const std::vector<LabelledLog>& logs) {
-  CTable runs;
-  AddHeadings(&runs);
-  for (const LabelledLog& log : logs) {
-    for (const RunRecord& run : log.log.runs) {
-      runs.Add(Row({log.label, run.startTime.empty() ? "-" : run.startTime,
-                    run.complete ? "complete" : "incomplete"},
-                   FigureCells(FiguresOfRun(run))));
-    }
-    if (log.log.runs.empty()) runs.Add({log.label, "(no runs)"});
+void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis) {
+  Line(out, fmt::format("kalvor-report {}: {} log(s), baseline {}. Times in seconds, as the "
+                        "logging machine's local clock gave them (zone unknown).",
+                        KALVOR_VERSION, logs.size(), logs[analysis.baseline].label));
+  Line(out,
+       "Open, zoom and the display-mode switch are measured once a run. Rotations and "
+       "regenerations are measured repeatedly: a run's first measurement of each is its warm-up, "
+       "shown apart and left out of the tests when the run has more. Per run: the one measurement, "
+       "or the median of the others.");
+  for (size_t l = 0; l < logs.size(); ++l) {
+    const LabelSummary& label = analysis.labels[l];
+    out << "\n";
+    Line(out,
+         fmt::format("{} ({}): {} runs, {} compared, {} incomplete, {} damaged", logs[l].label,
+                     logs[l].path, label.runs, label.compared, label.incomplete, label.damaged));
+    RunsTable(out, logs[l]);
+    out << "\n";
+    Line(out, fmt::format("  Series of {} over its compared runs:", logs[l].label));
+    SeriesTable(out, label);
   }
-  std::string out = kLegend + runs.Render();
-  if (logs.size() < 2) return out;
-
-  CTable comparison;
-  AddHeadings(&comparison);
-  const RowFigures base = FiguresOfLabel(logs.front());
-  for (const LabelledLog& log : logs) {
-    comparison.Add(Row({log.label, fmt::format("{} complete runs", CompleteRuns(log)), "pooled"},
-                       FigureCells(FiguresOfLabel(log))));
+  for (const LabelComparison& comparison : analysis.comparisons) {
+    out << "\n";
+    Line(out, fmt::format("{} against {}: ratio of medians {} / {} with its 95 % confidence "
+                          "interval, two-sided Mann-Whitney U p-value",
+                          logs[comparison.label].label, logs[analysis.baseline].label,
+                          logs[comparison.label].label, logs[analysis.baseline].label));
+    ComparisonTable(out, logs, analysis, comparison);
   }
-  for (size_t i = 1; i < logs.size(); ++i) {
-    const RatioFigures ratios = Ratios(FiguresOfLabel(logs[i]), base);
-    std::vector<std::string> cells = {Ratio(ratios.openTime), Ratio(ratios.zoomTime)};
-    for (const auto& series : ratios.series) {
-      cells.push_back("");
-      for (const auto& value : series) cells.push_back(Ratio(value));
-    }
-    comparison.Add(Row({logs[i].label, "/ " + logs.front().label, "ratio"}, cells));
+  if (!analysis.notes.empty()) {
+    out << "\nNotes:\n";
+    for (const std::string& note : analysis.notes) Line(out, "  " + note);
   }
-  return out + "\nComparison of the complete runs; ratios to " + logs.front().label + ":\n" +
-         comparison.Render();
 }

@@ -1,10 +1,14 @@
-// The report for a terminal: one row per run, and with several labels a
-// comparison of their pooled figures and their ratios to the first label's.
+// The report for a terminal, at most 100 columns wide: each label's runs and
+// series, then each label against the baseline with its verdicts.
 #pragma once
 
-#include <string>
+#include <ostream>
 #include <vector>
 
-#include "report/report_data.h"
+#include "report/analysis.h"
 
-std::string TextReport(const std::vector<LabelledLog>& logs);
+const size_t kTextColumns = 100;
+
+// Writes the report as it goes, one run at a time.
+void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis);

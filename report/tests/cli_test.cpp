@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "kalvor_version.h"
 #include "sample_logs.h"
 #include "support/temp_dir.h"
 
@@ -16,29 +17,126 @@ int Report(const std::string& arguments) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ReportCommandTest, NeverWritesOverALog) {
-  CTempDir dir;
-  const std::string log = LogBytes(ExampleRunLines());
-  WriteFileBytes("Kalvor.log", log);
-  for (const char* option : {"--csv", "--json", "--plot"}) {
-    EXPECT_EQ(Report(std::string(option) + " Kalvor.log Kalvor.log"), 1) << option;
-    EXPECT_EQ(ReadFileBytes("Kalvor.log"), log) << option;
-    EXPECT_NE(ReadFileBytes("report-err.txt").find("will not write over the log"),
-              std::string::npos);
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Every line of standard error carries the program's name.
+void ExpectPrefixedErrors() {
+  const std::string errors = ReadFileBytes("report-err.txt");
+  size_t start = 0;
+  while (start < errors.size()) {
+    EXPECT_EQ(errors.compare(start, 15, "kalvor-report: "), 0) << errors;
+    start = errors.find('\n', start);
+    if (start == std::string::npos) break;
+    ++start;
   }
 }
 
-TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunk) {
+TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
   CTempDir dir;
-  WriteFileBytes("Kalvor.log", "old junk" + LogBytes(ExampleRunLines()));
+  const std::string log = LogBytes(ExampleRunLines());
+  WriteFileBytes("a.log", log);
+  WriteFileBytes("g-runs.csv", log);
+  std::filesystem::create_symlink("a.log", "link.log");
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--csv a.log a.log", "over the log a.log"},
+      {"--json ./a.log a.log", "over the log a.log"},
+      {"--plot link.log a.log", "over the log a.log"},
+      {"--csv g.csv --label g=g-runs.csv", "over the log g-runs.csv"},
+      {"--csv x.csv --json x-comparison.csv a.log", "would both write"},
+      {"--markdown out.md --html sub/../out.md a.log", "would both write"},
+      {"--json - --markdown - a.log", "standard output"},
+      {"--csv - a.log", "not -"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Report(c.arguments), 2) << c.arguments;
+    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
+        << c.arguments << ": " << ReadFileBytes("report-err.txt");
+    ExpectPrefixedErrors();
+    EXPECT_EQ(ReadFileBytes("a.log"), log);
+    EXPECT_EQ(ReadFileBytes("g-runs.csv"), log);
+    for (const char* made : {"g.csv", "x.csv", "x-runs.csv", "out.md"}) {
+      EXPECT_FALSE(std::filesystem::exists(made)) << c.arguments << " wrote " << made;
+    }
+  }
+}
+
+TEST(ReportCommandTest, ExitCodesAndMessages) {
+  CTempDir dir;
+  WriteFileBytes("a.log", LogBytes(ExampleRunLines()));
+  WriteFileBytes("b.log", LogBytes(ExampleRunLines("1/1/2020")));
+  WriteFileBytes("empty.log", "");
+  WriteFileBytes("junk.log", "no run here\r\nnor here");
+  std::filesystem::create_directory("folder");
+  const struct {
+    const char* arguments;
+    int status;
+    const char* message;  // on standard error
+  } cases[] = {
+      {"--frobnicate a.log", 2, "--frobnicate"},
+      {"--json", 2, "--json"},
+      {"--label =a.log", 2, "NAME=FILE"},
+      {"--label x=a.log --label x=b.log", 2, "the label x is given twice"},
+      {"--baseline nobody a.log b.log", 2, "not one of the labels"},
+      {"missing.log", 1, "cannot read missing.log"},
+      {"folder", 1, "folder: is a directory"},
+      {"empty.log", 1, "empty.log: is empty"},
+      {"junk.log", 1, "junk.log: holds no run"},
+      {"a.log folder", 1, "folder: is a directory"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Report(c.arguments), c.status) << c.arguments;
+    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
+        << c.arguments << ": " << ReadFileBytes("report-err.txt");
+    ExpectPrefixedErrors();
+    EXPECT_EQ(ReadFileBytes("report-out.txt"), "") << c.arguments;
+  }
+  EXPECT_EQ(Report("--version"), 0);
+  EXPECT_EQ(ReadFileBytes("report-out.txt"), std::string("kalvor-report ") + KALVOR_VERSION + "\n");
+  EXPECT_EQ(Report("--help"), 0);
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "warm-up"));
+}
+
+TEST(ReportCommandTest, LabelsKeepTheirOrderAndTheBaselineCanBeChosen) {
+  CTempDir dir;
+  WriteFileBytes("a.log", LogBytes(ExampleRunLines()));
+  WriteFileBytes("b.log", LogBytes(ExampleRunLines("1/1/2020")));
+  ASSERT_EQ(Report("b.log --label A=a.log"), 0);
+  std::string text = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(Has(text, "baseline b.log")) << text;
+  EXPECT_LT(text.find("b.log (b.log)"), text.find("A (a.log)")) << text;
+  EXPECT_TRUE(Has(text, "A against b.log")) << text;
+  ASSERT_EQ(Report("b.log --label A=a.log --baseline=A"), 0);
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "b.log against A"));
+}
+
+TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunkBriefly) {
+  CTempDir dir;
+  WriteFileBytes("Kalvor.log",
+                 "old junk " + std::string(100000, 'x') + LogBytes(ExampleRunLines()));
   std::filesystem::permissions("Kalvor.log", std::filesystem::perms::owner_read);
   EXPECT_EQ(Report("--label fast=Kalvor.log --csv out.csv"), 0);
-  EXPECT_TRUE(std::filesystem::exists("out.csv"));
-  EXPECT_TRUE(std::filesystem::exists("out-runs.csv"));
+  for (const char* made : {"out.csv", "out-runs.csv", "out-comparison.csv"}) {
+    EXPECT_TRUE(std::filesystem::exists(made)) << made;
+  }
   EXPECT_EQ(ReadFileBytes("report-err.txt"),
-            "kalvor-report: Kalvor.log:1: not part of a run: old junk\n");
-  EXPECT_EQ(Report("missing.log"), 1);
-  EXPECT_EQ(Report("--label =Kalvor.log"), 2);
+            "kalvor-report: Kalvor.log:1: not part of a run: old junk " + std::string(71, 'x') +
+                "... (100009 bytes)\n");
+}
+
+TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
+  CTempDir dir;
+  std::string utf8;
+  for (const std::string& line : ExampleRunLines()) utf8 += "\r\n" + line;
+  WriteFileBytes("utf8.log", utf8);
+  ASSERT_EQ(Report("utf8.log"), 0);
+  EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "lines are UTF-8"))
+      << ReadFileBytes("report-err.txt");
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared"));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "report/analysis.h"
+#include "report/log_parser.h"
 #include "report/report_data.h"
 #include "report/statistics.h"
+#include "sample_logs.h"
 
 namespace {
 
@@ -29,36 +34,102 @@ TEST(StatisticsTest, DescribesAKnownSeries) {
   EXPECT_FALSE(none.first || none.mean || none.median || none.minimum || none.maximum);
 }
 
-RunRecord CompleteRun(double open, std::vector<double> edges) {
-  RunRecord run;
-  run.complete = true;
-  run.openTime = open;
-  run.zoomTime = 0.0;
-  run.Series(SeriesKind::kRotateEdges).times = edges;
-  return run;
+// The example run with its rotations of the edges replaced.
+std::vector<std::string> RunWithEdges(const std::vector<std::string>& edges) {
+  std::vector<std::string> lines = ExampleRunLines();
+  const auto heading = std::find(lines.begin(), lines.end(), "Вращаем 2 раз");
+  lines.erase(heading + 1, heading + 3);
+  *heading = "Вращаем " + std::to_string(edges.size()) + " раз";
+  std::vector<std::string> items;
+  for (size_t i = 0; i < edges.size(); ++i) {
+    items.push_back(std::to_string(i + 1) + ". Вращение сборки:    " + edges[i]);
+  }
+  lines.insert(heading + 1, items.begin(), items.end());
+  return lines;
 }
 
-TEST(ComparisonTest, LabelsPoolTheirCompleteRunsAndRatiosReferToTheFirst) {
-  LabelledLog base{"a", "a.log", {}};
-  base.log.runs = {CompleteRun(2.0, {1.0, 3.0}), CompleteRun(4.0, {2.0})};
-  RunRecord incomplete = CompleteRun(100.0, {100.0});
-  incomplete.complete = false;
-  base.log.runs.push_back(incomplete);
-  LabelledLog other{"b", "b.log", {}};
-  other.log.runs = {CompleteRun(4.5, {3.0, 6.0})};
+TEST(SamplesTest, PoolTheComparedRunsWithoutTheirWarmUps) {
+  std::vector<std::string> lines;
+  for (const auto& run :
+       {RunWithEdges({"9.0", "1.0", "3.0"}), RunWithEdges({"8.0", "2.0"}), RunWithEdges({"7.0"})}) {
+    lines.insert(lines.end(), run.begin(), run.end());
+  }
+  std::vector<std::string> damaged = RunWithEdges({"100.0", "100.0"});
+  damaged.erase(std::find(damaged.begin(), damaged.end(), "1. Рендеринг сборки:    0.2500"));
+  lines.insert(lines.end(), damaged.begin(), damaged.end());
+  const std::vector<std::string> cut = RunWithEdges({"200.0", "200.0"});
+  lines.insert(lines.end(), cut.begin(), cut.end() - 3);
+  const LabelledLog log{"a", "a.log", ParseLog(LogBytes(lines))};
+  ASSERT_EQ(log.log.runs.size(), 5u);
+  EXPECT_EQ(log.log.runs[3].damage, unsigned(kCountMismatch));
+  EXPECT_FALSE(log.log.runs[4].complete);
 
-  const RowFigures a = FiguresOfLabel(base);
-  EXPECT_EQ(CompleteRuns(base), 2);
-  EXPECT_DOUBLE_EQ(*a.openTime, 3.0);
-  EXPECT_EQ(a.series[0].count, 3);
-  EXPECT_DOUBLE_EQ(*a.series[0].mean, 2.0);
+  EXPECT_EQ(ComparedRuns(log), 3);
+  // A run with one measurement keeps it; the others lose their first.
+  EXPECT_EQ(TestSample(log, Series::kRotateEdges), (std::vector<double>{1.0, 3.0, 2.0, 7.0}));
+  EXPECT_EQ(WarmUpSample(log, Series::kRotateEdges), (std::vector<double>{9.0, 8.0, 7.0}));
+  // Open and the display-mode switch are measured once a run: no warm-up.
+  EXPECT_EQ(TestSample(log, Series::kOpen), (std::vector<double>{2.313, 2.313, 2.313}));
+  EXPECT_EQ(TestSample(log, Series::kModeSwitch), (std::vector<double>{0.25, 0.25, 0.25}));
+  EXPECT_TRUE(WarmUpSample(log, Series::kModeSwitch).empty());
+  EXPECT_TRUE(TestSample(log, Series::kRegenerations).empty());
+}
 
-  const RatioFigures ratios = Ratios(FiguresOfLabel(other), a);
-  EXPECT_DOUBLE_EQ(*ratios.openTime, 1.5);
-  EXPECT_FALSE(ratios.zoomTime.has_value()) << "a zero base has no ratio";
-  EXPECT_DOUBLE_EQ(*ratios.series[0][1], 4.5 / 2.0);  // mean
-  EXPECT_DOUBLE_EQ(*ratios.series[0][3], 3.0 / 1.0);  // minimum
-  EXPECT_FALSE(ratios.series[1][1].has_value()) << "no render measurements on either side";
+std::vector<std::string> RunWithOpen(const std::string& open) {
+  std::vector<std::string> lines = ExampleRunLines();
+  *std::find(lines.begin(), lines.end(), "Открытие сборки:    2.3130") = "Открытие сборки: " + open;
+  return lines;
+}
+
+LabelledLog LogOf(const std::string& label, const std::vector<std::vector<std::string>>& runs) {
+  std::vector<std::string> lines;
+  for (const auto& run : runs) lines.insert(lines.end(), run.begin(), run.end());
+  return {label, label + ".log", ParseLog(LogBytes(lines))};
+}
+
+bool HasNote(const Analysis& analysis, const std::string& part) {
+  for (const std::string& note : analysis.notes) {
+    if (note.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
+  std::vector<std::vector<std::string>> runs(9, RunWithOpen("0.1000"));
+  runs.push_back(RunWithOpen("0.9000"));
+  const std::vector<LabelledLog> logs = {LogOf("a", runs)};
+  const Analysis analysis = Analyse(logs, 0);
+  const SeriesSummary& open = analysis.labels[0].series[static_cast<int>(Series::kOpen)];
+  EXPECT_EQ(open.outliers, 1u);
+  EXPECT_DOUBLE_EQ(*open.figures.median, 0.1);
+  EXPECT_NEAR(*open.figures.mean, 0.18, 1e-12);
+  EXPECT_TRUE(open.IsOutlier(0.9));
+  EXPECT_FALSE(open.IsOutlier(0.1));
+  EXPECT_TRUE(HasNote(analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
+}
+
+TEST(AnalysisTest, DamagedRunsStayOutAndTooFewRunsAreNamed) {
+  std::vector<std::string> damaged = RunWithOpen("50.0000");
+  damaged.erase(std::find(damaged.begin(), damaged.end(), "2. Вращение сборки:    1.3910"));
+  const std::vector<LabelledLog> logs = {
+      LogOf("a", {RunWithOpen("1.0"), RunWithOpen("1.1"), RunWithOpen("1.2")}),
+      LogOf("b", {RunWithOpen("2.0"), RunWithOpen("2.1"), RunWithOpen("2.2"), damaged})};
+  const Analysis analysis = Analyse(logs, 0);
+  EXPECT_EQ(analysis.labels[1].damaged, 1);
+  EXPECT_EQ(analysis.labels[1].compared, 3);
+  ASSERT_EQ(analysis.comparisons.size(), 1u);
+  const SeriesComparison& open = analysis.comparisons[0].series[static_cast<int>(Series::kOpen)];
+  ASSERT_TRUE(open.comparison.has_value());
+  // 3 against 3 apart: the exact test's smallest p, 2 / C(6, 3).
+  EXPECT_DOUBLE_EQ(open.smallestP, 0.1);
+  EXPECT_DOUBLE_EQ(open.comparison->ratio.ratio, 2.1 / 1.1);
+  EXPECT_TRUE(
+      HasNote(analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
+  EXPECT_TRUE(HasNote(analysis,
+                      "b against a: too few measurements for the test ever to reach p < "
+                      "0.05 at open"));
+  // No series can decide, so there is no overall figure either.
+  EXPECT_FALSE(analysis.comparisons[0].composite.has_value());
 }
 
 }  // namespace

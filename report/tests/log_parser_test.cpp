@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "report/report_data.h"
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
 
 namespace {
+
+std::vector<double> TimesOf(const ParsedLog& log, const RunRecord& run, Series series) {
+  const TimesView times = Times(log, run, series);
+  return std::vector<double>(times.begin(), times.end());
+}
 
 TEST(LogParserTest, ExampleLogGivesExactlyItsFigures) {
   const ParsedLog log = ParseLog(LogBytes(ExampleRunLines()));
@@ -13,16 +19,19 @@ TEST(LogParserTest, ExampleLogGivesExactlyItsFigures) {
   ASSERT_EQ(log.runs.size(), 1u);
   const RunRecord& run = log.runs[0];
   EXPECT_TRUE(run.complete);
-  EXPECT_EQ(run.firstLine, 2);
-  EXPECT_EQ(run.startTime, "2011-06-09 14:30:35.120");
+  EXPECT_EQ(run.damage, 0u);
+  EXPECT_EQ(run.firstLine, 5);
+  ASSERT_TRUE(run.start.has_value());
+  EXPECT_EQ(Iso8601(*run.start), "2011-06-09T14:30:35.120");
   EXPECT_EQ(run.openTime, 2.313);
   EXPECT_EQ(run.zoomTime, 0.031);
-  EXPECT_EQ(run.Series(SeriesKind::kRotateEdges).count, 2);
-  EXPECT_EQ(run.Series(SeriesKind::kRotateEdges).times, (std::vector<double>{1.422, 1.391}));
-  EXPECT_EQ(run.Series(SeriesKind::kRender).count, 1);
-  EXPECT_EQ(run.Series(SeriesKind::kRender).times, (std::vector<double>{0.25}));
-  EXPECT_EQ(run.Series(SeriesKind::kRotateShaded).count, 1);
-  EXPECT_EQ(run.Series(SeriesKind::kRotateShaded).times, (std::vector<double>{2.156}));
+  EXPECT_EQ(run.announced[0], 2);
+  EXPECT_EQ(run.announced[1], 1);
+  EXPECT_EQ(run.announced[2], 1);
+  EXPECT_EQ(TimesOf(log, run, Series::kRotateEdges), (std::vector<double>{1.422, 1.391}));
+  EXPECT_EQ(TimesOf(log, run, Series::kModeSwitch), (std::vector<double>{0.25}));
+  EXPECT_TRUE(TimesOf(log, run, Series::kRegenerations).empty());
+  EXPECT_EQ(TimesOf(log, run, Series::kRotateShaded), (std::vector<double>{2.156}));
 }
 
 TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
@@ -41,29 +50,36 @@ TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
   const ParsedLog log = ParseLog(LogBytes(lines));
   ASSERT_EQ(log.runs.size(), 3u);
   EXPECT_TRUE(log.runs[0].complete);
-  EXPECT_EQ(log.runs[0].startTime, "2020-02-01 14:30:35.120");
+  EXPECT_EQ(log.runs[0].damage, 0u);
+  EXPECT_EQ(Readable(*log.runs[0].start), "2020-02-01 14:30:35.120");
   EXPECT_FALSE(log.runs[1].complete);
-  EXPECT_EQ(log.runs[1].startTime, "2020-02-02 14:30:35.120");
+  EXPECT_EQ(Readable(*log.runs[1].start), "2020-02-02 14:30:35.120");
   EXPECT_EQ(log.runs[1].openTime, 2.313);
-  EXPECT_EQ(log.runs[1].Series(SeriesKind::kRotateEdges).times, (std::vector<double>{1.422}));
-  EXPECT_TRUE(log.runs[1].Series(SeriesKind::kRender).times.empty());
+  EXPECT_EQ(TimesOf(log, log.runs[1], Series::kRotateEdges), (std::vector<double>{1.422}));
+  EXPECT_TRUE(TimesOf(log, log.runs[1], Series::kModeSwitch).empty());
   EXPECT_TRUE(log.runs[2].complete);
-  EXPECT_TRUE(log.runs[2].Series(SeriesKind::kRender).times.empty());
-  EXPECT_EQ(log.runs[2].Series(SeriesKind::kRotateShaded).times, (std::vector<double>{2.156}));
+  // The render item lost to the broken line no longer matches its count.
+  EXPECT_EQ(log.runs[2].damage, unsigned(kCountMismatch));
+  EXPECT_TRUE(TimesOf(log, log.runs[2], Series::kModeSwitch).empty());
+  EXPECT_EQ(TimesOf(log, log.runs[2], Series::kRotateShaded), (std::vector<double>{2.156}));
 
-  std::vector<int> warned;
+  std::vector<std::int64_t> warned;
   for (const Warning& warning : log.warnings) warned.push_back(warning.line);
   const int brokenLine = static_cast<int>(lines.size()) - 6 + 2;
-  EXPECT_EQ(warned, (std::vector<int>{2, 45, 46, brokenLine}));
+  EXPECT_EQ(warned, (std::vector<std::int64_t>{2, 45, 49, brokenLine}));
   EXPECT_NE(log.warnings[0].text.find("what the file held before"), std::string::npos);
 }
 
 TEST(LogParserTest, InputThatIsNoLogGivesNoRuns) {
   for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\xff\xfe\0", 3),
-                                   ToCp1251("\r\n------------------------\r\nНачинаем тест")}) {
+                                   ToCp1251("\r\n------------------------\r\nТест завершен")}) {
     const ParsedLog log = ParseLog(bytes);
     EXPECT_TRUE(log.runs.empty());
   }
+  // A start event alone is a run that ended at once.
+  const ParsedLog started = ParseLog(ToCp1251("\r\n------------------------\r\nНачинаем тест"));
+  ASSERT_EQ(started.runs.size(), 1u);
+  EXPECT_FALSE(started.runs[0].complete);
 }
 
 }  // namespace

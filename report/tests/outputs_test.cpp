@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
-#include <tinyxml2.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "kalvor_version.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
-#include "report/svg_plot.h"
+#include "report/page_reports.h"
 #include "report/text_report.h"
+#include "report/text_wrap.h"
 #include "sample_logs.h"
 
 namespace {
@@ -19,75 +21,100 @@ std::vector<LabelledLog> TwoLabels() {
           {"slow, \"old\"", "b.log", ParseLog(LogBytes(ExampleRunLines()))}};
 }
 
-int CountElements(const tinyxml2::XMLElement* element, const char* name, const char* cls) {
-  int count = 0;
-  for (; element != nullptr; element = element->NextSiblingElement()) {
-    const char* attribute = element->Attribute("class");
-    if (std::string(element->Name()) == name && attribute && std::string(attribute) == cls) ++count;
-    count += CountElements(element->FirstChildElement(), name, cls);
-  }
-  return count;
+std::string Written(void (*write)(std::ostream&, const std::vector<LabelledLog>&, const Analysis&),
+                    const std::vector<LabelledLog>& logs) {
+  std::ostringstream out;
+  write(out, logs, Analyse(logs, 0));
+  return out.str();
 }
 
-TEST(SvgPlotTest, IsXmlWithOneMarkPerMeasurement) {
-  for (size_t labels : {1u, 2u}) {
-    std::vector<LabelledLog> logs = TwoLabels();
-    logs.resize(labels);
-    const std::string svg = SvgPlot(logs);
-    tinyxml2::XMLDocument document;
-    ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
-    EXPECT_STREQ(document.RootElement()->Name(), "svg");
-    // 4 measurements in the three series of each run.
-    const int runs = labels == 1 ? 2 : 3;
-    EXPECT_EQ(CountElements(document.RootElement(), "circle", "measurement"), 4 * runs);
-    // Open, zoom and three means per run (one log) or per label.
-    EXPECT_EQ(CountElements(document.RootElement(), "rect", "bar"), 5 * (labels == 1 ? 2 : 2));
-  }
-}
-
-TEST(ExportsTest, CsvHasOneRowPerMeasurementAndPerRun) {
+TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   const std::vector<LabelledLog> logs = TwoLabels();
-  const std::string measurements = MeasurementsCsv(logs);
+  const std::string measurements = Written(WriteMeasurementsCsv, logs);
   // A header, then open, zoom and four measurements for each of three runs.
   EXPECT_EQ(std::count(measurements.begin(), measurements.end(), '\n'), 1 + 6 * 3);
-  EXPECT_NE(measurements.find("\"slow, \"\"old\"\"\",b.log,1,2011-06-09 14:30:35.120,1,"
-                              "rotate_edges,2,1.3910\n"),
+  EXPECT_NE(measurements.find("\"slow, \"\"old\"\"\",b.log,1,2011-06-09T14:30:35.120,complete,"
+                              "rotate_edges,2,1.391,0,0\n"),
             std::string::npos)
       << measurements;
-  const std::string runs = RunsCsv(logs);
-  EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 1 + 3);
-  EXPECT_NE(runs.find("fast & <new>,a.log,2,2011-06-10 14:30:35.120,1,2.3130,0.0310,2,1.4220,"
-                      "1.4065,1.4065,1.3910,1.4220,0.0219,1,0.2500"),
+  EXPECT_NE(measurements.find(",rotate_edges,1,1.422,1,0\n"), std::string::npos) << "warm-up";
+  EXPECT_NE(measurements.find(",display_mode_switch,1,0.25,0,0\n"), std::string::npos);
+  std::ostringstream runs;
+  WriteRunsCsv(runs, logs);
+  const std::string rows = runs.str();
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 3);
+  const std::string comparison = Written(WriteComparisonCsv, logs);
+  // A header and six series; with 2 runs against 1 no series can decide, so
+  // there is no geometric mean.
+  EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 6) << comparison;
+  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,2.313,2.313,1,"),
             std::string::npos)
-      << runs;
+      << comparison;
 }
 
-TEST(ExportsTest, JsonHoldsRunsAndMeasurements) {
-  const nlohmann::json document = nlohmann::json::parse(ReportJson(TwoLabels()));
+TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
+  const nlohmann::json document = nlohmann::json::parse(Written(WriteReportJson, TwoLabels()));
+  EXPECT_EQ(document["schema_version"], kJsonSchemaVersion);
+  EXPECT_EQ(document["tool"]["version"], KALVOR_VERSION);
+  EXPECT_EQ(document["time_zone"], "unknown");
   ASSERT_EQ(document["runs"].size(), 3u);
-  EXPECT_EQ(document["measurements"].size(), 18u);
   const nlohmann::json& run = document["runs"][0];
-  EXPECT_EQ(run["start"], "2011-06-09 14:30:35.120");
-  EXPECT_EQ(run["complete"], true);
-  EXPECT_EQ(run["open"], 2.313);
+  EXPECT_EQ(run["start"], "2011-06-09T14:30:35.120");
+  EXPECT_EQ(run["state"], "complete");
+  EXPECT_EQ(run["series"]["open"]["measurements"], nlohmann::json({2.313}));
   EXPECT_EQ(run["series"]["rotate_edges"]["measurements"], nlohmann::json({1.422, 1.391}));
-  EXPECT_EQ(run["series"]["render"]["sd"], nullptr);
+  EXPECT_EQ(run["series"]["rotate_edges"]["warmup"], 1.422);
+  EXPECT_EQ(run["series"]["display_mode_switch"]["measurements"], nlohmann::json({0.25}));
+  EXPECT_EQ(run["series"]["regenerations"]["measurements"], nlohmann::json::array());
+  ASSERT_EQ(document["comparisons"].size(), 1u);
+  const nlohmann::json& comparison = document["comparisons"][0];
+  EXPECT_EQ(comparison["label"], "slow, \"old\"");
+  EXPECT_EQ(comparison["baseline"], "fast & <new>");
+  EXPECT_TRUE(comparison["series"]["open"]["p"].is_number());
+  EXPECT_FALSE(comparison["verdicts"].empty());
 }
 
-TEST(TextReportTest, ShowsEachRunAndTheRatiosToTheFirstLabel) {
-  const std::string text = TextReport(TwoLabels());
-  EXPECT_NE(text.find("fast & <new>  2011-06-09 14:30:35.120  complete  2.3130  0.0310"),
+TEST(TextReportTest, FitsInOneHundredColumnsWithLongLabels) {
+  std::vector<LabelledLog> logs = TwoLabels();
+  logs[0].label = std::string(150, 'L') + " with words that go on and on past any terminal's edge";
+  logs[1].path = std::string(120, 'p') + ".log";
+  const std::string text = Written(WriteTextReport, logs);
+  std::istringstream lines(text);
+  std::string line;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(TextWidth(line), kTextColumns) << line;
+    ++count;
+  }
+  EXPECT_GT(count, 20);
+  EXPECT_NE(text.find("display-mode switch"), std::string::npos);
+  EXPECT_NE(text.find("regenerations"), std::string::npos);
+}
+
+TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
+  std::vector<LabelledLog> logs = TwoLabels();
+  logs[0].label = "a|b";
+  const std::string markdown = Written(WriteMarkdownReport, logs);
+  EXPECT_NE(markdown.find("\n| series | baseline median | median | ratio | 95 % CI | p |\n"
+                          "| --- | ---: | ---: | ---: | ---: | ---: |\n"),
             std::string::npos)
-      << text;
-  const size_t ratios = text.find("/ fast & <new>    ratio");
-  ASSERT_NE(ratios, std::string::npos) << text;
-  EXPECT_EQ(text.rfind("slow, \"old\"", ratios), text.rfind('\n', ratios) + 1) << text;
-  // The same figures on both sides, but for the pooled deviation of the
-  // rotations: 2 runs on the left, 1 on the right.
-  EXPECT_NE(text.find("ratio   1.000   1.000         1.000   1.000     1.000   1.000   1.000   "
-                      "1.225"),
-            std::string::npos)
-      << text;
+      << markdown;
+  EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;
+  // Every table row has as many cells as its header.
+  std::istringstream lines(markdown);
+  std::string line;
+  size_t cells = 0;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] != '|') {
+      cells = 0;
+      continue;
+    }
+    size_t bars = 0;
+    for (size_t i = 0; i < line.size(); ++i)
+      bars += line[i] == '|' && (i == 0 || line[i - 1] != '\\');
+    if (cells == 0) cells = bars;
+    EXPECT_EQ(bars, cells) << line;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include <random>
+#include <sstream>
 
 #include "report/exports.h"
 #include "report/log_parser.h"
@@ -16,12 +17,16 @@ namespace {
 
 void ReadAndReport(const std::string& bytes) {
   const std::vector<LabelledLog> logs = {{"x", "x.log", ParseLog(bytes)}};
-  ASSERT_FALSE(TextReport(logs).empty());
+  const Analysis analysis = Analyse(logs, 0);
+  std::ostringstream text, json, csv;
+  WriteTextReport(text, logs, analysis);
+  ASSERT_FALSE(text.str().empty());
   tinyxml2::XMLDocument svg;
   ASSERT_EQ(svg.Parse(SvgPlot(logs).c_str()), tinyxml2::XML_SUCCESS);
-  ASSERT_TRUE(nlohmann::json::accept(ReportJson(logs)));
-  MeasurementsCsv(logs);
-  RunsCsv(logs);
+  WriteReportJson(json, logs, analysis);
+  ASSERT_TRUE(nlohmann::json::accept(json.str()));
+  WriteMeasurementsCsv(csv, logs, analysis);
+  WriteRunsCsv(csv, logs);
 }
 
 TEST(RobustnessTest, TruncatedLogs) {

@@ -1,0 +1,14 @@
+// The report as a GitHub-flavoured markdown file and as one self-contained
+// HTML page (tables and inline SVG charts; nothing is fetched).
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "report/analysis.h"
+
+void WriteMarkdownReport(std::ostream& out, const std::vector<LabelledLog>& logs,
+                         const Analysis& analysis);
+// Each verdict is one <li class="verdict">.
+void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis);

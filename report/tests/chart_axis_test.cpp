@@ -1,0 +1,57 @@
+#include "report/chart_axis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+struct AxisCase {
+  double minimum, maximum;
+  double low, high, step;
+};
+
+TEST(ChartAxisTest, TicksAtOneTwoFiveCoverTheValues) {
+  const AxisCase cases[] = {
+      {0.0278, 0.0833, 0.02, 0.1, 0.02},  // the uneven ticks of old
+      {10.1, 13.9, 10, 14, 1},
+      {0.0, 1.0, 0.0, 1.0, 0.2},
+      {0.014, 0.014, 0.012, 0.016, 0.001},  // one value: a range around it
+      {0.0, 0.0, 0.0, 1.0, 0.2},
+      {0.5, 1000.0, 0, 1000, 200},
+      {2.0, 2.5, 2.0, 2.5, 0.1},
+  };
+  for (const AxisCase& c : cases) {
+    const ChartAxis axis = NiceAxis(c.minimum, c.maximum);
+    EXPECT_NEAR(axis.low, c.low, 1e-12) << c.minimum << " " << c.maximum;
+    EXPECT_NEAR(axis.high, c.high, 1e-12) << c.minimum << " " << c.maximum;
+    EXPECT_NEAR(axis.step, c.step, 1e-12) << c.minimum << " " << c.maximum;
+    ASSERT_GE(axis.ticks.size(), 2u);
+    EXPECT_NEAR(axis.ticks.front(), axis.low, 1e-12);
+    EXPECT_NEAR(axis.ticks.back(), axis.high, 1e-9);
+  }
+  // Any range: the axis holds it, in 1, 2 or 5 times a power of ten, in at most 7 steps.
+  for (double minimum = 0.0013; minimum < 500; minimum *= 3.7) {
+    for (double span : {0.001, 0.07, 1.3, 42.0}) {
+      const ChartAxis axis = NiceAxis(minimum, minimum + span);
+      EXPECT_LE(axis.low, minimum);
+      EXPECT_GE(axis.high, minimum + span);
+      const double mantissa = axis.step / std::pow(10.0, std::floor(std::log10(axis.step)));
+      EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                  std::abs(mantissa - 5) < 1e-9)
+          << axis.step;
+      EXPECT_LE(axis.ticks.size(), 8u) << minimum << " " << span;
+    }
+  }
+}
+
+TEST(ChartAxisTest, TickTextHasTheDecimalsOfTheStep) {
+  EXPECT_EQ(TickText(0.05, 0.05), "0.05");
+  EXPECT_EQ(TickText(0.1 + 0.2, 0.1), "0.3");
+  EXPECT_EQ(TickText(2, 1), "2");
+  EXPECT_EQ(TickText(400, 200), "400");
+  EXPECT_EQ(TickText(-1e-17, 0.1), "0.0");
+  EXPECT_EQ(TickText(0.012, 0.001), "0.012");
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+#include "report/svg_chart.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "report/log_parser.h"
+#include "report/svg_plot.h"
+#include "sample_logs.h"
+
+namespace {
+
+// `runs` runs of `perRun` values each, spread over [base, 1.2 base).
+ChartSamples Runs(size_t runs, size_t perRun, double base) {
+  ChartSamples samples;
+  for (size_t r = 0; r < runs; ++r) {
+    for (size_t i = 0; i < perRun; ++i) {
+      samples.values.push_back(base * (1 + 0.2 * std::fmod((r * perRun + i) * 0.618034, 1.0)));
+    }
+    samples.runSizes.push_back(perRun);
+    samples.runNumbers.push_back(int(r + 1));
+  }
+  return samples;
+}
+
+std::string Chart(const std::vector<std::string>& names, const std::vector<ChartPanel>& panels) {
+  CChartWriter writer(names, std::vector<std::string>(names.size(), "a.log"), panels.size(),
+                      {"note"});
+  for (const ChartPanel& panel : panels) writer.AddPanel(panel);
+  return writer.Document();
+}
+
+// Every element below root for which keep(element) holds.
+std::vector<const tinyxml2::XMLElement*> Find(
+    const tinyxml2::XMLElement* root,
+    const std::function<bool(const tinyxml2::XMLElement*)>& keep) {
+  std::vector<const tinyxml2::XMLElement*> found;
+  for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
+    if (keep(e)) found.push_back(e);
+    const auto below = Find(e, keep);
+    found.insert(found.end(), below.begin(), below.end());
+  }
+  return found;
+}
+
+std::function<bool(const tinyxml2::XMLElement*)> OfClass(const char* cls) {
+  return [cls](const tinyxml2::XMLElement* e) {
+    return e->Attribute("class") && std::string(e->Attribute("class")) == cls;
+  };
+}
+
+TEST(SvgChartTest, OneColourAndOneLegendEntryPerLabel) {
+  const std::string svg =
+      Chart({"A", "B", "C"},
+            {{"open", false, {Runs(3, 1, 1.0), Runs(2, 1, 2.0), Runs(4, 1, 3.0)}},
+             {"rotation, edges", true, {Runs(3, 4, 10.0), Runs(2, 4, 12.0), Runs(4, 4, 11.0)}}});
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  EXPECT_EQ(Find(document.RootElement(), OfClass("legend")).size(), 3u);
+  const auto circles = Find(document.RootElement(), OfClass("measurement"));
+  ASSERT_EQ(circles.size(), 3 + 2 + 4 + 4 * (3 + 2 + 4u));
+  std::set<std::string> fills;
+  for (const auto* circle : circles) fills.insert(circle->Attribute("fill"));
+  EXPECT_EQ(fills, std::set<std::string>({LabelColour(0), LabelColour(1), LabelColour(2)}));
+  EXPECT_EQ(Find(document.RootElement(), OfClass("iqr")).size(), 6u) << "an error bar each";
+
+  std::set<std::string> colours;
+  for (size_t i = 0; i < 200; ++i) colours.insert(LabelColour(i));
+  EXPECT_EQ(colours.size(), 200u);
+}
+
+TEST(SvgChartTest, RotationsHaveAFramesPerSecondAxisInLineWithTheSeconds) {
+  const std::string svg = Chart({"A"}, {{"rotation, edges", true, {{{10.0, 14.0}, {2}, {1}}}},
+                                        {"open", false, {{{10.0, 14.0}, {2}, {1}}}}});
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  EXPECT_EQ(Find(document.RootElement(), OfClass("fps-axis")).size(), 1u);
+  // 12 s a rotation is 30 frames per second: the two ticks are level.
+  const auto text = [&](const char* content) {
+    return Find(document.RootElement(), [content](const tinyxml2::XMLElement* e) {
+      return std::string(e->Name()) == "text" && e->GetText() &&
+             std::string(e->GetText()) == content;
+    });
+  };
+  ASSERT_EQ(text("12").size(), 2u) << "the seconds of both panels";
+  ASSERT_EQ(text("30").size(), 1u) << svg;
+  EXPECT_STREQ(text("30")[0]->Attribute("y"), text("12")[0]->Attribute("y"));
+}
+
+TEST(SvgChartTest, ManyRunsBecomeBoxPlotsOfBoundedSize) {
+  const auto chart = [](size_t runs) {
+    std::vector<ChartPanel> panels;
+    for (const char* title : {"open", "zoom", "rotation, edges", "display-mode switch",
+                              "regenerations", "rotation, shaded"}) {
+      panels.push_back({title, false, {Runs(runs, 5, 1.0), Runs(3, 5, 1.1)}});
+    }
+    return Chart({"A", "B"}, panels);
+  };
+  tinyxml2::XMLDocument twenty, more;
+  ASSERT_EQ(twenty.Parse(chart(kRunLimit).c_str()), tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(more.Parse(chart(kRunLimit + 1).c_str()), tinyxml2::XML_SUCCESS);
+  EXPECT_EQ(Find(twenty.RootElement(), OfClass("box")).size(), 0u);
+  EXPECT_EQ(Find(twenty.RootElement(), OfClass("measurement")).size(), 6 * 5 * (kRunLimit + 3));
+  EXPECT_EQ(Find(more.RootElement(), OfClass("box")).size(), 6u);
+  EXPECT_EQ(Find(more.RootElement(), OfClass("measurement")).size(), 6 * 5 * 3u);
+
+  const std::string big = chart(3000);
+  EXPECT_LT(big.size(), 40000u);
+  EXPECT_LT(big.size(), chart(kRunLimit + 1).size() + 500) << "does not grow with the runs";
+}
+
+TEST(SvgChartTest, ValidXmlWhateverTheBytesOfNamesAndDetails) {
+  const std::vector<std::string> names = {"\xcf\xe0\xef\xea\xe0 <&>", std::string("\x01\"\0'", 4),
+                                          "\xd0\x9f\xd1\x83\xd1\x82\xd1\x8c", "\xef\xbf\xbe\xff"};
+  CChartWriter writer(names, {"C:\\\xcf\xe0\xef\xea\xe0\\Kalvor.log", "\xc0", "", ""}, 1,
+                      {"note \xff"});
+  writer.AddPanel(
+      {"\xff title", true, {Runs(2, 2, 1.0), Runs(2, 2, 1.0), Runs(30, 2, 1.0), Runs(1, 1, 1.0)}});
+  for (const std::string& svg : {writer.Document(), writer.Element()}) {
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+    EXPECT_STREQ(document.RootElement()->Name(), "svg");
+  }
+  EXPECT_EQ(writer.Element().rfind("<svg ", 0), 0u) << "an element a page can hold";
+  // Windows-1251 shown as its letters.
+  EXPECT_NE(writer.Element().find("\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0 &lt;&amp;&gt;"),
+            std::string::npos);
+  EXPECT_NE(writer.Element().find("C:\\\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\\Kalvor.log"),
+            std::string::npos);
+}
+
+TEST(SvgChartTest, RefusesValuesThatAreNotFiniteOrBelowZero) {
+  CChartWriter writer({"A"}, {""}, 2, {});
+  writer.AddPanel({"open", false, {{{1.0, NAN, INFINITY, -0.5, 1.2}, {5}, {1}}}});
+  writer.AddPanel({"zoom", false, {{{NAN}, {1}, {1}}}});
+  const std::string svg = writer.Document();
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  for (const char* bad : {"nan", "inf", "-0.5"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 2u);
+  const auto refused = Find(document.RootElement(), OfClass("refused"));
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_STREQ(refused[0]->GetText(), "3 values left out: not finite or below zero");
+  EXPECT_NE(svg.find("no measurements"), std::string::npos);
+}
+
+// count runs of the example, and one whose summary lacks an item when damaged.
+std::string ExampleLog(int count, bool damaged = false) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) {
+    const std::vector<std::string> run = ExampleRunLines();
+    lines.insert(lines.end(), run.begin(), run.end());
+  }
+  if (damaged) {
+    std::vector<std::string> run = ExampleRunLines("10/6/2011");
+    run.erase(std::find(run.begin(), run.end(), "2. Вращение сборки:    1.3910"));
+    lines.insert(lines.end(), run.begin(), run.end());
+  }
+  return LogBytes(lines);
+}
+
+TEST(SvgPlotTest, DrawsTheTestMeasurementsOfComparedRunsOnly) {
+  const std::vector<LabelledLog> logs = {{"A", "a.log", ParseLog(ExampleLog(2, true))},
+                                         {"B", "b.log", ParseLog(ExampleLog(1))}};
+  ASSERT_EQ(logs[0].log.runs.size(), 3u);
+  const std::string svg = SvgPlot(logs);
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  // Each run: open, zoom, the second rotation of the edges (the first is its warm-up), the
+  // display-mode switch, no regenerations, and the one rotation of the shaded model.
+  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 5 * (2 + 1u));
+  EXPECT_EQ(Find(document.RootElement(), OfClass("panel")).size(), 6u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("fps-axis")).size(), 2u);
+  EXPECT_NE(svg.find("2 runs (1 damaged or incomplete left out), a.log"), std::string::npos);
+  EXPECT_EQ(svg.find("1.4220"), std::string::npos) << "a warm-up drawn";
+
+  const std::string element = SvgPlotElement(logs);
+  EXPECT_EQ(element.rfind("<svg ", 0), 0u);
+  EXPECT_EQ(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element);
+}
+
+TEST(SvgPlotTest, ThousandsOfRunsUnderAWindowsFolderNameGiveASmallValidChart) {
+  const std::vector<LabelledLog> logs = {
+      {"\xcf\xe0\xef\xea\xe0", "D:\\\xcf\xe0\xef\xea\xe0\\Kalvor.log", ParseLog(ExampleLog(3000))},
+      {"B", "b.log", ParseLog(ExampleLog(3))}};
+  const std::string svg = SvgPlot(logs);
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  EXPECT_LT(svg.size(), 40000u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("box")).size(), 5u) << "no regenerations";
+  EXPECT_NE(svg.find("D:\\\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\\Kalvor.log"),
+            std::string::npos);
+}
+
+}  // namespace

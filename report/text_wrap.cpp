@@ -1,0 +1,55 @@
+#include "report/text_wrap.h"
+
+#include <algorithm>
+
+size_t TextWidth(const std::string& text) {
+  size_t width = 0;
+  for (unsigned char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
+  return width;
+}
+
+std::string Fit(const std::string& text, size_t width) {
+  if (TextWidth(text) <= width) return text;
+  std::string cut;
+  size_t characters = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (starts && ++characters == width) break;
+    cut += text[i];
+  }
+  return cut + "~";
+}
+
+std::string Wrap(const std::string& text, size_t width, size_t indent) {
+  const size_t lead = std::min(text.find_first_not_of(' '), width / 2);
+  if (lead > 0) {
+    std::string out;
+    const std::string inner = Wrap(text.substr(lead), width - lead, indent);
+    for (size_t start = 0; start < inner.size();) {
+      const size_t end = inner.find('\n', start);
+      out += std::string(lead, ' ') + inner.substr(start, end + 1 - start);
+      start = end + 1;
+    }
+    return out;
+  }
+  std::string out, line;
+  const auto room = [&] { return width - (out.empty() ? 0 : indent); };
+  const auto flush = [&] {
+    out += (out.empty() ? "" : std::string(indent, ' ')) + line + "\n";
+    line.clear();
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      const std::string word = text.substr(start, end - start);
+      if (!line.empty() && TextWidth(line) + 1 + TextWidth(word) > room()) flush();
+      line +=
+          (line.empty() ? "" : " ") + Fit(word, room() - TextWidth(line) - (line.empty() ? 0 : 1));
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) flush();
+  return out;
+}

@@ -1,0 +1,13 @@
+// Plain text within a width of columns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Characters of UTF-8 text (code points, not bytes).
+size_t TextWidth(const std::string& text);
+// text cut to at most width characters, its end marked with "~" when cut.
+std::string Fit(const std::string& text, size_t width);
+// text broken at spaces into lines of at most width characters, each after
+// the first indented by indent spaces; a word longer than a line is cut.
+std::string Wrap(const std::string& text, size_t width, size_t indent);
