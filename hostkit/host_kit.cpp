@@ -42,7 +42,7 @@ int RunPlugin(const char* program, const char* path, std::FILE* trace) {
   return 0;
 }
 
-// The options every host has; their values land in the returned strings.
+// Where the values of the options every host has land.
 struct SharedOptions {
   std::string pluginPath;
   std::string tracePath;
