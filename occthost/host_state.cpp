@@ -5,8 +5,9 @@ OcctHostState& OcctHost() {
   return state;
 }
 
-int Fail(int code, const std::string& text) {
+int Fail(const char* call, int code, const std::string& text) {
   OcctHost().failures[code] = text;
+  OcctHost().failedCalls.Note(call, code, text);
   return code;
 }
 

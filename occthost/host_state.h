@@ -19,6 +19,7 @@ struct OcctHostState {
   std::FILE* trace = nullptr;
   // The text of each failure code that was returned.
   std::map<int, std::string> failures;
+  CFailedCalls failedCalls;
 };
 
 OcctHostState& OcctHost();
@@ -32,8 +33,8 @@ enum OcctHostCode {
   kBadArgument = 104,
 };
 
-// Records the text of a failure and returns its code.
-int Fail(int code, const std::string& text);
+// Records that call failed with code and text; returns code.
+int Fail(const char* call, int code, const std::string& text);
 
 // A PNG of the view after the named operation, when snapshots are asked for.
 void SnapshotAfter(const char* operation);

@@ -23,6 +23,8 @@
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
+#include "occthost/x_server.h"
+
 namespace {
 
 std::string Extension(const std::string& path) {
@@ -84,6 +86,12 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
   }
   try {
     m_display = new Aspect_DisplayConnection();
+    if (!ServerHasGlx(m_display->GetDisplayAspect())) {
+      *error = std::string("The X display ") + display +
+               " has no OpenGL: its server lacks the GLX extension";
+      Terminate();
+      return false;
+    }
     m_driver = new OpenGl_GraphicDriver(m_display);
     m_viewer = new V3d_Viewer(m_driver);
     m_viewer->SetDefaultLights();

@@ -182,14 +182,17 @@ int FormatText(char* out, int size, const char* format, ...) {
 }
 
 void ShowMessage(const char* text, const char* caption) {
-  // On a terminal the box is two lines on standard output: the caption, and
-  // the text with its control characters escaped. It is closed by a line on
-  // standard input, or by its end. A closed output only loses the box.
+  // On a terminal the box is three lines on standard output: the caption,
+  // the text with its control characters escaped, and how to close it. It is
+  // closed by a line on standard input, or by its end. A closed output only
+  // loses the box.
+  static const char kCloseHint[] = "\n(Enter closes this message)\n";
   char box[2048];
   size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += EscapeControls(text, box + length, sizeof box - length - 1);
-  box[length++] = '\n';
+  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
+  std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
+  length += sizeof kCloseHint - 1;
   WithWriteSignalsHeld([&] {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, box, length);

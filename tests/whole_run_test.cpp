@@ -27,13 +27,17 @@ std::string MessageOutput(const std::string&) { return ""; }
 #else
 const std::string kNewline = "\n";
 // On a terminal the completion message is its caption and text.
-std::string MessageOutput(const std::string& text) { return "Тест окончен\n" + text + "\n"; }
+std::string MessageOutput(const std::string& text) {
+  return "Тест окончен\n" + text + "\n(Enter closes this message)\n";
+}
 #endif
 
 std::string ErrorReport(const std::string& message) {
   return kNewline + "Error:" + kNewline + message + kNewline + kNewline;
 }
 std::string StatusLine(const std::string& message) { return "[status] " + message + kNewline; }
+// The host's account of a failed call, after the run.
+std::string FailedCall(const std::string& what) { return "kalvor-standin: " + what + kNewline; }
 
 using Calls = std::vector<std::string>;
 
@@ -105,6 +109,35 @@ TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
   EXPECT_EQ(run.out, MessageOutput(kAssembly));
 }
 
+TEST_F(WholeRunTest, EachCallSpendsAtLeastItsDuration) {
+  // Short durations too, which a sleep that rounds down to whole
+  // milliseconds would miss.
+  Settings("[Options]\nRender=2\n");
+  const HostRun run =
+      Run({"--spend", "open=1", "--spend", "zoom=2", "--spend", "rotate=7", "--spend",
+           "visualize=0", "--spend", "regenerate=3", "--file", kAssembly});
+  const TracedTimes times = TimesFromTrace(run.trace, 1);
+  ASSERT_EQ(times.edge.size(), 1u);
+  ASSERT_EQ(times.render.size(), 2u);
+  ASSERT_EQ(times.solid.size(), 1u);
+  struct Spent {
+    const char* call;
+    double seconds;
+    int requestedMs;
+  };
+  const Spent spent[] = {{"open", times.open, 1},
+                         {"zoom", times.zoom, 2},
+                         {"rotate", times.edge[0], 7},
+                         {"visualize", times.render[0], 0},
+                         {"regenerate", times.render[1], 3},
+                         {"rotate", times.solid[0], 7}};
+  for (const Spent& s : spent) {
+    EXPECT_GE(s.seconds, s.requestedMs / 1000.0) << s.call;
+    // Loose: a loaded machine may wake the host late.
+    EXPECT_LT(s.seconds, s.requestedMs / 1000.0 + 0.1) << s.call;
+  }
+}
+
 TEST_F(WholeRunTest, CancelledFileBoxLeavesNoTrace) {
   const HostRun run = Run({"--cancel"});
   EXPECT_EQ(run.exitCode, 0);
@@ -120,22 +153,31 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
     const char* name;
     std::vector<std::string> message;
     std::string text;
+    std::string failedCalls;
   };
   const Case cases[] = {
-      {"with a message", {"--message", "7=Host is not ready"}, "Host is not ready"},
+      {"with a message",
+       {"--message", "7=Host is not ready"},
+       "Host is not ready",
+       FailedCall("UF_initialize failed with code 7")},
       // A host without a text for the code leaves the buffer: the report is empty.
-      {"without a message", {}, ""},
+      {"without a message",
+       {},
+       "",
+       FailedCall("UF_initialize failed with code 7") +
+           FailedCall("UF_get_fail_message failed with code 1")},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--init-code", "7", "--file", kAssembly};
     args.insert(args.end(), c.message.begin(), c.message.end());
     const HostRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_EQ(CallNames(run.trace), (Calls{"UF_initialize", "UF_get_fail_message",
                                            "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
         << c.name;
     EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
     EXPECT_EQ(run.trace[3], "ufusr_ask_unload -> 3") << c.name;
-    EXPECT_EQ(run.err, ErrorReport(c.text)) << c.name;
+    EXPECT_EQ(run.err, ErrorReport(c.text) + c.failedCalls) << c.name;
     EXPECT_EQ(run.out, StatusLine(c.text)) << c.name;
     EXPECT_FALSE(LogExists()) << c.name;
   }
@@ -146,21 +188,27 @@ TEST_F(WholeRunTest, FailedTerminationIsReportedAfterTheRun) {
       Run(With({"--term-code", "9", "--message", "9=Licence lost", "--file", kAssembly}));
   Calls expected = kFullRun;
   expected.insert(expected.begin() + 9, {"UF_get_fail_message", "UF_UI_set_status"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(CallNames(run.trace), expected);
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
-  EXPECT_EQ(run.err, ErrorReport("Licence lost"));
+  EXPECT_EQ(run.err, ErrorReport("Licence lost") + FailedCall("UF_terminate failed with code 9"));
   EXPECT_EQ(run.out, MessageOutput(kAssembly) + StatusLine("Licence lost"));
 }
 
 TEST_F(WholeRunTest, HostCallsThatAllFailLetTheRunGoOn) {
   const HostRun run = Run(With({"--call-code", "5", "--file", kAssembly}));
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
   // The visualization was never filled: the zeroed record goes back with 3.
   EXPECT_EQ(run.trace[6].substr(0, run.trace[6].find(" spent")),
             "UF_VIEW_set_visualization view=0 display_mode=3 -> 5");
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, FailedCall("UF_UI_create_filebox failed with code 5") +
+                         FailedCall("UF_PART_open failed with code 5") +
+                         FailedCall("UF_VIEW_zoom_view failed with code 5") +
+                         FailedCall("UF_VIEW_ask_visualization failed with code 5") +
+                         FailedCall("UF_VIEW_rotate_view failed with code 5 (2 calls)") +
+                         FailedCall("UF_VIEW_set_visualization failed with code 5"));
 }
 
 TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {
