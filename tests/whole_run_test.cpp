@@ -267,11 +267,14 @@ TEST_F(WholeRunTest, ClosedOutputStreamsLoseOnlyTheirText) {
     const char* name;
     int stream;
     std::vector<std::string> args;
+    int exitCode;
   };
   const Case cases[] = {
-      {"standard output", 1, {}},
-      // The failure report goes to standard error.
-      {"standard error", 2, {"--term-code", "9", "--message", "9=Licence lost"}},
+      {"standard output", 1, {}, 0},
+      // The plug-in's failure report goes to standard error; the host's own
+      // report of the failed call, after the run, then ends the host by
+      // SIGPIPE as any command-line tool ends on a closed stream.
+      {"standard error", 2, {"--term-code", "9", "--message", "9=Licence lost"}, 128 + 13},
   };
   for (const Case& c : cases) {
     CTempDir dir;
@@ -281,7 +284,7 @@ TEST_F(WholeRunTest, ClosedOutputStreamsLoseOnlyTheirText) {
     options.args.insert(options.args.end(), c.args.begin(), c.args.end());
     options.brokenPipeStream = c.stream;
     const HostRun run = RunStandin(dir.Path().string(), options);
-    EXPECT_EQ(run.exitCode, 0) << c.name;
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(CallNames(run.trace).back(), "exit") << c.name;
     EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), {3, 1, 1},
                                 TimesFromTrace(run.trace, 3)),
