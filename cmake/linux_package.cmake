@@ -25,7 +25,8 @@ if(TARGET kalvor-report)
   install(TARGETS kalvor-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 if(TARGET kalvor_sample)
-  install(FILES ${KALVOR_SAMPLE} DESTINATION ${KALVOR_DATADIR})
+  # The sample assembly, as occthost/ writes it.
+  install(FILES ${CMAKE_BINARY_DIR}/sample/gearbox.stp DESTINATION ${KALVOR_DATADIR})
 endif()
 install(FILES ${KALVOR_SAMPLE_SETTINGS} DESTINATION ${KALVOR_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
