@@ -18,6 +18,10 @@ foreach(library fmt:fmt/format.h CLI11:CLI/CLI.hpp nlohmann_json:nlohmann/json.h
   string(REPLACE ":" ";" library ${library})
   list(GET library 0 name)
   list(GET library 1 header)
+  if(TARGET ${name}::${name})
+    # Already made for other programs of the build.
+    continue()
+  endif()
   get_filename_component(folder ${header} DIRECTORY)
   if(NOT EXISTS ${KALVOR_HEADER_ONLY_ROOT}/${header})
     message(FATAL_ERROR "${name}: no ${KALVOR_HEADER_ONLY_ROOT}/${header}")
