@@ -3,12 +3,12 @@
 # Usage: scripts/install-deps.sh [linux|win32|occt|report]...
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev)
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev)
 foreign=false
 for part in "$@"; do
   case "$part" in
     linux) ;;
-    win32) packages+=(g++-mingw-w64-i686 wine wine32); foreign=true ;;
+    win32) packages+=(g++-mingw-w64-i686 wine wine32 libxml2-utils); foreign=true ;;
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
                      xvfb xauth libgl1-mesa-dri libx11-dev) ;;

@@ -212,6 +212,21 @@ TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
 }
 #endif
 
+
+// The packages' sample: CRLF lines and comment lines before its section.
+TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
+  const struct {
+    const char* key;
+    const char* value;
+  } kSample[] = {{"RotateEdge", "5"}, {"RotateSolid", "5"}, {"Render", "3"}};
+  for (const auto& entry : kSample) {
+    char out[25];
+    EXPECT_EQ(ReadProfileString(KALVOR_SAMPLE_SETTINGS, "Options", entry.key, out, sizeof out), 1)
+        << entry.key;
+    EXPECT_STREQ(out, entry.value) << entry.key;
+  }
+}
+
 TEST(ProfileLookupTest, MissingFileGivesNothing) {
   CTempDir dir;
   char out[25] = "untouched";

@@ -1,0 +1,39 @@
+# The Windows zip: the stripped plug-in and report, the sample settings, a
+# readme, the licence and the changelog, all at the zip's top. The debug
+# information goes into a second zip.
+
+# The target's file -> stripped/<file> and stripped/<file>.debug, linked by
+# name, remade whenever the target is.
+set(KALVOR_STRIPPED_DIR ${CMAKE_BINARY_DIR}/stripped)
+function(kalvor_split_debug target file)
+  set(stripped ${KALVOR_STRIPPED_DIR}/${file})
+  add_custom_command(OUTPUT ${stripped} ${stripped}.debug
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KALVOR_STRIPPED_DIR}
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${stripped}.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${stripped}.debug
+            $<TARGET_FILE:${target}> ${stripped}
+    DEPENDS ${target}
+    VERBATIM)
+  add_custom_target(${target}_stripped ALL DEPENDS ${stripped})
+  install(FILES ${stripped} DESTINATION . COMPONENT runtime)
+  install(FILES ${stripped}.debug DESTINATION . COMPONENT debug)
+endfunction()
+
+kalvor_split_debug(kalvor kalvor.dll)
+if(TARGET kalvor-report)
+  kalvor_split_debug(kalvor-report kalvor-report.exe)
+endif()
+
+# The readme for Windows users, with CRLF line ends.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${KALVOR_SAMPLE_SETTINGS} ${CMAKE_BINARY_DIR}/packaging/README.txt
+              ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION . COMPONENT runtime)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime debug)
+set(CPACK_ARCHIVE_RUNTIME_FILE_NAME kalvor-${PROJECT_VERSION}-win32)
+set(CPACK_ARCHIVE_DEBUG_FILE_NAME kalvor-${PROJECT_VERSION}-win32-debug)

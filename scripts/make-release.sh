@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Makes the release packages and checks them as their users will use them:
+#   build/release/kalvor-VERSION-win32.zip        for Windows users
+#   build/release/kalvor-VERSION-win32-debug.zip  the debug information of its binaries
+#   build/release/kalvor-VERSION-linux-x86_64.tar.gz and the Debian package
+# The zip must hold exactly its listed files; unpacked into a fresh folder,
+# its DLL passes the export and import check, carries its version and runs a
+# whole benchmark under Wine in the stand-in host with the packed Kalvor.ini,
+# and its kalvor-report.exe reads the log. The Linux tree is installed into a
+# scratch prefix and run from there.
+# Usage: scripts/make-release.sh [--jobs=N]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+for arg in "$@"; do
+  case "$arg" in
+    --jobs=*) jobs=${arg#--jobs=} ;;
+    -h | --help) sed -n '2,11p' "$0" | cut -c3-; exit 0 ;;
+    *) echo "make-release: unknown argument $arg" >&2; exit 2 ;;
+  esac
+done
+scripts/install-deps.sh linux win32 occt report
+
+root=$PWD
+release=$root/build/release
+check=$root/build/release-check
+version=$(sed -n 's/^project(kalvor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+win32=$root/build/win32
+wine_run=$root/cmake/wine-run.sh
+export KALVOR_WINEPREFIX=$win32/wineprefix
+
+failures=0
+fail() {
+  echo "make-release: $*" >&2
+  failures=$((failures + 1))
+}
+
+rm -rf "$release" "$check"
+mkdir -p "$release" "$check"
+for preset in win32 default; do
+  echo "== $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  (cd "build/$preset" && rm -rf packages && cpack >/dev/null)
+  cp "build/$preset"/packages/kalvor[-_]*.* "$release/"
+done
+
+echo "== checking the Windows zip"
+zip=$release/kalvor-$version-win32.zip
+wanted="CHANGELOG.md Kalvor.ini LICENSE README.txt kalvor-report.exe kalvor.dll"
+listed=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ' | sed 's/ $//')
+[ "$listed" = "$wanted" ] || fail "the zip holds [$listed], not [$wanted]"
+unpacked=$check/win32
+mkdir -p "$unpacked"
+(cd "$unpacked" && cmake -E tar xf "$zip")
+
+for text in README.txt Kalvor.ini; do
+  [ "$(grep -c $'[^\r]$\|^$' "$unpacked/$text")" -eq 0 ] ||
+    fail "$text has lines without CRLF"
+done
+
+objdump=i686-w64-mingw32-objdump
+$objdump -h "$unpacked/kalvor.dll" | grep -q '\.debug_' && fail "kalvor.dll is not stripped"
+$objdump -h "$unpacked/kalvor.dll" | grep -q '\.gnu_debuglink' ||
+  fail "kalvor.dll does not name its debug file"
+cmake -DOBJDUMP="$(command -v $objdump)" -DPLUGIN="$unpacked/kalvor.dll" \
+  -DUFUN="$win32/bin/libufun.dll" -DUGOPENINT="$win32/bin/libugopenint.dll" \
+  -P tests/check_dll_tables.cmake || fail "kalvor.dll fails the export and import check"
+report_imports=$($objdump -p "$unpacked/kalvor-report.exe" | sed -n 's/^\tDLL Name: //p' |
+  tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+for dll in $report_imports; do
+  case "$dll" in
+    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
+    *) fail "kalvor-report.exe imports $dll, which is no system DLL" ;;
+  esac
+done
+for binary in kalvor.dll kalvor-report.exe; do
+  (cd "$unpacked" && "$wine_run" "$win32/bin/kalvor_version_check.exe" "$binary" >/dev/null) ||
+    fail "$binary carries no version resource of $version"
+done
+
+report_version=$(cd "$unpacked" && "$wine_run" ./kalvor-report.exe --version 2>&1) &&
+  [[ "$report_version" == *"$version"* ]] ||
+  fail "kalvor-report.exe --version gives [$report_version], not $version"
+
+# The counts that the packed Kalvor.ini documents: 5 rotations, the switch
+# and 2 regenerations, 5 rotations.
+cmake -DEMULATOR="$wine_run" -DWINEPREFIX="$KALVOR_WINEPREFIX" \
+  -DSTANDIN="$win32/bin/kalvor-standin.exe" -DPLUGIN="$unpacked/kalvor.dll" \
+  -DREPORT="$unpacked/kalvor-report.exe" -DINI="$unpacked/Kalvor.ini" \
+  -DWORK="$check/win32-run" -DXMLLINT="$(command -v xmllint)" \
+  -DROTATE_EDGE=5 -DRENDER=3 -DROTATE_SOLID=5 \
+  -P tests/check_windows_run.cmake || fail "the zip's DLL and report failed a whole run"
+
+echo "== checking the Linux packages"
+prefix=$check/linux-install
+cmake --install build/default --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+tree=$check/linux-tgz
+mkdir -p "$tree"
+tar -xzf "$release/kalvor-$version-linux-x86_64.tar.gz" -C "$tree" --strip-components=1
+for dir in "$prefix" "$tree"; do
+  for file in bin/kalvor-report bin/kalvor-standin bin/kalvor-occt-host lib/kalvor/kalvor.so \
+    lib/kalvor/standin/libufun.so lib/kalvor/standin/libugopenint.so \
+    lib/kalvor/occt/libufun.so lib/kalvor/occt/libugopenint.so \
+    share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/LICENSE; do
+    [ -f "$dir/$file" ] || fail "$dir lacks $file"
+  done
+  for program in kalvor-report kalvor-standin kalvor-occt-host; do
+    ldd "$dir/bin/$program" | grep -q 'not found' && fail "$dir/bin/$program misses a library"
+  done
+done
+# The installed stand-in finds its own libraries and runs the plug-in; the
+# installed report reads the log.
+run=$check/linux-run
+mkdir -p "$run"
+cp "$tree/share/kalvor/Kalvor.ini" "$run/"
+(cd "$run" && "$tree/bin/kalvor-standin" --file /parts/gearbox.prt "$tree/lib/kalvor/kalvor.so" \
+  </dev/null >/dev/null) || fail "the packed stand-in failed to run the packed plug-in"
+[ "$(iconv -f WINDOWS-1251 -t UTF-8 "$run/Kalvor.log" | tr -d '\r' | grep -c '^Вращаем 5 раз$')" \
+  -eq 2 ] || fail "the Linux run did not take the packed Kalvor.ini"
+"$tree/bin/kalvor-report" "$run/Kalvor.log" >/dev/null || fail "the packed report failed"
+deb=$release/kalvor_${version}_amd64.deb
+dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$deb has no Depends on the C library"
+
+echo "== release $version"
+(cd "$release" && ls -l)
+echo "kalvor.dll in the zip: $(stat -c %s "$unpacked/kalvor.dll") bytes"
+unzip -l "$zip" 2>/dev/null || cmake -E tar tvf "$zip"
+if [ "$failures" -ne 0 ]; then
+  echo "make-release: $failures checks failed" >&2
+  exit 1
+fi
+echo "make-release: all checks passed"
