@@ -1,6 +1,7 @@
 #include "report/text_wrap.h"
 
 #include <algorithm>
+#include <vector>
 
 size_t TextWidth(const std::string& text) {
   size_t width = 0;
@@ -20,6 +21,36 @@ std::string Fit(const std::string& text, size_t width) {
   return cut + "~";
 }
 
+namespace {
+
+// The words of text between spaces, where a sign binds to its neighbours so
+// that "p = 0.1" and "95 % CI" never break.
+std::vector<std::string> Words(const std::string& text) {
+  const auto binds = [](const std::string& word) {
+    return word == "=" || word == "<" || word == "%";
+  };
+  std::vector<std::string> words;
+  bool bindNext = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      const std::string word = text.substr(start, end - start);
+      if (!words.empty() && (bindNext || binds(word))) {
+        words.back() += " " + word;
+      } else {
+        words.push_back(word);
+      }
+      bindNext = binds(word);
+    }
+    start = end + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
 std::string Wrap(const std::string& text, size_t width, size_t indent) {
   const size_t lead = std::min(text.find_first_not_of(' '), width / 2);
   if (lead > 0) {
@@ -38,17 +69,10 @@ std::string Wrap(const std::string& text, size_t width, size_t indent) {
     out += (out.empty() ? "" : std::string(indent, ' ')) + line + "\n";
     line.clear();
   };
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    if (end > start) {
-      const std::string word = text.substr(start, end - start);
-      if (!line.empty() && TextWidth(line) + 1 + TextWidth(word) > room()) flush();
-      line +=
-          (line.empty() ? "" : " ") + Fit(word, room() - TextWidth(line) - (line.empty() ? 0 : 1));
-    }
-    start = end + 1;
+  for (const std::string& word : Words(text)) {
+    if (!line.empty() && TextWidth(line) + 1 + TextWidth(word) > room()) flush();
+    line +=
+        (line.empty() ? "" : " ") + Fit(word, room() - TextWidth(line) - (line.empty() ? 0 : 1));
   }
   if (!line.empty()) flush();
   return out;

@@ -91,6 +91,19 @@ TEST(TextReportTest, FitsInOneHundredColumnsWithLongLabels) {
   EXPECT_NE(text.find("regenerations"), std::string::npos);
 }
 
+TEST(TextReportTest, WrapKeepsFiguresWithTheirSigns) {
+  const std::string line =
+      "no significant difference between 2048x1536 and 1024x768 at open (ratio 1.40, 95 % CI "
+      "1.07-1.74, p = 0.1)";
+  for (size_t width = 20; width <= 100; ++width) {
+    const std::string wrapped = Wrap(line, width, 4);
+    EXPECT_NE(wrapped.find("p = 0.1)"), std::string::npos) << width << "\n" << wrapped;
+    EXPECT_NE(wrapped.find("95 % CI"), std::string::npos) << width << "\n" << wrapped;
+    std::istringstream lines(wrapped);
+    for (std::string part; std::getline(lines, part);) EXPECT_LE(TextWidth(part), width) << part;
+  }
+}
+
 TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = "a|b";
