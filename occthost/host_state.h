@@ -12,6 +12,8 @@ struct OcctHostState {
   COcctSession session;
   int width = 1024;
   int height = 768;
+  // The swap interval asked of the driver: 0, or 1 with --vsync.
+  int swapInterval = 0;
   FileBoxAnswer fileBox;
   // Where a PNG of the view goes after each host operation; empty for none.
   std::string snapshotDir;

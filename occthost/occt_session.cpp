@@ -2,13 +2,18 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
+#include <OpenGl_Caps.hxx>
 #include <OpenGl_Context.hxx>
+#include <Poly_Triangulation.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -69,13 +74,30 @@ bool ReadInto(const std::string& path, Handle(TDocStd_Document) & document, std:
 
 int AisMode(int mode) { return mode == kModeShaded ? AIS_Shaded : AIS_WireFrame; }
 
+std::string GlString(const Handle(OpenGl_Context) & gl, GLenum name) {
+  const GLubyte* text = gl->core11fwd->glGetString(name);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "unknown";
+}
+
+long long ShapeTriangles(const TopoDS_Shape& shape) {
+  long long triangles = 0;
+  for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& mesh =
+        BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+    if (!mesh.IsNull()) triangles += mesh->NbTriangles();
+  }
+  return triangles;
+}
+
 }  // namespace
 
-COcctSession::COcctSession() : m_mode(kModeWireframe), m_instances(0), m_frames(0) {}
+COcctSession::COcctSession()
+    : m_windowBuffer(true), m_mode(kModeWireframe), m_instances(0), m_frames(0) {}
 
 COcctSession::~COcctSession() { Terminate(); }
 
-bool COcctSession::Initialize(int width, int height, std::string* error) {
+bool COcctSession::Initialize(int width, int height, int swapInterval, std::string* error) {
   Terminate();
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0') {
@@ -85,6 +107,12 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
   try {
     m_display = new Aspect_DisplayConnection();
     m_driver = new OpenGl_GraphicDriver(m_display);
+    // Without the window's own buffer every frame is drawn off screen and
+    // then copied, a cost that grows with the window, not with the model.
+    m_driver->ChangeOptions().useSystemBuffer = m_windowBuffer;
+    // The kernel's own request cannot ask GLX for 0; it is made below, and
+    // the same value here keeps the kernel from asking again.
+    m_driver->ChangeOptions().swapInterval = swapInterval;
     m_viewer = new V3d_Viewer(m_driver);
     m_viewer->SetDefaultLights();
     m_viewer->SetLightOn();
@@ -96,6 +124,7 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
     window->Map();
     m_view->SetProj(V3d_XposYnegZpos);
     RenderFrame();
+    ReadGraphics(window, swapInterval);
   } catch (const Standard_Failure& failure) {
     *error =
         std::string("Cannot open the X display ") + display + ": " + failure.GetMessageString();
@@ -103,6 +132,22 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
     return false;
   }
   return true;
+}
+
+void COcctSession::ReadGraphics(const Handle(Xw_Window) & window, int swapInterval) {
+  // The first frame has made the view's context current on its window.
+  const Handle(OpenGl_Context)& gl = m_driver->GetSharedContext(true);
+  m_graphics = GraphicsInfo();
+  if (!gl.IsNull()) {
+    m_graphics.renderer = GlString(gl, GL_RENDERER);
+    m_graphics.vendor = GlString(gl, GL_VENDOR);
+    m_graphics.version = GlString(gl, GL_VERSION);
+  }
+  window->Size(m_graphics.width, m_graphics.height);
+  void* display = m_display->GetDisplayAspect();
+  m_graphics.visual = DescribeVisual(display, static_cast<unsigned long>(window->NativeHandle()));
+  m_graphics.swap = RequestSwapInterval(display, static_cast<unsigned long>(window->NativeHandle()),
+                                        swapInterval);
 }
 
 void COcctSession::Terminate() {
@@ -170,7 +215,8 @@ void COcctSession::Zoom(double scale) {
   RenderFrame();
 }
 
-bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps) {
+bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps,
+                          const std::function<void(int)>& afterStep) {
   const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
   if (!IsReady() || !(length > 0.0)) return false;
   const gp_Dir direction(axis[0] / length, axis[1] / length, axis[2] / length);
@@ -180,6 +226,7 @@ bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps) 
     turn.SetRotation(gp_Ax1(camera->Center(), direction), angleDegrees * M_PI / 180.0);
     camera->Transform(turn);
     RenderFrame();
+    if (afterStep) afterStep(i + 1);
   }
   return true;
 }
@@ -201,6 +248,17 @@ void COcctSession::Regenerate() {
     m_context->Redisplay(shape, false, true);
   }
   RenderFrame();
+}
+
+long long COcctSession::TriangleCount() const {
+  if (m_document.IsNull()) return 0;
+  long long triangles = 0;
+  for (XCAFPrs_DocumentExplorer leaf(m_document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes |
+                                                     XCAFPrs_DocumentExplorerFlags_NoStyle);
+       leaf.More(); leaf.Next()) {
+    triangles += ShapeTriangles(XCAFDoc_ShapeTool::GetShape(leaf.Current().RefLabel));
+  }
+  return triangles;
 }
 
 bool COcctSession::Snapshot(const std::string& pngPath) {

@@ -7,8 +7,9 @@
 extern "C" int UF_initialize(void) {
   OcctHostState& host = OcctHost();
   std::string error;
-  const int code =
-      host.session.Initialize(host.width, host.height, &error) ? kOk : Fail(kNoDisplay, error);
+  const int code = host.session.Initialize(host.width, host.height, host.swapInterval, &error)
+                       ? kOk
+                       : Fail(kNoDisplay, error);
   TraceLine(host.trace, "UF_initialize -> %d", code);
   return code;
 }

@@ -22,7 +22,7 @@ class OcctSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(m_session.Initialize(320, 240, &error)) << error;
+    ASSERT_TRUE(m_session.Initialize(320, 240, 0, &error)) << error;
   }
   void OpenSample() {
     std::string error;
@@ -146,7 +146,7 @@ TEST(OcctSessionDisplayTest, MissingDisplayIsAFailureWithAPlainMessage) {
     }
     COcctSession session;
     std::string error;
-    EXPECT_FALSE(session.Initialize(320, 240, &error));
+    EXPECT_FALSE(session.Initialize(320, 240, 0, &error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_FALSE(session.IsReady());
   }
