@@ -1,5 +1,11 @@
 #include "occthost/host_state.h"
 
+namespace {
+
+const char kProgram[] = "kalvor-occt-host";
+
+}  // namespace
+
 OcctHostState& OcctHost() {
   static OcctHostState state;
   return state;
@@ -19,4 +25,60 @@ void SnapshotAfter(const char* operation) {
     std::fprintf(stderr, "kalvor-occt-host: cannot write the snapshot %s%s\n",
                  host.snapshotDir.c_str(), name);
   }
+}
+
+void ReportGraphics() {
+  OcctHostState& host = OcctHost();
+  const GraphicsInfo& graphics = host.session.Graphics();
+  const SwapIntervalGrant& swap = graphics.swap;
+  std::fprintf(stderr, "%s: OpenGL renderer %s; vendor %s; version %s\n", kProgram,
+               graphics.renderer.c_str(), graphics.vendor.c_str(), graphics.version.c_str());
+  std::fprintf(stderr, "%s: window %dx%d, visual %s\n", kProgram, graphics.width, graphics.height,
+               graphics.visual.c_str());
+  if (swap.granted >= 0) {
+    std::fprintf(stderr, "%s: swap interval %d asked, %d granted (%s)\n", kProgram, swap.requested,
+                 swap.granted, swap.extension.c_str());
+  } else {
+    std::fprintf(stderr,
+                 "%s: swap interval %d asked, granted unknown (the display has neither "
+                 "GLX_EXT_swap_control nor GLX_MESA_swap_control)\n",
+                 kProgram, swap.requested);
+  }
+  TraceLine(host.trace,
+            "graphics renderer=%s vendor=%s version=%s window=%dx%d visual=%s swap_interval=%d "
+            "swap_granted=%d swap_extension=%s",
+            Quoted(graphics.renderer.c_str()).c_str(), Quoted(graphics.vendor.c_str()).c_str(),
+            Quoted(graphics.version.c_str()).c_str(), graphics.width, graphics.height,
+            Quoted(graphics.visual.c_str()).c_str(), swap.requested, swap.granted,
+            Quoted(swap.extension.c_str()).c_str());
+}
+
+void ReportModel() {
+  OcctHostState& host = OcctHost();
+  const long long start = NowUs();
+  const long long triangles = host.session.TriangleCount();
+  std::fprintf(stderr, "%s: model %d instances, %lld triangles\n", kProgram,
+               host.session.InstanceCount(), triangles);
+  TraceLine(host.trace, "model instances=%d triangles=%lld spent_us=%lld",
+            host.session.InstanceCount(), triangles, NowUs() - start);
+}
+
+void ReportProgress(const char* call, long long spentUs, long long frames) {
+  OcctHostState& host = OcctHost();
+  if (!host.progress) return;
+  const long long start = NowUs();
+  const double seconds = spentUs / 1e6;
+  if (frames > 1 && spentUs > 0) {
+    std::fprintf(stderr, "%s: %s %.3f s, %.1f fps\n", kProgram, call, seconds, frames / seconds);
+  } else {
+    std::fprintf(stderr, "%s: %s %.3f s\n", kProgram, call, seconds);
+  }
+  ++host.progressLines;
+  host.progressUs += NowUs() - start;
+}
+
+void TraceProgressCost() {
+  OcctHostState& host = OcctHost();
+  if (host.progressLines == 0) return;
+  TraceLine(host.trace, "progress lines=%d spent_us=%lld", host.progressLines, host.progressUs);
 }

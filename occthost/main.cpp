@@ -1,5 +1,7 @@
 // The real host: an assembly viewer on a CAD kernel that loads the plug-in
 // the way the CAD host does and really opens and renders what it is asked.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +69,7 @@ bool OcctHostOption(const std::string& option, const std::string& value, std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+  OcctHost().progress = isatty(STDERR_FILENO) == 1;
   const int code = RunHostProgram(
       argc, argv,
       {"kalvor-occt-host", kUsage, &OcctHost().fileBox, &OcctHost().trace, OcctHostOption});

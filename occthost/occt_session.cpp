@@ -15,6 +15,8 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <V3d_AmbientLight.hxx>
+#include <V3d_DirectionalLight.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -114,7 +116,12 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
     // the same value here keeps the kernel from asking again.
     m_driver->ChangeOptions().swapInterval = swapInterval;
     m_viewer = new V3d_Viewer(m_driver);
-    m_viewer->SetDefaultLights();
+    // Lit from the eye, as CAD viewers light a model: a headlight that
+    // turns with the camera, and an ambient light for faces turned away.
+    Handle(V3d_DirectionalLight) headlight = new V3d_DirectionalLight(V3d_Zneg, Quantity_NOC_WHITE);
+    headlight->SetHeadlight(true);
+    m_viewer->AddLight(headlight);
+    m_viewer->AddLight(new V3d_AmbientLight(Quantity_NOC_WHITE));
     m_viewer->SetLightOn();
     m_context = new AIS_InteractiveContext(m_viewer);
     Handle(Xw_Window) window = new Xw_Window(m_display, "Kalvor", 0, 0, width, height);
@@ -188,6 +195,10 @@ bool COcctSession::Open(const std::string& path, std::string* error) {
     XCAFDoc_DocumentTool::ShapeTool(m_document->Main())->GetFreeShapes(roots);
     for (const TDF_Label& root : roots) {
       Handle(XCAFPrs_AISObject) shape = new XCAFPrs_AISObject(root);
+      // Parts that carry a colour but no material of their own: the
+      // kernel's default for them reflects a quarter of the light and
+      // leaves them dim; a matte one shows their shape.
+      shape->SetMaterial(Graphic3d_MaterialAspect(Graphic3d_NameOfMaterial_Plastered));
       m_context->Display(shape, AisMode(m_mode), -1, false);
       m_shown.Append(shape);
     }

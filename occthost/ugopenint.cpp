@@ -34,6 +34,7 @@ extern "C" int UF_VIEW_zoom_view(tag_t view, double scale) {
   const int code = valid ? kOk : Fail(kBadArgument, "Unknown view or a scale not above zero");
   TraceLine(host.trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d frames=%lld spent_us=%lld", view,
             scale, code, host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_VIEW_zoom_view", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("zoom");
   return code;
 }
@@ -50,6 +51,7 @@ extern "C" int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, int
             "spent_us=%lld",
             view, axis[0], axis[1], axis[2], angle, steps, code,
             host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_VIEW_rotate_view", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("rotate");
   return code;
 }
@@ -62,6 +64,7 @@ extern "C" int UF_DISP_regenerate_display(void) {
   const long long spent = NowUs() - start;
   TraceLine(host.trace, "UF_DISP_regenerate_display -> 0 frames=%lld spent_us=%lld",
             host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_DISP_regenerate_display", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("regenerate");
   return kOk;
 }
