@@ -1,28 +1,34 @@
 #include "hostkit/host_kit.h"
 
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
 #include <cstdarg>
 
 #include "hostkit/host_os.h"
-#include "platform/cp1251.h"
+#include "kalvor_version.h"
 
 namespace {
 
 typedef void (*StartEntry)(char*, int*, int);
 typedef int (*UnloadEntry)(void);
 
-int RunPlugin(const char* path, std::FILE* trace) {
+int RunPlugin(const char* program, const char* path, std::FILE* trace) {
   std::string error;
   void* library = OpenLibrary(path, &error);
   if (library == nullptr) {
-    std::fprintf(stderr, "cannot load the plug-in: %s\n", error.c_str());
+    PrintText(stderr, std::string(program) + ": cannot load the plug-in: " + error + "\n",
+              TextEncoding::kHost);
     return 3;
   }
   const auto ufsta = reinterpret_cast<StartEntry>(FindSymbol(library, "ufsta"));
   const auto ufusr_ask_unload =
       reinterpret_cast<UnloadEntry>(FindSymbol(library, "ufusr_ask_unload"));
   if (ufsta == nullptr || ufusr_ask_unload == nullptr) {
-    std::fprintf(stderr, "%s does not export both ufsta and ufusr_ask_unload\n", path);
+    PrintText(
+        stderr,
+        std::string(program) + ": " + path + " does not export both ufsta and ufusr_ask_unload\n",
+        TextEncoding::kHost);
     CloseLibrary(library);
     return 3;
   }
@@ -36,65 +42,135 @@ int RunPlugin(const char* path, std::FILE* trace) {
   return 0;
 }
 
-int UsageError(const HostProgram& program, const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n(see --help)\n", program.name, message.c_str());
+// The options every host has; their values land in the returned strings.
+struct SharedOptions {
+  std::string pluginPath;
+  std::string tracePath;
+};
+
+void AddSharedOptions(CLI::App& app, const HostProgram& program, SharedOptions* options) {
+  app.set_help_flag("-h,--help", "show this text");
+  app.set_version_flag("--version", std::string(program.name) + " " KALVOR_VERSION,
+                       "show the program's version");
+  FileBoxAnswer* fileBox = program.fileBox;
+  CLI::Option* file =
+      app.add_option_function<std::string>(
+             "--file",
+             [fileBox](const std::string& path) {
+               if (path.empty() || path.size() > kMaxFileName) {
+                 throw CLI::ValidationError(
+                     "--file", "needs a path of 1 to " + std::to_string(kMaxFileName) + " bytes");
+               }
+               *fileBox = {true, path};
+             },
+             "answer the file box with PATH (at most 254 bytes)")
+          ->type_name("PATH");
+  app.add_flag_callback(
+         "--cancel",
+         [fileBox]() {
+           *fileBox = {true, ""};
+         },
+         "answer the file box with no file\n(neither: asked at a prompt when standard\n"
+         "input is a terminal, else no file)")
+      ->excludes(file);
+  app.add_option("--trace", options->tracePath,
+                 "write every host call, its arguments, its\nresult and the microseconds it "
+                 "really\nspent to FILE")
+      ->type_name("FILE");
+  program.addOwnOptions(app);
+  app.add_option("PLUGIN", options->pluginPath,
+                 std::string("the plug-in to load (") + kPluginFileName + ")")
+      ->type_name("")
+      ->required();
+}
+
+int CommandLineError(const HostProgram& program, const std::string& message) {
+  PrintText(stderr, std::string(program.name) + ": " + message + "\n(see --help)\n",
+            TextEncoding::kHost);
   return 2;
 }
 
 }  // namespace
 
 int RunHostProgram(int argc, char** argv, const HostProgram& program) {
-  const char* pluginPath = nullptr;
-  const char* tracePath = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    const bool hasValue = i + 1 < argc;
-    std::string error;
-    if (option == "--help") {
-      std::fputs(program.usage, stdout);
-      return 0;
-    } else if (option == "--cancel") {
-      *program.fileBox = {true, ""};
-    } else if (option == "--file" && hasValue) {
-      *program.fileBox = {true, argv[++i]};
-      if (program.fileBox->path.empty() || program.fileBox->path.size() > kMaxFileName) {
-        return UsageError(program, "--file needs a path of 1 to 254 bytes");
-      }
-    } else if (option == "--trace" && hasValue) {
-      tracePath = argv[++i];
-    } else if (hasValue && program.ownOption(option, argv[i + 1], &error)) {
-      if (!error.empty()) return UsageError(program, error);
-      ++i;
-    } else if (option.size() > 1 && option[0] == '-') {
-      return UsageError(program, "unknown option or missing value: " + option);
-    } else if (pluginPath == nullptr) {
-      pluginPath = argv[i];
-    } else {
-      return UsageError(program, "one plug-in only");
+  CLI::App app(program.description, program.name);
+  app.footer(program.footer);
+  SharedOptions options;
+  AddSharedOptions(app, program, &options);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& answered) {
+    // --help and --version: their text on standard output.
+    return app.exit(answered);
+  } catch (const CLI::ParseError& wrong) {
+    return CommandLineError(program, wrong.what());
+  }
+  if (!options.tracePath.empty()) {
+    *program.trace = std::fopen(options.tracePath.c_str(), "wb");
+    if (*program.trace == nullptr) {
+      return CommandLineError(program, "cannot write the trace " + options.tracePath);
     }
   }
-  if (pluginPath == nullptr) return UsageError(program, "no plug-in named");
-  if (tracePath != nullptr) {
-    *program.trace = std::fopen(tracePath, "wb");
-    if (*program.trace == nullptr)
-      return UsageError(program, std::string("cannot write ") + tracePath);
-  }
-  const int code = RunPlugin(pluginPath, *program.trace);
+  int code = RunPlugin(program.name, options.pluginPath.c_str(), *program.trace);
   if (*program.trace != nullptr) std::fclose(*program.trace);
   *program.trace = nullptr;
+  if (code == 0 && program.failedCalls->Any()) {
+    program.failedCalls->Report(program.name, stderr);
+    code = 1;
+  }
   return code;
 }
 
 std::string AnswerFileBox(const FileBoxAnswer& answer, const char* prompt, const char* title) {
   if (answer.answered) return answer.path.size() <= kMaxFileName ? answer.path : std::string();
   if (!StdinIsTerminal()) return std::string();
-  std::printf("%s\n%s: ", Cp1251ToUtf8(title).c_str(), Cp1251ToUtf8(prompt).c_str());
-  std::fflush(stdout);
-  char line[1024];
-  if (std::fgets(line, sizeof line, stdin) == nullptr) return std::string();
-  std::string path(line);
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
-  return path.size() <= kMaxFileName ? path : std::string();
+  return AskFileName(stdin, stdout, prompt, title);
+}
+
+std::string AskFileName(std::FILE* in, std::FILE* out, const char* prompt, const char* title) {
+  PrintText(out, std::string(title) + "\n", TextEncoding::kCp1251);
+  for (;;) {
+    PrintText(out, std::string(prompt) + ": ", TextEncoding::kCp1251);
+    std::fflush(out);
+    std::string path;
+    int c;
+    while ((c = std::fgetc(in)) != EOF && c != '\n') path += static_cast<char>(c);
+    if (!path.empty() && path.back() == '\r') path.pop_back();
+    if (path.size() <= kMaxFileName) return path;
+    PrintText(out,
+              "The path has " + std::to_string(path.size()) + " bytes; the file box holds " +
+                  std::to_string(kMaxFileName) +
+                  ". Give a shorter one, or an empty line for "
+                  "no file.\n",
+              TextEncoding::kHost);
+    if (c == EOF) return std::string();
+  }
+}
+
+void CFailedCalls::Note(const char* call, int code, const std::string& text) {
+  for (Failure& failure : m_calls) {
+    if (failure.call == call && failure.code == code) {
+      ++failure.times;
+      return;
+    }
+  }
+  m_calls.push_back({call, code, text, 1});
+}
+
+void CFailedCalls::Report(const char* program, std::FILE* stream) const {
+  for (const Failure& failure : m_calls) {
+    std::string line = std::string(program) + ": " + failure.call + " failed with code " +
+                       std::to_string(failure.code);
+    if (failure.times > 1) line += " (" + std::to_string(failure.times) + " calls)";
+    if (!failure.text.empty()) line += ": " + failure.text;
+    PrintText(stream, line + "\n", TextEncoding::kHost);
+  }
+}
+
+bool ParseWholeInt(const std::string& text, int* value) {
+  const char* end = text.data() + text.size();
+  const std::from_chars_result parsed = std::from_chars(text.data(), end, *value);
+  return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
 }
 
 void TraceLine(std::FILE* trace, const char* format, ...) {

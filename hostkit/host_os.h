@@ -1,7 +1,11 @@
 // What a host program needs from the operating system.
 #pragma once
 
+#include <cstdio>
 #include <string>
+
+// The plug-in's file name on this platform (kalvor.so, kalvor.dll).
+extern const char kPluginFileName[];
 
 // A loaded shared library, or null; on failure error says why.
 void* OpenLibrary(const char* path, std::string* error);
@@ -9,3 +13,14 @@ void* FindSymbol(void* library, const char* name);
 void CloseLibrary(void* library);
 
 bool StdinIsTerminal();
+
+// How a text to show is encoded: as the plug-in writes its own texts
+// (Windows-1251), or as the host's own (the system's: UTF-8 on Linux, the
+// ANSI code page on Windows).
+enum class TextEncoding { kCp1251, kHost };
+
+// Writes text to stream so that it reads right where the stream goes. On
+// Linux that is UTF-8. On Windows a console gets it as UTF-16
+// (WriteConsoleW), anything else in the console's output code page, or in
+// the ANSI code page when the process has no console.
+void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding);

@@ -4,11 +4,51 @@
 
 #include "hostkit/host_os.h"
 
+const char kPluginFileName[] = "kalvor.dll";
+
+namespace {
+
+// The system's text for an error code, without its line end.
+std::string ErrorText(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message(text != nullptr ? text : "", length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
+                              message.back() == ' ' || message.back() == '.')) {
+    message.pop_back();
+  }
+  return message.empty() ? "no text for this error" : message;
+}
+
+std::wstring Wide(const std::string& text, UINT codePage) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(MultiByteToWideChar(codePage, 0, text.data(), size, nullptr, 0), L'\0');
+  MultiByteToWideChar(codePage, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  std::string text(
+      WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), size, &text[0], static_cast<int>(text.size()),
+                      nullptr, nullptr);
+  return text;
+}
+
+}  // namespace
+
 void* OpenLibrary(const char* path, std::string* error) {
   HMODULE library = LoadLibraryA(path);
   if (library == nullptr) {
-    *error =
-        std::string(path) + ": LoadLibrary failed with error " + std::to_string(GetLastError());
+    const DWORD code = GetLastError();
+    *error = std::string(path) + ": LoadLibrary failed with error " + std::to_string(code) + " (" +
+             ErrorText(code) + ")";
   }
   return library;
 }
@@ -22,3 +62,19 @@ void* FindSymbol(void* library, const char* name) {
 void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
+  const std::wstring wide = Wide(text, encoding == TextEncoding::kCp1251 ? 1251 : CP_ACP);
+  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  DWORD mode = 0;
+  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+    // What the stream holds goes first, so that the order stays.
+    std::fflush(stream);
+    DWORD written = 0;
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+    return;
+  }
+  const UINT consolePage = GetConsoleOutputCP();
+  const std::string shown = Narrow(wide, consolePage != 0 ? consolePage : CP_ACP);
+  std::fwrite(shown.data(), 1, shown.size(), stream);
+}

@@ -4,19 +4,8 @@ namespace {
 
 const char kProgram[] = "kalvor-occt-host";
 
-}  // namespace
-
-OcctHostState& OcctHost() {
-  static OcctHostState state;
-  return state;
-}
-
-int Fail(int code, const std::string& text) {
-  OcctHost().failures[code] = text;
-  return code;
-}
-
-void SnapshotAfter(const char* operation) {
+// A PNG of the view, numbered in the order taken and named for operation.
+void SnapshotNamed(const char* operation) {
   OcctHostState& host = OcctHost();
   if (host.snapshotDir.empty() || !host.session.IsReady()) return;
   char name[64];
@@ -25,6 +14,28 @@ void SnapshotAfter(const char* operation) {
     std::fprintf(stderr, "kalvor-occt-host: cannot write the snapshot %s%s\n",
                  host.snapshotDir.c_str(), name);
   }
+}
+
+}  // namespace
+
+OcctHostState& OcctHost() {
+  static OcctHostState state;
+  return state;
+}
+
+int Fail(const char* call, int code, const std::string& text) {
+  OcctHost().failures[code] = text;
+  OcctHost().failedCalls.Note(call, code, text);
+  return code;
+}
+
+void SnapshotAfter(const char* operation) { SnapshotNamed(operation); }
+
+void SnapshotDuringRotation(int step) {
+  if (OcctHost().snapshotStep <= 0 || step % OcctHost().snapshotStep != 0) return;
+  char operation[32];
+  std::snprintf(operation, sizeof operation, "rotate-step%03d", step);
+  SnapshotNamed(operation);
 }
 
 void ReportGraphics() {

@@ -18,6 +18,8 @@ struct OcctHostState {
   // Where a PNG of the view goes after each host operation; empty for none.
   std::string snapshotDir;
   int snapshots = 0;
+  // During a rotation also one every so many steps; 0 for none.
+  int snapshotStep = 0;
   std::FILE* trace = nullptr;
   // One line per host call on standard error: on when it is a terminal.
   bool progress = false;
@@ -26,6 +28,7 @@ struct OcctHostState {
   long long progressUs = 0;
   // The text of each failure code that was returned.
   std::map<int, std::string> failures;
+  CFailedCalls failedCalls;
 };
 
 OcctHostState& OcctHost();
@@ -39,11 +42,13 @@ enum OcctHostCode {
   kBadArgument = 104,
 };
 
-// Records the text of a failure and returns its code.
-int Fail(int code, const std::string& text);
+// Records that call failed with code and text; returns code.
+int Fail(const char* call, int code, const std::string& text);
 
 // A PNG of the view after the named operation, when snapshots are asked for.
 void SnapshotAfter(const char* operation);
+// A PNG after the step of a rotation, when it is a multiple of snapshotStep.
+void SnapshotDuringRotation(int step);
 
 // The header users compare machines by, on standard error and in the
 // trace: the renderer, the window and the swap interval once the view is

@@ -2,8 +2,7 @@
 // the way the CAD host does and really opens and renders what it is asked.
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <string>
 
@@ -11,25 +10,12 @@
 
 namespace {
 
-const char kUsage[] =
-    "usage: kalvor-occt-host [options] PLUGIN\n"
-    "\n"
-    "Opens one 3D view on the X display (DISPLAY), loads PLUGIN (kalvor.so)\n"
-    "and calls its start-up entry ufsta once; ufusr_ask_unload 3 keeps it\n"
-    "loaded until the host exits.\n"
-    "\n"
-    "  --file PATH       answer the file box with PATH (at most 254 bytes):\n"
-    "                    a STEP file, or IGES (.igs, .iges) or BREP (.brep)\n"
-    "  --cancel          answer the file box with no file\n"
-    "                    (neither: asked at a prompt on a terminal, else none)\n"
-    "  --size WxH        the view's window in pixels (1024x768)\n"
-    "  --snapshots DIR   a PNG of the view after each host operation; they\n"
-    "                    are taken inside the timed calls and add to the\n"
-    "                    figures, so leave them off for measurements\n"
-    "  --trace FILE      every host call, its result, the frames it rendered\n"
-    "                    and the microseconds it really spent\n"
-    "  --help            show this text\n"
-    "\n"
+const char kDescription[] =
+    "Opens one 3D view on the X display (DISPLAY), loads PLUGIN and calls its start-up\n"
+    "entry ufsta once; ufusr_ask_unload 3 keeps it loaded until the host exits. The\n"
+    "file box takes a STEP file, or IGES (.igs, .iges) or BREP (.brep).";
+
+const char kFooter[] =
     "What the host calls do:\n"
     "  UF_PART_open                reads the file into an assembly document\n"
     "                              and shows every instance, fitted to the view\n"
@@ -40,40 +26,81 @@ const char kUsage[] =
     "  UF_VIEW_set_visualization   display mode 1: wireframe; 3: shaded solids\n"
     "                              with hidden surfaces removed; others fail\n"
     "  UF_DISP_regenerate_display  recomputes every presentation, renders\n"
-    "Every call that draws returns when its frames are finished on the GPU.\n";
+    "Every call that draws returns when its frames are finished on the GPU.\n"
+    "\n"
+    "Standard error gets, at start, the OpenGL renderer, vendor and version, the\n"
+    "window's size and visual and the swap interval asked and granted, then the\n"
+    "model's instances and triangles once it is open (the trace gets them too); on\n"
+    "a terminal also one line per host call as it returns: its name, seconds and,\n"
+    "for rotations, frames per second.\n"
+    "\n"
+    "Exit status: 0 when the run is done; 1 when a host call failed (no X display,\n"
+    "no OpenGL on it, a file that cannot be read...: each is named on standard error\n"
+    "after the run); 2 for a wrong command line; 3 when the plug-in cannot be loaded.";
 
-bool ParseSize(const std::string& text, int* width, int* height) {
-  return std::sscanf(text.c_str(), "%dx%d", width, height) == 2 && *width >= 16 && *height >= 16 &&
-         *width <= 8192 && *height <= 8192;
+const int kMinSide = 16;
+const int kMaxSide = 8192;
+
+// WIDTHxHEIGHT, each a whole number of pixels in range.
+void SetSize(const std::string& text) {
+  const size_t x = text.find('x');
+  int width = 0;
+  int height = 0;
+  if (x == std::string::npos || !ParseWholeInt(text.substr(0, x), &width) ||
+      !ParseWholeInt(text.substr(x + 1), &height) || width < kMinSide || height < kMinSide ||
+      width > kMaxSide || height > kMaxSide) {
+    throw CLI::ValidationError("--size", "needs WIDTHxHEIGHT, 16 to 8192 pixels each, not " + text);
+  }
+  OcctHost().width = width;
+  OcctHost().height = height;
 }
 
-// The real host's own options; false for any other.
-bool OcctHostOption(const std::string& option, const std::string& value, std::string* error) {
-  OcctHostState& host = OcctHost();
-  if (option == "--size") {
-    if (!ParseSize(value, &host.width, &host.height)) {
-      *error = "--size needs WIDTHxHEIGHT, 16 to 8192 pixels each";
-    }
-    return true;
-  }
-  if (option == "--snapshots") {
-    host.snapshotDir = value;
-    std::error_code failure;
-    std::filesystem::create_directories(value, failure);
-    if (failure) *error = "cannot make the folder " + value;
-    return true;
-  }
-  return false;
+void SetSnapshotFolder(const std::string& folder) {
+  std::error_code failure;
+  std::filesystem::create_directories(folder, failure);
+  if (failure) throw CLI::ValidationError("--snapshots", "cannot make the folder " + folder);
+  OcctHost().snapshotDir = folder;
+}
+
+// 1 and up, said in the option's own help text.
+CLI::Range StepRange() {
+  CLI::Range range(1, 1000000);
+  range.description("");
+  return range;
+}
+
+// The real host's own options: the view and its pictures.
+void AddOcctHostOptions(CLI::App& app) {
+  app.add_option_function<std::string>("--size", SetSize, "the view's window in pixels (1024x768)")
+      ->type_name("WxH");
+  app.add_flag_callback(
+      "--vsync", [] { OcctHost().swapInterval = 1; },
+      "ask the driver to show each frame at a\ndisplay refresh (swap interval 1), as the\n"
+      "screen does; by default frames are not\nheld back (0)");
+  CLI::Option* snapshots =
+      app.add_option_function<std::string>(
+             "--snapshots", SetSnapshotFolder,
+             "a PNG of the view after each host operation;\nthey are taken inside the timed calls "
+             "and\nadd to the figures, so leave them off for\nmeasurements")
+          ->type_name("DIR");
+  app.add_option_function<int>(
+         "--snapshot-step", [](int step) { OcctHost().snapshotStep = step; },
+         "with --snapshots, also a PNG every N steps of\neach rotation, so the pictures show "
+         "the\nturn; they add to the figures too")
+      ->type_name("N")
+      ->check(StepRange())
+      ->needs(snapshots);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  OcctHost().progress = isatty(STDERR_FILENO) == 1;
-  const int code = RunHostProgram(
-      argc, argv,
-      {"kalvor-occt-host", kUsage, &OcctHost().fileBox, &OcctHost().trace, OcctHostOption});
+  OcctHostState& host = OcctHost();
+  host.progress = isatty(STDERR_FILENO) == 1;
+  const int code = RunHostProgram(argc, argv,
+                                  {"kalvor-occt-host", kDescription, kFooter, &host.fileBox,
+                                   &host.trace, &host.failedCalls, AddOcctHostOptions});
   // The view goes before the process ends, while the display is still there.
-  OcctHost().session.Terminate();
+  host.session.Terminate();
   return code;
 }

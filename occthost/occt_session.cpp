@@ -30,6 +30,8 @@
 #include <gp_Ax1.hxx>
 #include <gp_Trsf.hxx>
 
+#include "occthost/x_server.h"
+
 namespace {
 
 std::string Extension(const std::string& path) {
@@ -108,6 +110,12 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
   }
   try {
     m_display = new Aspect_DisplayConnection();
+    if (!ServerHasGlx(m_display->GetDisplayAspect())) {
+      *error = std::string("The X display ") + display +
+               " has no OpenGL: its server lacks the GLX extension";
+      Terminate();
+      return false;
+    }
     m_driver = new OpenGl_GraphicDriver(m_display);
     // Without the window's own buffer every frame is drawn off screen and
     // then copied, a cost that grows with the window, not with the model.

@@ -9,7 +9,7 @@ extern "C" int UF_initialize(void) {
   std::string error;
   const int code = host.session.Initialize(host.width, host.height, host.swapInterval, &error)
                        ? kOk
-                       : Fail(kNoDisplay, error);
+                       : Fail(__func__, kNoDisplay, error);
   TraceLine(host.trace, "UF_initialize -> %d", code);
   if (code == kOk) ReportGraphics();
   return code;
@@ -38,7 +38,7 @@ extern "C" int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_t
   std::string error;
   const bool opened = host.session.Open(name, &error);
   const long long spent = NowUs() - start;
-  const int code = opened ? kOk : Fail(kUnreadableFile, error);
+  const int code = opened ? kOk : Fail(__func__, kUnreadableFile, error);
   *part = opened ? 1 : 0;
   status->failed = opened ? 0 : 1;
   status->n_parts = host.session.InstanceCount();
@@ -52,7 +52,7 @@ extern "C" int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_t
 
 extern "C" int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* visualization) {
   OcctHostState& host = OcctHost();
-  if (view != 0) return Fail(kBadArgument, "No view has this tag");
+  if (view != 0) return Fail(__func__, kBadArgument, "No view has this tag");
   visualization->display_mode = host.session.DisplayMode();
   TraceLine(host.trace, "UF_VIEW_ask_visualization view=%u -> 0 display_mode=%d", view,
             visualization->display_mode);
@@ -66,7 +66,7 @@ extern "C" int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* vi
   const long long frames = host.session.FramesRendered();
   const bool known = view == 0 && host.session.SetDisplayMode(mode);
   const long long spent = NowUs() - start;
-  const int code = known ? kOk : Fail(kBadArgument, "Unknown view or display mode");
+  const int code = known ? kOk : Fail(__func__, kBadArgument, "Unknown view or display mode");
   TraceLine(host.trace,
             "UF_VIEW_set_visualization view=%u display_mode=%d -> %d frames=%lld spent_us=%lld",
             view, mode, code, host.session.FramesRendered() - frames, spent);

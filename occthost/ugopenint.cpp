@@ -31,7 +31,8 @@ extern "C" int UF_VIEW_zoom_view(tag_t view, double scale) {
   const bool valid = view == 0 && scale > 0.0;
   if (valid) host.session.Zoom(scale);
   const long long spent = NowUs() - start;
-  const int code = valid ? kOk : Fail(kBadArgument, "Unknown view or a scale not above zero");
+  const int code =
+      valid ? kOk : Fail(__func__, kBadArgument, "Unknown view or a scale not above zero");
   TraceLine(host.trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d frames=%lld spent_us=%lld", view,
             scale, code, host.session.FramesRendered() - frames, spent);
   ReportProgress("UF_VIEW_zoom_view", spent, host.session.FramesRendered() - frames);
@@ -43,9 +44,12 @@ extern "C" int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, int
   OcctHostState& host = OcctHost();
   const long long start = NowUs();
   const long long frames = host.session.FramesRendered();
-  const bool valid = view == 0 && host.session.Rotate(axis, angle, steps);
+  const bool valid = view == 0 && host.session.Rotate(axis, angle, steps, [steps](int step) {
+    // The last step's picture is the one taken after the call.
+    if (step < steps) SnapshotDuringRotation(step);
+  });
   const long long spent = NowUs() - start;
-  const int code = valid ? kOk : Fail(kBadArgument, "Unknown view or a zero axis");
+  const int code = valid ? kOk : Fail(__func__, kBadArgument, "Unknown view or a zero axis");
   TraceLine(host.trace,
             "UF_VIEW_rotate_view view=%u axis=%g,%g,%g angle=%g steps=%d -> %d frames=%lld "
             "spent_us=%lld",

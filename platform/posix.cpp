@@ -112,7 +112,7 @@ int FormatText(char* out, int size, const char* format, ...) {
 void ShowMessage(const char* text, const char* caption) {
   // On a terminal the box is two lines on standard output; it is closed by a
   // line on standard input, or by its end.
-  std::string box = Cp1251ToUtf8(caption) + "\n" + text + "\n";
+  std::string box = Cp1251ToUtf8(caption) + "\n" + text + "\n(Enter closes this message)\n";
   std::fwrite(box.data(), 1, box.size(), stdout);
   std::fflush(stdout);
   char c;

@@ -22,10 +22,14 @@ struct StandinState {
   FileBoxAnswer fileBox;
   int displayMode = 1;
   std::FILE* trace = nullptr;
+  CFailedCalls failedCalls;
 };
 
 STANDIN_SHARED StandinState& Standin();
 
-// Spends the configured time of the named call; returns the microseconds
-// really spent since startUs.
+// Notes code as a failure of call unless it is 0; returns it.
+STANDIN_SHARED int Answer(const char* call, int code);
+
+// Spends at least the configured time of the named call, counted from
+// startUs on the steady clock; returns the microseconds really spent.
 STANDIN_SHARED long long SpendCallTime(const char* name, long long startUs);

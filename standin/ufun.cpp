@@ -8,20 +8,20 @@
 STANDIN_API int UF_initialize(void) {
   const int code = Standin().initializeCode;
   TraceLine(Standin().trace, "UF_initialize -> %d", code);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_terminate(void) {
   const int code = Standin().terminateCode;
   TraceLine(Standin().trace, "UF_terminate -> %d", code);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_get_fail_message(int code, char message[133]) {
   const auto found = Standin().messages.find(code);
   if (found == Standin().messages.end()) {
     TraceLine(Standin().trace, "UF_get_fail_message code=%d -> 1 (no message)", code);
-    return 1;
+    return Answer(__func__, 1);
   }
   std::strncpy(message, found->second.c_str(), 132);
   message[132] = '\0';
@@ -38,7 +38,7 @@ STANDIN_API int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_
   const long long spent = SpendCallTime("open", start);
   TraceLine(Standin().trace, "UF_PART_open name=%s -> %d spent_us=%lld", Quoted(name).c_str(), code,
             spent);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* visualization) {
@@ -47,7 +47,7 @@ STANDIN_API int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* v
   if (code == 0) visualization->display_mode = Standin().displayMode;
   TraceLine(Standin().trace, "UF_VIEW_ask_visualization view=%u -> %d display_mode=%d", view, code,
             Standin().displayMode);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* visualization) {
@@ -59,5 +59,5 @@ STANDIN_API int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* v
   TraceLine(Standin().trace,
             "UF_VIEW_set_visualization view=%u display_mode=%d -> %d spent_us=%lld", view, mode,
             code, spent);
-  return code;
+  return Answer(__func__, code);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/uf.h"
+#include "hostkit/host_os.h"
 #include "standin/export.h"
 #include "standin/host_state.h"
 
@@ -21,7 +22,7 @@ bool AllZero(const char* bytes, size_t size) {
 }  // namespace
 
 STANDIN_API int UF_UI_set_status(const char* message) {
-  std::printf("[status] %s\n", message);
+  PrintText(stdout, "[status] " + std::string(message) + "\n", TextEncoding::kHost);
   std::fflush(stdout);
   TraceLine(Standin().trace, "UF_UI_set_status %s -> 0", Quoted(message).c_str());
   return 0;
@@ -43,7 +44,7 @@ STANDIN_API int UF_UI_create_filebox(const char* prompt, const char* title, char
             Quoted(prompt).c_str(), Quoted(title).c_str(), Quoted(filter).c_str(),
             filterTailZero ? "zero" : "dirty", Quoted(default_name).c_str(),
             nameCleared ? "zero" : "dirty", code, Quoted(file_name).c_str());
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_VIEW_zoom_view(tag_t view, double scale) {
@@ -52,7 +53,7 @@ STANDIN_API int UF_VIEW_zoom_view(tag_t view, double scale) {
   const long long spent = SpendCallTime("zoom", start);
   TraceLine(Standin().trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d spent_us=%lld", view, scale,
             code, spent);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, int steps) {
@@ -62,7 +63,7 @@ STANDIN_API int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, in
   TraceLine(Standin().trace,
             "UF_VIEW_rotate_view view=%u axis=%g,%g,%g angle=%g steps=%d -> %d spent_us=%lld", view,
             axis[0], axis[1], axis[2], angle, steps, code, spent);
-  return code;
+  return Answer(__func__, code);
 }
 
 STANDIN_API int UF_DISP_regenerate_display(void) {
@@ -70,5 +71,5 @@ STANDIN_API int UF_DISP_regenerate_display(void) {
   const int code = Standin().callCode;
   const long long spent = SpendCallTime("regenerate", start);
   TraceLine(Standin().trace, "UF_DISP_regenerate_display -> %d spent_us=%lld", code, spent);
-  return code;
+  return Answer(__func__, code);
 }

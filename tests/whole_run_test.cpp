@@ -25,13 +25,17 @@ std::string MessageOutput(const std::string&) { return ""; }
 #else
 const std::string kNewline = "\n";
 // On a terminal the completion message is its caption and text.
-std::string MessageOutput(const std::string& text) { return "Тест окончен\n" + text + "\n"; }
+std::string MessageOutput(const std::string& text) {
+  return "Тест окончен\n" + text + "\n(Enter closes this message)\n";
+}
 #endif
 
 std::string ErrorReport(const std::string& message) {
   return kNewline + "Error:" + kNewline + message + kNewline + kNewline;
 }
 std::string StatusLine(const std::string& message) { return "[status] " + message + kNewline; }
+// The host's account of a failed call, after the run.
+std::string FailedCall(const std::string& what) { return "kalvor-standin: " + what + kNewline; }
 
 using Calls = std::vector<std::string>;
 
@@ -118,22 +122,31 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
     const char* name;
     std::vector<std::string> message;
     std::string text;
+    std::string failedCalls;
   };
   const Case cases[] = {
-      {"with a message", {"--message", "7=Host is not ready"}, "Host is not ready"},
+      {"with a message",
+       {"--message", "7=Host is not ready"},
+       "Host is not ready",
+       FailedCall("UF_initialize failed with code 7")},
       // A host without a text for the code leaves the buffer: the report is empty.
-      {"without a message", {}, ""},
+      {"without a message",
+       {},
+       "",
+       FailedCall("UF_initialize failed with code 7") +
+           FailedCall("UF_get_fail_message failed with code 1")},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--init-code", "7", "--file", kAssembly};
     args.insert(args.end(), c.message.begin(), c.message.end());
     const HostRun run = Run(args);
+    EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_EQ(CallNames(run.trace), (Calls{"UF_initialize", "UF_get_fail_message",
                                            "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
         << c.name;
     EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
     EXPECT_EQ(run.trace[3], "ufusr_ask_unload -> 3") << c.name;
-    EXPECT_EQ(run.err, ErrorReport(c.text)) << c.name;
+    EXPECT_EQ(run.err, ErrorReport(c.text) + c.failedCalls) << c.name;
     EXPECT_EQ(run.out, StatusLine(c.text)) << c.name;
     EXPECT_FALSE(LogExists()) << c.name;
   }
@@ -144,21 +157,27 @@ TEST_F(WholeRunTest, FailedTerminationIsReportedAfterTheRun) {
       Run(With({"--term-code", "9", "--message", "9=Licence lost", "--file", kAssembly}));
   Calls expected = kFullRun;
   expected.insert(expected.begin() + 9, {"UF_get_fail_message", "UF_UI_set_status"});
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(CallNames(run.trace), expected);
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
-  EXPECT_EQ(run.err, ErrorReport("Licence lost"));
+  EXPECT_EQ(run.err, ErrorReport("Licence lost") + FailedCall("UF_terminate failed with code 9"));
   EXPECT_EQ(run.out, MessageOutput(kAssembly) + StatusLine("Licence lost"));
 }
 
 TEST_F(WholeRunTest, HostCallsThatAllFailLetTheRunGoOn) {
   const HostRun run = Run(With({"--call-code", "5", "--file", kAssembly}));
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
   // The visualization was never filled: the zeroed record goes back with 3.
   EXPECT_EQ(run.trace[6].substr(0, run.trace[6].find(" spent")),
             "UF_VIEW_set_visualization view=0 display_mode=3 -> 5");
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, FailedCall("UF_UI_create_filebox failed with code 5") +
+                         FailedCall("UF_PART_open failed with code 5") +
+                         FailedCall("UF_VIEW_zoom_view failed with code 5") +
+                         FailedCall("UF_VIEW_ask_visualization failed with code 5") +
+                         FailedCall("UF_VIEW_rotate_view failed with code 5 (2 calls)") +
+                         FailedCall("UF_VIEW_set_visualization failed with code 5"));
 }
 
 TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {

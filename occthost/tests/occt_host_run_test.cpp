@@ -66,7 +66,11 @@ TEST(OcctHostRunTest, MeasuresRealWorkOnTheSample) {
 TEST(OcctHostRunTest, UnreadableFileIsTimedAndTheRunGoesOn) {
   CTempDir dir;
   const HostRun run = RunOcctHost(dir, {"--file", dir.File("missing.stp")});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "kalvor-occt-host: UF_PART_open failed with code 103: Cannot read the STEP "
+            "file " +
+                dir.File("missing.stp") + "\n");
   EXPECT_NE(run.trace.at(2).find("UF_PART_open"), std::string::npos);
   EXPECT_NE(run.trace.at(2).find(" -> 103 instances=0 "), std::string::npos) << run.trace.at(2);
   EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), {1, 1, 1},
@@ -77,10 +81,13 @@ TEST(OcctHostRunTest, UnreadableFileIsTimedAndTheRunGoesOn) {
 TEST(OcctHostRunTest, MissingDisplayIsReportedByThePlugin) {
   CTempDir dir;
   const HostRun run = RunOcctHost(dir, {"--file", KALVOR_SAMPLE}, {"DISPLAY="});
-  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.exitCode, 1);
   const std::string message =
       "No X display: DISPLAY is not set (start an X server, for example Xvfb)";
-  EXPECT_EQ(run.err, "\nError:\n" + message + "\n\n");
+  EXPECT_EQ(run.err, "\nError:\n" + message +
+                         "\n\nkalvor-occt-host: UF_initialize failed with code "
+                         "101: " +
+                         message + "\n");
   EXPECT_EQ(run.out, "[status] " + message + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("Kalvor.log")));
 }

@@ -6,12 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
-namespace {
-std::string g_display;
-}  // namespace
-
-const std::string& CPrivateXvfb::Display() { return g_display; }
+#include <vector>
 
 void CPrivateXvfb::SetUp() {
   // Xvfb picks a free display number and writes it to the pipe.
@@ -21,8 +16,11 @@ void CPrivateXvfb::SetUp() {
   if (m_pid == 0) {
     close(ready[0]);
     const std::string fd = std::to_string(ready[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<const char*> args = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                                     "1280x1024x24", "-nolisten",  "tcp",      "-noreset"};
+    if (!m_withGlx) args.insert(args.end(), {"-extension", "GLX"});
+    args.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(args.data()));
     _exit(127);
   }
   close(ready[1]);
@@ -32,14 +30,15 @@ void CPrivateXvfb::SetUp() {
   while (poll(&wait, 1, 20000) == 1 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
   close(ready[0]);
   ASSERT_FALSE(number.empty()) << "Xvfb did not start (is the xvfb package installed?)";
-  g_display = ":" + number;
-  setenv("DISPLAY", g_display.c_str(), 1);
+  m_display = ":" + number;
+  if (m_withGlx) setenv("DISPLAY", m_display.c_str(), 1);
 }
 
 void CPrivateXvfb::TearDown() {
   if (m_pid <= 0) return;
   kill(m_pid, SIGTERM);
   waitpid(m_pid, nullptr, 0);
+  m_pid = -1;
 }
 
 // Registered before main runs the tests.

@@ -13,11 +13,16 @@ struct HostRun {
 
 struct HostOptions {
   std::vector<std::string> args;  // before the plug-in's path
+  // The args are the whole command line: no trace, no plug-in added.
+  bool bare = false;
   // Limits the host's address space, in bytes; 0 for none. POSIX only.
   unsigned long long addressSpaceLimit = 0;
   // NAME=VALUE settings added to the host's environment. POSIX only.
   std::vector<std::string> environment;
 };
+
+// The built plug-in's path, as the host is given it.
+std::string BuiltPlugin();
 
 // Runs the host program with the plug-in in dir, standard input empty, and
 // waits for it.

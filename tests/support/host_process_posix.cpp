@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -28,9 +29,11 @@ std::string OutputFile(const std::string& dir, const char* name) {
 // Starts the host; its standard input comes from stdinFd.
 int Start(const std::string& host, const std::string& dir, const HostOptions& options,
           int stdinFd) {
-  std::vector<std::string> args = {host, "--trace", OutputFile(dir, "trace")};
+  std::vector<std::string> args = {host};
+  if (!options.bare) args.insert(args.end(), {"--trace", OutputFile(dir, "trace")});
   args.insert(args.end(), options.args.begin(), options.args.end());
-  args.push_back(KALVOR_PLUGIN);
+  if (!options.bare) args.push_back(KALVOR_PLUGIN);
+  std::remove(OutputFile(dir, "trace").c_str());
   const int pid = fork();
   if (pid != 0) return pid;
   std::vector<char*> argv;
@@ -63,6 +66,8 @@ HostRun Wait(const std::string& dir, int pid) {
 }
 
 }  // namespace
+
+std::string BuiltPlugin() { return KALVOR_PLUGIN; }
 
 HostRun RunHost(const std::string& host, const std::string& dir, const HostOptions& options) {
   const int devNull = open("/dev/null", O_RDONLY);

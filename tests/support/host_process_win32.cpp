@@ -36,13 +36,17 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
 
 }  // namespace
 
+std::string BuiltPlugin() { return WindowsPath(KALVOR_PLUGIN); }
+
 // The address-space limit and the environment are POSIX-only: a 32-bit
 // process cannot address an array that the limit is there to refuse.
 HostRun RunHost(const std::string& host, const std::string& dir, const HostOptions& options) {
   const std::string trace = dir + "\\host-trace.txt";
-  std::string command = Quote(WindowsPath(host)) + " --trace " + Quote(trace);
+  DeleteFileA(trace.c_str());
+  std::string command = Quote(WindowsPath(host));
+  if (!options.bare) command += " --trace " + Quote(trace);
   for (const std::string& arg : options.args) command += " " + Quote(arg);
-  command += " " + Quote(WindowsPath(KALVOR_PLUGIN));
+  if (!options.bare) command += " " + Quote(BuiltPlugin());
 
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;

@@ -1,0 +1,67 @@
+// The real host's command line: its own options and exit codes, and those
+// every host shares.
+#include <gtest/gtest.h>
+
+#include "private_xvfb.h"
+#include "support/command_line_cases.h"
+
+namespace {
+
+const std::string kProgram = "kalvor-occt-host";
+
+std::string SizeRefused(const std::string& size) {
+  return kProgram + ": --size: needs WIDTHxHEIGHT, 16 to 8192 pixels each, not " + size + "\n";
+}
+
+TEST(OcctHostCommandLineTest, SharedOptionsAndExitCodes) {
+  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, SharedCommandLineCases(kProgram));
+}
+
+TEST(OcctHostCommandLineTest, SizeIsTwoWholeNumbersInRange) {
+  std::vector<CommandLineCase> cases;
+  for (const char* size : {"4294967312x4294967396", "100x100junk", "100x", "x100", "100", "15x100",
+                           "100x8193", "-100x100", "100x 100", "0x10x100"}) {
+    cases.push_back({size, {"--size", size, "--cancel", "PLUGIN"}, 2, "", SizeRefused(size)});
+  }
+  cases.push_back({"smallest", {"--size=16x16", "--cancel", "PLUGIN"}, 0, "", ""});
+  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, cases);
+}
+
+TEST(OcctHostCommandLineTest, FolderForSnapshotsMustBeMade) {
+  ExpectCommandLineAnswers(
+      KALVOR_OCCT_HOST, {{"under a file",
+                          {"--snapshots", "/dev/null/shots", "--cancel", "PLUGIN"},
+                          2,
+                          "",
+                          kProgram + ": --snapshots: cannot make the folder /dev/null/shots\n"}});
+}
+
+TEST(OcctHostCommandLineTest, DisplayThatCannotBeUsedFailsTheRun) {
+  const std::string failed = kProgram + ": UF_initialize failed with code 101: ";
+  CPrivateXvfb withoutGlx(false);
+  withoutGlx.SetUp();
+  const std::string noGl = "The X display " + withoutGlx.Display() +
+                           " has no OpenGL: its server lacks the GLX extension";
+  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, {
+                                                 {"no display",
+                                                  {"--cancel", "PLUGIN"},
+                                                  1,
+                                                  "[status] No X display",
+                                                  failed + "No X display",
+                                                  {"DISPLAY="}},
+                                                 {"a display that is not there",
+                                                  {"--cancel", "PLUGIN"},
+                                                  1,
+                                                  "[status] Cannot open the X display :4999",
+                                                  failed + "Cannot open the X display :4999",
+                                                  {"DISPLAY=:4999"}},
+                                                 {"a display without OpenGL",
+                                                  {"--cancel", "PLUGIN"},
+                                                  1,
+                                                  "[status] " + noGl + "\n",
+                                                  failed + noGl + "\n",
+                                                  {"DISPLAY=" + withoutGlx.Display()}},
+                                             });
+}
+
+}  // namespace

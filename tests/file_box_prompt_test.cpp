@@ -1,0 +1,84 @@
+// The file box's prompt: what it shows and which answers it takes.
+#include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+#include <cstdio>
+#include <string>
+
+#include "hostkit/host_kit.h"
+#include "support/cp1251_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kTitle = "Открываем сборку";
+const std::string kPrompt = "Открыть сборку";
+
+#if defined(_WIN32)
+const std::string kNewline = "\r\n";
+// Not a console: the text comes in the console's output code page, or the
+// ANSI one without a console.
+std::string Shown(const std::string& utf8) {
+  const UINT page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : CP_ACP;
+  wchar_t wide[512];
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide, 512);
+  char bytes[1024];
+  const int size = WideCharToMultiByte(page, 0, wide, length, bytes, 1024, nullptr, nullptr);
+  return std::string(bytes, size);
+}
+#else
+const std::string kNewline = "\n";
+std::string Shown(const std::string& utf8) { return utf8; }
+#endif
+
+std::string Asked() { return Shown(kPrompt) + ": "; }
+std::string Refused(size_t bytes) {
+  return "The path has " + std::to_string(bytes) +
+         " bytes; the file box holds 254. Give a shorter one, or an empty line for no file." +
+         kNewline;
+}
+
+struct PromptCase {
+  const char* name;
+  std::string typed;
+  std::string answer;
+  std::string shown;  // after the title's line
+};
+
+TEST(FileBoxPromptTest, AnswersThatFitTheBufferAreTakenLongerOnesAskedAgain) {
+  const std::string longest = "/" + std::string(253, 'a');
+  const std::string tooLong = longest + "b";
+  const std::string veryLong = "/" + std::string(3000, 'c');
+  const PromptCase cases[] = {
+      {"a path", "/models/gearbox.stp\n", "/models/gearbox.stp", Asked()},
+      {"a path with CR LF", "/models/a.stp\r\n", "/models/a.stp", Asked()},
+      {"the last line without its end", "/models/a.stp", "/models/a.stp", Asked()},
+      {"an empty line: no file", "\n/models/a.stp\n", "", Asked()},
+      {"nothing: no file", "", "", Asked()},
+      {"as long as the buffer holds", longest + "\n", longest, Asked()},
+      {"one byte longer, then a shorter one", tooLong + "\n/b.stp\n", "/b.stp",
+       Asked() + Refused(255) + Asked()},
+      {"longer than any line buffer, then one that fits", veryLong + "\n/b.stp\n", "/b.stp",
+       Asked() + Refused(3001) + Asked()},
+      {"too long at the end of the input", tooLong, "", Asked() + Refused(255)},
+  };
+  for (const PromptCase& c : cases) {
+    CTempDir dir;
+    WriteFileBytes(dir.File("typed"), c.typed);
+    std::FILE* in = std::fopen(dir.File("typed").c_str(), "rb");
+    std::FILE* out = std::fopen(dir.File("shown").c_str(), "w");
+    ASSERT_TRUE(in != nullptr && out != nullptr) << c.name;
+    const std::string answer =
+        AskFileName(in, out, ToCp1251(kPrompt).c_str(), ToCp1251(kTitle).c_str());
+    std::fclose(in);
+    std::fclose(out);
+    EXPECT_EQ(answer, c.answer) << c.name;
+    EXPECT_EQ(ReadFileBytes(dir.File("shown")), Shown(kTitle) + kNewline + c.shown) << c.name;
+  }
+}
+
+}  // namespace

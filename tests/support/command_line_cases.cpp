@@ -1,0 +1,107 @@
+#include "support/command_line_cases.h"
+
+#include <gtest/gtest.h>
+
+#include "kalvor_version.h"
+#include "support/host_process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+#if defined(_WIN32)
+const std::string kNewline = "\r\n";
+const std::string kPluginName = "kalvor.dll";
+#else
+const std::string kNewline = "\n";
+const std::string kPluginName = "kalvor.so";
+#endif
+
+// A wrong command line: the message, then where to look.
+std::string Refused(const std::string& program, const std::string& message) {
+  return program + ": " + message + kNewline + "(see --help)" + kNewline;
+}
+
+}  // namespace
+
+std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) {
+  const std::string usage = "Usage: " + program + " [OPTIONS] PLUGIN";
+  const std::string pluginHelp = "the plug-in to load (" + kPluginName + ")";
+  return {
+    {"--help", {"--help"}, 0, pluginHelp, ""}, {"-h", {"-h"}, 0, usage, ""},
+        {"--version", {"--version"}, 0, program + " " KALVOR_VERSION + kNewline, ""},
+        {"-- ends the options", {"--cancel", "--", "PLUGIN"}, 0, "", ""},
+        {"unknown option",
+         {"--cancel", "--bogus", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "The following argument was not expected: --bogus")},
+        {"no plug-in", {"--cancel"}, 2, "", Refused(program, "PLUGIN is required")},
+        {"two plug-ins",
+         {"--cancel", "PLUGIN", "PLUGIN"},
+         2,
+         "",
+         program + ": The following argument was not expected: "},
+        {"--file and --cancel",
+         {"--file=/a.stp", "--cancel", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "--file excludes --cancel")},
+        {"--file longer than the file box",
+         {"--file=/" + std::string(254, 'a'), "PLUGIN"},
+         2,
+         "",
+         Refused(program, "--file: needs a path of 1 to 254 bytes")},
+        {"--file empty",
+         {"--file", "", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "--file: needs a path of 1 to 254 bytes")},
+        {"--trace without its file",
+         {"--cancel", "PLUGIN", "--trace"},
+         2,
+         "",
+         program + ": --trace"},
+        {"trace that cannot be written",
+         {"--cancel", "--trace=no/such/folder/t", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "cannot write the trace no/such/folder/t")},
+#if defined(_WIN32)
+        {"plug-in that cannot be loaded",
+         {"--cancel", "no-such-plugin.dll"},
+         3,
+         "",
+         program +
+             ": cannot load the plug-in: no-such-plugin.dll: LoadLibrary failed with error 126 ("},
+#else
+        {"plug-in that cannot be loaded",
+         {"--cancel", "./no-such-plugin.so"},
+         3,
+         "",
+         program + ": cannot load the plug-in: ./no-such-plugin.so: "},
+#endif
+  };
+}
+
+void ExpectCommandLineAnswers(const std::string& host, const std::vector<CommandLineCase>& cases) {
+  for (const CommandLineCase& c : cases) {
+    CTempDir dir;
+    HostOptions options;
+    options.bare = true;
+    for (const std::string& arg : c.args)
+      options.args.push_back(arg == "PLUGIN" ? BuiltPlugin() : arg);
+    options.environment = c.environment;
+    const HostRun run = RunHost(host, dir.Path().string(), options);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
+    if (c.out.empty()) {
+      EXPECT_EQ(run.out, "") << c.name;
+    } else {
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << c.name << "\n" << run.out;
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(run.err, "") << c.name;
+    } else {
+      EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << "\n" << run.err;
+    }
+  }
+}
