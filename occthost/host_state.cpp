@@ -66,12 +66,11 @@ void ReportGraphics() {
 
 void ReportModel() {
   OcctHostState& host = OcctHost();
-  const long long start = NowUs();
   const long long triangles = host.session.TriangleCount();
   std::fprintf(stderr, "%s: model %d instances, %lld triangles\n", kProgram,
                host.session.InstanceCount(), triangles);
-  TraceLine(host.trace, "model instances=%d triangles=%lld spent_us=%lld",
-            host.session.InstanceCount(), triangles, NowUs() - start);
+  TraceLine(host.trace, "model instances=%d triangles=%lld", host.session.InstanceCount(),
+            triangles);
 }
 
 void ReportProgress(const char* call, long long spentUs, long long frames) {

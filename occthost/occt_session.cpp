@@ -6,11 +6,13 @@
 #include <Graphic3d_Camera.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
+#include <NCollection_DataMap.hxx>
 #include <OpenGl_Caps.hxx>
 #include <OpenGl_Context.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -97,7 +99,7 @@ long long ShapeTriangles(const TopoDS_Shape& shape) {
 }  // namespace
 
 COcctSession::COcctSession()
-    : m_windowBuffer(true), m_mode(kModeWireframe), m_instances(0), m_frames(0) {}
+    : m_windowBuffer(true), m_mode(kModeWireframe), m_instances(0), m_triangles(0), m_frames(0) {}
 
 COcctSession::~COcctSession() { Terminate(); }
 
@@ -183,6 +185,7 @@ void COcctSession::ClearModel() {
   }
   m_document.Nullify();
   m_instances = 0;
+  m_triangles = 0;
 }
 
 bool COcctSession::Open(const std::string& path, std::string* error) {
@@ -210,10 +213,17 @@ bool COcctSession::Open(const std::string& path, std::string* error) {
       m_context->Display(shape, AisMode(m_mode), -1, false);
       m_shown.Append(shape);
     }
+    // Shown parts are tessellated by now; each part is counted once.
+    NCollection_DataMap<TDF_Label, long long, TDF_LabelMapHasher> partTriangles;
     for (XCAFPrs_DocumentExplorer leaf(m_document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes |
                                                        XCAFPrs_DocumentExplorerFlags_NoStyle);
          leaf.More(); leaf.Next()) {
       ++m_instances;
+      const TDF_Label& part = leaf.Current().RefLabel;
+      if (!partTriangles.IsBound(part)) {
+        partTriangles.Bind(part, ShapeTriangles(XCAFDoc_ShapeTool::GetShape(part)));
+      }
+      m_triangles += partTriangles.Find(part);
     }
     m_view->FitAll(0.01, false);
     m_view->ZFitAll();
@@ -267,17 +277,6 @@ void COcctSession::Regenerate() {
     m_context->Redisplay(shape, false, true);
   }
   RenderFrame();
-}
-
-long long COcctSession::TriangleCount() const {
-  if (m_document.IsNull()) return 0;
-  long long triangles = 0;
-  for (XCAFPrs_DocumentExplorer leaf(m_document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes |
-                                                     XCAFPrs_DocumentExplorerFlags_NoStyle);
-       leaf.More(); leaf.Next()) {
-    triangles += ShapeTriangles(XCAFDoc_ShapeTool::GetShape(leaf.Current().RefLabel));
-  }
-  return triangles;
 }
 
 bool COcctSession::Snapshot(const std::string& pngPath) {

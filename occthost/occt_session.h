@@ -71,8 +71,8 @@ class COcctSession {
   // Leaf instances of the open document, and frames rendered so far.
   int InstanceCount() const { return m_instances; }
   // Triangles of the open document's tessellation, counted once for every
-  // instance that shows them; 0 before the shapes are tessellated.
-  long long TriangleCount() const;
+  // instance that shows them.
+  long long TriangleCount() const { return m_triangles; }
   long long FramesRendered() const { return m_frames; }
   const Handle(V3d_View) & View() const { return m_view; }
   const Handle(AIS_InteractiveContext) & Context() const { return m_context; }
@@ -95,5 +95,6 @@ class COcctSession {
   bool m_windowBuffer;
   int m_mode;
   int m_instances;
+  long long m_triangles;
   long long m_frames;
 };

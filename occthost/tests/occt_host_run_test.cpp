@@ -1,6 +1,7 @@
 // Whole runs of the plug-in in the real host, under a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +23,18 @@ HostRun RunOcctHost(const CTempDir& dir, std::vector<std::string> args,
   return RunHost(KALVOR_OCCT_HOST, dir.Path().string(), options);
 }
 
+// Standard error after the header's lines, each of which names the program.
+std::string AfterHeader(const std::string& err, int lines) {
+  size_t at = 0;
+  for (int i = 0; i < lines; ++i) {
+    if (err.compare(at, 18, "kalvor-occt-host: ") != 0) return "no header line " + err.substr(at);
+    at = err.find('\n', at);
+    if (at == std::string::npos) return "header cut short";
+    ++at;
+  }
+  return err.substr(at);
+}
+
 // Every figure of the summary: the lines that end in a "%9.4f" field.
 std::vector<double> Figures(const std::string& log) {
   std::vector<double> figures;
@@ -40,7 +53,7 @@ TEST(OcctHostRunTest, MeasuresRealWorkOnTheSample) {
   WriteFileBytes(dir.File("Kalvor.ini"), "[Options]\nRotateEdge=2\nRender=2\nRotateSolid=1\n");
   const HostRun run = RunOcctHost(dir, {"--file", KALVOR_SAMPLE});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(AfterHeader(run.err, 4), "");
   const std::string log = ReadFileBytes(dir.File("Kalvor.log"));
   EXPECT_EQ(CompareRunRecords(log, {2, 2, 1}, TimesFromTrace(run.trace, 2)), "");
 
@@ -67,12 +80,16 @@ TEST(OcctHostRunTest, UnreadableFileIsTimedAndTheRunGoesOn) {
   CTempDir dir;
   const HostRun run = RunOcctHost(dir, {"--file", dir.File("missing.stp")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
+  // The header has no model line: none was opened.
+  EXPECT_EQ(AfterHeader(run.err, 3),
             "kalvor-occt-host: UF_PART_open failed with code 103: Cannot read the STEP "
             "file " +
                 dir.File("missing.stp") + "\n");
-  EXPECT_NE(run.trace.at(2).find("UF_PART_open"), std::string::npos);
-  EXPECT_NE(run.trace.at(2).find(" -> 103 instances=0 "), std::string::npos) << run.trace.at(2);
+  const auto open = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+    return line.rfind("UF_PART_open ", 0) == 0;
+  });
+  ASSERT_NE(open, run.trace.end());
+  EXPECT_NE(open->find(" -> 103 instances=0 "), std::string::npos) << *open;
   EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), {1, 1, 1},
                               TimesFromTrace(run.trace, 1)),
             "");
