@@ -77,14 +77,16 @@ run_host() {
     { echo "bench-vs-draw: no two rotations in the host's trace for $1" >&2; exit 1; }
 }
 
-# One DRAW run at its defaults: the same window, display mode 0, fit, zoom,
-# 360 frames; then shaded, 360 frames. Prints the two frame times in ms.
+# One DRAW run at its defaults: the same window, the document shown in the
+# default mode (wireframe), fit, zoom, 360 frames; then shaded, 360 frames.
+# vsetdispmode switches only objects without a mode of their own, so the
+# document is shown without -dispMode. Prints the two frame times in ms.
 run_draw() {
   cat >"$work/draw.tcl" <<EOF
 pload XDE VISUALIZATION
 ReadStep D {$1}
 vinit View1 w=1024 h=768
-XDisplay -dispMode 0 D
+XDisplay D
 vfit
 vzoom 0.3
 puts "vfps [vfps 360]"
