@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host_header.h"
 #include "occthost/sample_assembly.h"
 #include "private_xvfb.h"
 #include "support/cp1251_text.h"
@@ -21,18 +22,6 @@ HostRun RunOcctHost(const CTempDir& dir, std::vector<std::string> args,
   options.args.insert(options.args.end(), args.begin(), args.end());
   options.environment = environment;
   return RunHost(KALVOR_OCCT_HOST, dir.Path().string(), options);
-}
-
-// Standard error after the header's lines, each of which names the program.
-std::string AfterHeader(const std::string& err, int lines) {
-  size_t at = 0;
-  for (int i = 0; i < lines; ++i) {
-    if (err.compare(at, 18, "kalvor-occt-host: ") != 0) return "no header line " + err.substr(at);
-    at = err.find('\n', at);
-    if (at == std::string::npos) return "header cut short";
-    ++at;
-  }
-  return err.substr(at);
 }
 
 // Every figure of the summary: the lines that end in a "%9.4f" field.
@@ -53,7 +42,7 @@ TEST(OcctHostRunTest, MeasuresRealWorkOnTheSample) {
   WriteFileBytes(dir.File("Kalvor.ini"), "[Options]\nRotateEdge=2\nRender=2\nRotateSolid=1\n");
   const HostRun run = RunOcctHost(dir, {"--file", KALVOR_SAMPLE});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(AfterHeader(run.err, 4), "");
+  EXPECT_EQ(WithoutHeader(run.err), "");
   const std::string log = ReadFileBytes(dir.File("Kalvor.log"));
   EXPECT_EQ(CompareRunRecords(log, {2, 2, 1}, TimesFromTrace(run.trace, 2)), "");
 
@@ -80,8 +69,7 @@ TEST(OcctHostRunTest, UnreadableFileIsTimedAndTheRunGoesOn) {
   CTempDir dir;
   const HostRun run = RunOcctHost(dir, {"--file", dir.File("missing.stp")});
   EXPECT_EQ(run.exitCode, 1);
-  // The header has no model line: none was opened.
-  EXPECT_EQ(AfterHeader(run.err, 3),
+  EXPECT_EQ(WithoutHeader(run.err),
             "kalvor-occt-host: UF_PART_open failed with code 103: Cannot read the STEP "
             "file " +
                 dir.File("missing.stp") + "\n");
