@@ -42,7 +42,7 @@ int RunPlugin(const char* program, const char* path, std::FILE* trace) {
   return 0;
 }
 
-// The options every host has; their values land in the returned strings.
+// Where the values of the options every host has land.
 struct SharedOptions {
   std::string pluginPath;
   std::string tracePath;
@@ -94,6 +94,8 @@ int CommandLineError(const HostProgram& program, const std::string& message) {
 
 int RunHostProgram(int argc, char** argv, const HostProgram& program) {
   CLI::App app(program.description, program.name);
+  // One set of conventions everywhere: "/x" is a path, not an option.
+  app.allow_windows_style_options(false);
   app.footer(program.footer);
   SharedOptions options;
   AddSharedOptions(app, program, &options);

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [linux|win32|occt|report]...
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev)
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev)
 foreign=false
 for part in "$@"; do
   case "$part" in
@@ -11,8 +11,8 @@ for part in "$@"; do
     win32) packages+=(g++-mingw-w64-i686 wine wine32); foreign=true ;;
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
-                     libcli11-dev xvfb xauth libgl1-mesa-dri) ;;
-    report) packages+=(libfmt-dev libcli11-dev nlohmann-json3-dev libtinyxml2-dev) ;;
+                     xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
+    report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done

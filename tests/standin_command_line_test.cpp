@@ -9,8 +9,11 @@ namespace {
 
 #if defined(_WIN32)
 const std::string kNewline = "\r\n";
+// The completion message is a window of its own.
+const std::string kCompletionShown = "";
 #else
 const std::string kNewline = "\n";
+const std::string kCompletionShown = "/models/a.stp";
 #endif
 
 const std::string kProgram = "kalvor-standin";
@@ -90,7 +93,7 @@ TEST(StandinCommandLineTest, FailedHostCallsAreNamedAfterTheRun) {
                                {"every call failing, once each or more",
                                 {"--call-code", "5", "--file", "/models/a.stp", "PLUGIN"},
                                 1,
-                                "/models/a.stp",
+                                kCompletionShown,
                                 Failed("UF_UI_create_filebox failed with code 5") +
                                     Failed("UF_PART_open failed with code 5") +
                                     Failed("UF_VIEW_zoom_view failed with code 5") +

@@ -107,6 +107,35 @@ TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
   EXPECT_EQ(run.out, MessageOutput(kAssembly));
 }
 
+TEST_F(WholeRunTest, EachCallSpendsAtLeastItsDuration) {
+  // Short durations too, which a sleep that rounds down to whole
+  // milliseconds would miss.
+  Settings("[Options]\nRender=2\n");
+  const HostRun run =
+      Run({"--spend", "open=1", "--spend", "zoom=2", "--spend", "rotate=7", "--spend",
+           "visualize=0", "--spend", "regenerate=3", "--file", kAssembly});
+  const TracedTimes times = TimesFromTrace(run.trace, 1);
+  ASSERT_EQ(times.edge.size(), 1u);
+  ASSERT_EQ(times.render.size(), 2u);
+  ASSERT_EQ(times.solid.size(), 1u);
+  struct Spent {
+    const char* call;
+    double seconds;
+    int requestedMs;
+  };
+  const Spent spent[] = {{"open", times.open, 1},
+                         {"zoom", times.zoom, 2},
+                         {"rotate", times.edge[0], 7},
+                         {"visualize", times.render[0], 0},
+                         {"regenerate", times.render[1], 3},
+                         {"rotate", times.solid[0], 7}};
+  for (const Spent& s : spent) {
+    EXPECT_GE(s.seconds, s.requestedMs / 1000.0) << s.call;
+    // Loose: a loaded machine may wake the host late.
+    EXPECT_LT(s.seconds, s.requestedMs / 1000.0 + 0.1) << s.call;
+  }
+}
+
 TEST_F(WholeRunTest, CancelledFileBoxLeavesNoTrace) {
   const HostRun run = Run({"--cancel"});
   EXPECT_EQ(run.exitCode, 0);

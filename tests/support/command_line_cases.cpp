@@ -67,18 +67,21 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          "",
          Refused(program, "cannot write the trace no/such/folder/t")},
 #if defined(_WIN32)
+        // The system's text for the code, as Wine words it.
         {"plug-in that cannot be loaded",
-         {"--cancel", "no-such-plugin.dll"},
+         {"--cancel", "/no-such-plugin.dll"},
          3,
          "",
          program +
-             ": cannot load the plug-in: no-such-plugin.dll: LoadLibrary failed with error 126 ("},
+             ": cannot load the plug-in: /no-such-plugin.dll: LoadLibrary failed with "
+             "error 126 (Module not found)" +
+             kNewline},
 #else
         {"plug-in that cannot be loaded",
-         {"--cancel", "./no-such-plugin.so"},
+         {"--cancel", "/no-such-plugin.so"},
          3,
          "",
-         program + ": cannot load the plug-in: ./no-such-plugin.so: "},
+         program + ": cannot load the plug-in: /no-such-plugin.so: "},
 #endif
   };
 }
