@@ -12,11 +12,20 @@ struct OcctHostState {
   COcctSession session;
   int width = 1024;
   int height = 768;
+  // The swap interval asked of the driver: 0, or 1 with --vsync.
+  int swapInterval = 0;
   FileBoxAnswer fileBox;
   // Where a PNG of the view goes after each host operation; empty for none.
   std::string snapshotDir;
   int snapshots = 0;
+  // During a rotation also one every so many steps; 0 for none.
+  int snapshotStep = 0;
   std::FILE* trace = nullptr;
+  // One line per host call on standard error: on when it is a terminal.
+  bool progress = false;
+  // What the progress lines cost, inside the calls they follow.
+  int progressLines = 0;
+  long long progressUs = 0;
   // The text of each failure code that was returned.
   std::map<int, std::string> failures;
   CFailedCalls failedCalls;
@@ -38,3 +47,17 @@ int Fail(const char* call, int code, const std::string& text);
 
 // A PNG of the view after the named operation, when snapshots are asked for.
 void SnapshotAfter(const char* operation);
+// A PNG after the step of a rotation, when it is a multiple of snapshotStep.
+void SnapshotDuringRotation(int step);
+
+// The header users compare machines by, on standard error and in the
+// trace: the renderer, the window and the swap interval once the view is
+// made; the model's instances and triangles once it is open.
+void ReportGraphics();
+void ReportModel();
+
+// With progress on, one line for a host call that returned after spentUs:
+// its name and seconds, and the frame rate when it rendered several frames.
+void ReportProgress(const char* call, long long spentUs, long long frames);
+// The cost of the progress lines, into the trace, when there were any.
+void TraceProgressCost();

@@ -1,5 +1,7 @@
 // The real host: an assembly viewer on a CAD kernel that loads the plug-in
 // the way the CAD host does and really opens and renders what it is asked.
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <string>
@@ -25,6 +27,12 @@ const char kFooter[] =
     "                              with hidden surfaces removed; others fail\n"
     "  UF_DISP_regenerate_display  recomputes every presentation, renders\n"
     "Every call that draws returns when its frames are finished on the GPU.\n"
+    "\n"
+    "Standard error gets, at start, the OpenGL renderer, vendor and version, the\n"
+    "window's size and visual and the swap interval asked and granted, then the\n"
+    "model's instances and triangles once it is open (the trace gets them too); on\n"
+    "a terminal also one line per host call as it returns: its name, seconds and,\n"
+    "for rotations, frames per second.\n"
     "\n"
     "Exit status: 0 when the run is done; 1 when a host call failed (no X display,\n"
     "no OpenGL on it, a file that cannot be read...: each is named on standard error\n"
@@ -54,21 +62,41 @@ void SetSnapshotFolder(const std::string& folder) {
   OcctHost().snapshotDir = folder;
 }
 
+// 1 and up, said in the option's own help text.
+CLI::Range StepRange() {
+  CLI::Range range(1, 1000000);
+  range.description("");
+  return range;
+}
+
 // The real host's own options: the view and its pictures.
 void AddOcctHostOptions(CLI::App& app) {
   app.add_option_function<std::string>("--size", SetSize, "the view's window in pixels (1024x768)")
       ->type_name("WxH");
-  app.add_option_function<std::string>(
-         "--snapshots", SetSnapshotFolder,
-         "a PNG of the view after each host operation;\nthey are taken inside the timed calls "
-         "and\nadd to the figures, so leave them off for\nmeasurements")
-      ->type_name("DIR");
+  app.add_flag_callback(
+      "--vsync", [] { OcctHost().swapInterval = 1; },
+      "ask the driver to show each frame at a\ndisplay refresh (swap interval 1), as the\n"
+      "screen does; by default frames are not\nheld back (0)");
+  CLI::Option* snapshots =
+      app.add_option_function<std::string>(
+             "--snapshots", SetSnapshotFolder,
+             "a PNG of the view after each host operation;\nthey are taken inside the timed calls "
+             "and\nadd to the figures, so leave them off for\nmeasurements")
+          ->type_name("DIR");
+  app.add_option_function<int>(
+         "--snapshot-step", [](int step) { OcctHost().snapshotStep = step; },
+         "with --snapshots, also a PNG every N steps of\neach rotation, so the pictures show "
+         "the\nturn; they add to the figures too")
+      ->type_name("N")
+      ->check(StepRange())
+      ->needs(snapshots);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   OcctHostState& host = OcctHost();
+  host.progress = isatty(STDERR_FILENO) == 1;
   const int code = RunHostProgram(argc, argv,
                                   {"kalvor-occt-host", kDescription, kFooter, &host.fileBox,
                                    &host.trace, &host.failedCalls, AddOcctHostOptions});

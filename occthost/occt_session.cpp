@@ -2,14 +2,23 @@
 
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <Graphic3d_Camera.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
+#include <NCollection_DataMap.hxx>
+#include <OpenGl_Caps.hxx>
 #include <OpenGl_Context.hxx>
+#include <Poly_Triangulation.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <TDF_LabelMapHasher.hxx>
 #include <TDF_LabelSequence.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <V3d_AmbientLight.hxx>
+#include <V3d_DirectionalLight.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
@@ -71,13 +80,30 @@ bool ReadInto(const std::string& path, Handle(TDocStd_Document) & document, std:
 
 int AisMode(int mode) { return mode == kModeShaded ? AIS_Shaded : AIS_WireFrame; }
 
+std::string GlString(const Handle(OpenGl_Context) & gl, GLenum name) {
+  const GLubyte* text = gl->core11fwd->glGetString(name);
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "unknown";
+}
+
+long long ShapeTriangles(const TopoDS_Shape& shape) {
+  long long triangles = 0;
+  for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& mesh =
+        BRep_Tool::Triangulation(TopoDS::Face(face.Current()), location);
+    if (!mesh.IsNull()) triangles += mesh->NbTriangles();
+  }
+  return triangles;
+}
+
 }  // namespace
 
-COcctSession::COcctSession() : m_mode(kModeWireframe), m_instances(0), m_frames(0) {}
+COcctSession::COcctSession()
+    : m_windowBuffer(true), m_mode(kModeWireframe), m_instances(0), m_triangles(0), m_frames(0) {}
 
 COcctSession::~COcctSession() { Terminate(); }
 
-bool COcctSession::Initialize(int width, int height, std::string* error) {
+bool COcctSession::Initialize(int width, int height, int swapInterval, std::string* error) {
   Terminate();
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr || display[0] == '\0') {
@@ -93,8 +119,19 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
       return false;
     }
     m_driver = new OpenGl_GraphicDriver(m_display);
+    // Without the window's own buffer every frame is drawn off screen and
+    // then copied, a cost that grows with the window, not with the model.
+    m_driver->ChangeOptions().useSystemBuffer = m_windowBuffer;
+    // The kernel's own request cannot ask GLX for 0; it is made below, and
+    // the same value here keeps the kernel from asking again.
+    m_driver->ChangeOptions().swapInterval = swapInterval;
     m_viewer = new V3d_Viewer(m_driver);
-    m_viewer->SetDefaultLights();
+    // Lit from the eye, as CAD viewers light a model: a headlight that
+    // turns with the camera, and an ambient light for faces turned away.
+    Handle(V3d_DirectionalLight) headlight = new V3d_DirectionalLight(V3d_Zneg, Quantity_NOC_WHITE);
+    headlight->SetHeadlight(true);
+    m_viewer->AddLight(headlight);
+    m_viewer->AddLight(new V3d_AmbientLight(Quantity_NOC_WHITE));
     m_viewer->SetLightOn();
     m_context = new AIS_InteractiveContext(m_viewer);
     Handle(Xw_Window) window = new Xw_Window(m_display, "Kalvor", 0, 0, width, height);
@@ -104,6 +141,7 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
     window->Map();
     m_view->SetProj(V3d_XposYnegZpos);
     RenderFrame();
+    ReadGraphics(window, swapInterval);
   } catch (const Standard_Failure& failure) {
     *error =
         std::string("Cannot open the X display ") + display + ": " + failure.GetMessageString();
@@ -111,6 +149,22 @@ bool COcctSession::Initialize(int width, int height, std::string* error) {
     return false;
   }
   return true;
+}
+
+void COcctSession::ReadGraphics(const Handle(Xw_Window) & window, int swapInterval) {
+  // The first frame has made the view's context current on its window.
+  const Handle(OpenGl_Context)& gl = m_driver->GetSharedContext(true);
+  m_graphics = GraphicsInfo();
+  if (!gl.IsNull()) {
+    m_graphics.renderer = GlString(gl, GL_RENDERER);
+    m_graphics.vendor = GlString(gl, GL_VENDOR);
+    m_graphics.version = GlString(gl, GL_VERSION);
+  }
+  window->Size(m_graphics.width, m_graphics.height);
+  void* display = m_display->GetDisplayAspect();
+  m_graphics.visual = DescribeVisual(display, static_cast<unsigned long>(window->NativeHandle()));
+  m_graphics.swap = RequestSwapInterval(display, static_cast<unsigned long>(window->NativeHandle()),
+                                        swapInterval);
 }
 
 void COcctSession::Terminate() {
@@ -131,6 +185,7 @@ void COcctSession::ClearModel() {
   }
   m_document.Nullify();
   m_instances = 0;
+  m_triangles = 0;
 }
 
 bool COcctSession::Open(const std::string& path, std::string* error) {
@@ -151,13 +206,24 @@ bool COcctSession::Open(const std::string& path, std::string* error) {
     XCAFDoc_DocumentTool::ShapeTool(m_document->Main())->GetFreeShapes(roots);
     for (const TDF_Label& root : roots) {
       Handle(XCAFPrs_AISObject) shape = new XCAFPrs_AISObject(root);
+      // Parts that carry a colour but no material of their own: the
+      // kernel's default for them reflects a quarter of the light and
+      // leaves them dim; a matte one shows their shape.
+      shape->SetMaterial(Graphic3d_MaterialAspect(Graphic3d_NameOfMaterial_Plastered));
       m_context->Display(shape, AisMode(m_mode), -1, false);
       m_shown.Append(shape);
     }
+    // Shown parts are tessellated by now; each part is counted once.
+    NCollection_DataMap<TDF_Label, long long, TDF_LabelMapHasher> partTriangles;
     for (XCAFPrs_DocumentExplorer leaf(m_document, XCAFPrs_DocumentExplorerFlags_OnlyLeafNodes |
                                                        XCAFPrs_DocumentExplorerFlags_NoStyle);
          leaf.More(); leaf.Next()) {
       ++m_instances;
+      const TDF_Label& part = leaf.Current().RefLabel;
+      if (!partTriangles.IsBound(part)) {
+        partTriangles.Bind(part, ShapeTriangles(XCAFDoc_ShapeTool::GetShape(part)));
+      }
+      m_triangles += partTriangles.Find(part);
     }
     m_view->FitAll(0.01, false);
     m_view->ZFitAll();
@@ -178,7 +244,8 @@ void COcctSession::Zoom(double scale) {
   RenderFrame();
 }
 
-bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps) {
+bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps,
+                          const std::function<void(int)>& afterStep) {
   const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
   if (!IsReady() || !(length > 0.0)) return false;
   const gp_Dir direction(axis[0] / length, axis[1] / length, axis[2] / length);
@@ -188,6 +255,7 @@ bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps) 
     turn.SetRotation(gp_Ax1(camera->Center(), direction), angleDegrees * M_PI / 180.0);
     camera->Transform(turn);
     RenderFrame();
+    if (afterStep) afterStep(i + 1);
   }
   return true;
 }

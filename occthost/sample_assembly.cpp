@@ -13,6 +13,8 @@
 #include <XCAFDoc_ColorTool.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
 #include <XCAFDoc_ShapeTool.hxx>
+#include <algorithm>
+#include <cmath>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 #include <string>
@@ -80,7 +82,7 @@ TopLoc_Location At(double x, double y, double z, double turnDegrees = 0.0) {
 
 }  // namespace
 
-void BuildSampleAssembly(const Handle(TDocStd_Document) & document) {
+void BuildSampleAssembly(const Handle(TDocStd_Document) & document, int instances) {
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
   Handle(XCAFDoc_ColorTool) colors = XCAFDoc_DocumentTool::ColorTool(document->Main());
   TDF_Label parts[kSampleUniqueParts];
@@ -92,14 +94,20 @@ void BuildSampleAssembly(const Handle(TDocStd_Document) & document) {
   }
   const TDF_Label top = shapes->NewShape();
   TDataStd_Name::Set(top, "Sample gearbox");
-  for (int m = 0; m < kSampleModules; ++m) {
+  const int modules = (instances + kSampleInstancesPerModule - 1) / kSampleInstancesPerModule;
+  // Three columns for the bundled sample, a square grid beyond.
+  const int columns = std::max(3, static_cast<int>(std::ceil(std::sqrt(modules))));
+  for (int m = 0; m < modules; ++m) {
     const TDF_Label module = shapes->NewShape();
     TDataStd_Name::Set(module, ("Module " + std::to_string(m + 1)).c_str());
-    for (int j = 0; j < kSampleInstancesPerModule; ++j) {
+    const int count =
+        std::min(kSampleInstancesPerModule, instances - m * kSampleInstancesPerModule);
+    for (int j = 0; j < count; ++j) {
       const int part = (m * 7 + j) % kSampleUniqueParts;
       shapes->AddComponent(module, parts[part], At(60.0 * (j % 5), 50.0 * (j / 5), 0, 15.0 * j));
     }
-    shapes->AddComponent(top, module, At(330.0 * (m % 3), 280.0 * (m / 3), 40.0 * m));
+    shapes->AddComponent(
+        top, module, At(330.0 * (m % columns), 280.0 * (m / columns), 40.0 * (m % kSampleModules)));
   }
   shapes->UpdateAssemblies();
 }

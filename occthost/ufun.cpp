@@ -7,16 +7,18 @@
 extern "C" int UF_initialize(void) {
   OcctHostState& host = OcctHost();
   std::string error;
-  const int code = host.session.Initialize(host.width, host.height, &error)
+  const int code = host.session.Initialize(host.width, host.height, host.swapInterval, &error)
                        ? kOk
                        : Fail(__func__, kNoDisplay, error);
   TraceLine(host.trace, "UF_initialize -> %d", code);
+  if (code == kOk) ReportGraphics();
   return code;
 }
 
 extern "C" int UF_terminate(void) {
   OcctHost().session.Terminate();
   TraceLine(OcctHost().trace, "UF_terminate -> 0");
+  TraceProgressCost();
   return kOk;
 }
 
@@ -42,6 +44,8 @@ extern "C" int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_t
   status->n_parts = host.session.InstanceCount();
   TraceLine(host.trace, "UF_PART_open name=%s -> %d instances=%d spent_us=%lld",
             Quoted(name).c_str(), code, host.session.InstanceCount(), spent);
+  if (opened) ReportModel();
+  ReportProgress("UF_PART_open", spent, 0);
   SnapshotAfter("open");
   return code;
 }
@@ -66,6 +70,7 @@ extern "C" int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* vi
   TraceLine(host.trace,
             "UF_VIEW_set_visualization view=%u display_mode=%d -> %d frames=%lld spent_us=%lld",
             view, mode, code, host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_VIEW_set_visualization", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("visualization");
   return code;
 }

@@ -35,6 +35,7 @@ extern "C" int UF_VIEW_zoom_view(tag_t view, double scale) {
       valid ? kOk : Fail(__func__, kBadArgument, "Unknown view or a scale not above zero");
   TraceLine(host.trace, "UF_VIEW_zoom_view view=%u scale=%g -> %d frames=%lld spent_us=%lld", view,
             scale, code, host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_VIEW_zoom_view", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("zoom");
   return code;
 }
@@ -43,7 +44,10 @@ extern "C" int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, int
   OcctHostState& host = OcctHost();
   const long long start = NowUs();
   const long long frames = host.session.FramesRendered();
-  const bool valid = view == 0 && host.session.Rotate(axis, angle, steps);
+  const bool valid = view == 0 && host.session.Rotate(axis, angle, steps, [steps](int step) {
+    // The last step's picture is the one taken after the call.
+    if (step < steps) SnapshotDuringRotation(step);
+  });
   const long long spent = NowUs() - start;
   const int code = valid ? kOk : Fail(__func__, kBadArgument, "Unknown view or a zero axis");
   TraceLine(host.trace,
@@ -51,6 +55,7 @@ extern "C" int UF_VIEW_rotate_view(tag_t view, double axis[3], double angle, int
             "spent_us=%lld",
             view, axis[0], axis[1], axis[2], angle, steps, code,
             host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_VIEW_rotate_view", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("rotate");
   return code;
 }
@@ -63,6 +68,7 @@ extern "C" int UF_DISP_regenerate_display(void) {
   const long long spent = NowUs() - start;
   TraceLine(host.trace, "UF_DISP_regenerate_display -> 0 frames=%lld spent_us=%lld",
             host.session.FramesRendered() - frames, spent);
+  ReportProgress("UF_DISP_regenerate_display", spent, host.session.FramesRendered() - frames);
   SnapshotAfter("regenerate");
   return kOk;
 }

@@ -11,7 +11,7 @@ for part in "$@"; do
     win32) packages+=(g++-mingw-w64-i686 wine wine32 libxml2-utils); foreign=true ;;
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
-                     xvfb xauth libgl1-mesa-dri libx11-dev) ;;
+                     xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
     report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev chromium zlib1g-dev time) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac

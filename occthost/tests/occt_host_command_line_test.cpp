@@ -2,6 +2,7 @@
 // every host shares.
 #include <gtest/gtest.h>
 
+#include "host_header.h"
 #include "private_xvfb.h"
 #include "support/command_line_cases.h"
 
@@ -14,7 +15,7 @@ std::string SizeRefused(const std::string& size) {
 }
 
 TEST(OcctHostCommandLineTest, SharedOptionsAndExitCodes) {
-  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, SharedCommandLineCases(kProgram));
+  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, SharedCommandLineCases(kProgram), WithoutHeader);
 }
 
 TEST(OcctHostCommandLineTest, SizeIsTwoWholeNumbersInRange) {
@@ -24,7 +25,7 @@ TEST(OcctHostCommandLineTest, SizeIsTwoWholeNumbersInRange) {
     cases.push_back({size, {"--size", size, "--cancel", "PLUGIN"}, 2, "", SizeRefused(size)});
   }
   cases.push_back({"smallest", {"--size=16x16", "--cancel", "PLUGIN"}, 0, "", ""});
-  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, cases);
+  ExpectCommandLineAnswers(KALVOR_OCCT_HOST, cases, WithoutHeader);
 }
 
 TEST(OcctHostCommandLineTest, FolderForSnapshotsMustBeMade) {

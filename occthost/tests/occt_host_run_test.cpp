@@ -1,9 +1,11 @@
 // Whole runs of the plug-in in the real host, under a private X server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "host_header.h"
 #include "occthost/sample_assembly.h"
 #include "private_xvfb.h"
 #include "support/cp1251_text.h"
@@ -40,7 +42,7 @@ TEST(OcctHostRunTest, MeasuresRealWorkOnTheSample) {
   WriteFileBytes(dir.File("Kalvor.ini"), "[Options]\nRotateEdge=2\nRender=2\nRotateSolid=1\n");
   const HostRun run = RunOcctHost(dir, {"--file", KALVOR_SAMPLE});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(WithoutHeader(run.err), "");
   const std::string log = ReadFileBytes(dir.File("Kalvor.log"));
   EXPECT_EQ(CompareRunRecords(log, {2, 2, 1}, TimesFromTrace(run.trace, 2)), "");
 
@@ -67,12 +69,15 @@ TEST(OcctHostRunTest, UnreadableFileIsTimedAndTheRunGoesOn) {
   CTempDir dir;
   const HostRun run = RunOcctHost(dir, {"--file", dir.File("missing.stp")});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err,
+  EXPECT_EQ(WithoutHeader(run.err),
             "kalvor-occt-host: UF_PART_open failed with code 103: Cannot read the STEP "
             "file " +
                 dir.File("missing.stp") + "\n");
-  EXPECT_NE(run.trace.at(2).find("UF_PART_open"), std::string::npos);
-  EXPECT_NE(run.trace.at(2).find(" -> 103 instances=0 "), std::string::npos) << run.trace.at(2);
+  const auto open = std::find_if(run.trace.begin(), run.trace.end(), [](const std::string& line) {
+    return line.rfind("UF_PART_open ", 0) == 0;
+  });
+  ASSERT_NE(open, run.trace.end());
+  EXPECT_NE(open->find(" -> 103 instances=0 "), std::string::npos) << *open;
   EXPECT_EQ(CompareRunRecords(ReadFileBytes(dir.File("Kalvor.log")), {1, 1, 1},
                               TimesFromTrace(run.trace, 1)),
             "");

@@ -11,10 +11,13 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "occthost/sample_assembly.h"
 #include "private_xvfb.h"
+#include "support/host_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ class OcctSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(m_session.Initialize(320, 240, &error)) << error;
+    ASSERT_TRUE(m_session.Initialize(320, 240, 0, &error)) << error;
   }
   void OpenSample() {
     std::string error;
@@ -131,6 +134,38 @@ TEST_F(OcctSessionTest, UnreadableFilesFailAndLeaveTheViewEmpty) {
   }
 }
 
+TEST_F(OcctSessionTest, SamplesOfEverySizeOpenWithTheirInstances) {
+  struct Case {
+    const char* instances;
+    int expected;
+  };
+  // 40: a module of 25 and a partial one.
+  const Case cases[] = {{"40", 40}, {"large", kSampleInstancesLarge}, {"small", kSampleInstances}};
+  CTempDir dir;
+  for (const Case& c : cases) {
+    HostOptions options;
+    options.bare = true;
+    options.args = {"--instances", c.instances, dir.File("sample.stp")};
+    const HostRun made = RunHost(KALVOR_MAKE_SAMPLE, dir.Path().string(), options);
+    ASSERT_EQ(made.exitCode, 0) << c.instances << made.err;
+    std::string error;
+    ASSERT_TRUE(m_session.Open(dir.File("sample.stp"), &error)) << error;
+    EXPECT_EQ(m_session.InstanceCount(), c.expected) << c.instances;
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("sample.stp")).size(), ReadFileBytes(KALVOR_SAMPLE).size())
+      << "the default size is the bundled sample";
+  for (const char* wrong : {"0", "100001", "huger", "12x", ""}) {
+    HostOptions options;
+    options.bare = true;
+    options.args = {"--instances", wrong, dir.File("wrong.stp")};
+    const HostRun refused = RunHost(KALVOR_MAKE_SAMPLE, dir.Path().string(), options);
+    EXPECT_EQ(refused.exitCode, 2) << wrong;
+    EXPECT_EQ(refused.err.rfind("kalvor-make-sample: --instances needs 1 to 100000", 0), 0u)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("wrong.stp")));
+  }
+}
+
 TEST(OcctSessionDisplayTest, MissingDisplayIsAFailureWithAPlainMessage) {
   const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   struct Case {
@@ -146,7 +181,7 @@ TEST(OcctSessionDisplayTest, MissingDisplayIsAFailureWithAPlainMessage) {
     }
     COcctSession session;
     std::string error;
-    EXPECT_FALSE(session.Initialize(320, 240, &error));
+    EXPECT_FALSE(session.Initialize(320, 240, 0, &error));
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
     EXPECT_FALSE(session.IsReady());
   }

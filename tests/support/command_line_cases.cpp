@@ -86,7 +86,8 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
   };
 }
 
-void ExpectCommandLineAnswers(const std::string& host, const std::vector<CommandLineCase>& cases) {
+void ExpectCommandLineAnswers(const std::string& host, const std::vector<CommandLineCase>& cases,
+                              const std::function<std::string(const std::string&)>& errFilter) {
   for (const CommandLineCase& c : cases) {
     CTempDir dir;
     HostOptions options;
@@ -94,7 +95,8 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
     for (const std::string& arg : c.args)
       options.args.push_back(arg == "PLUGIN" ? BuiltPlugin() : arg);
     options.environment = c.environment;
-    const HostRun run = RunHost(host, dir.Path().string(), options);
+    HostRun run = RunHost(host, dir.Path().string(), options);
+    if (errFilter) run.err = errFilter(run.err);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
     if (c.out.empty()) {
       EXPECT_EQ(run.out, "") << c.name;

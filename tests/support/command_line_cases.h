@@ -2,6 +2,7 @@
 // every host shares, and a runner for them and each host's own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,9 @@ struct CommandLineCase {
 // The options and exit codes that every host has alike.
 std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program);
 
-// Runs each case with the host in a fresh folder and checks its answer.
-void ExpectCommandLineAnswers(const std::string& host, const std::vector<CommandLineCase>& cases);
+// Runs each case with the host in a fresh folder and checks its answer;
+// errFilter, when given, first takes from standard error what the host
+// prints on every run.
+void ExpectCommandLineAnswers(
+    const std::string& host, const std::vector<CommandLineCase>& cases,
+    const std::function<std::string(const std::string&)>& errFilter = nullptr);

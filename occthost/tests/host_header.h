@@ -1,0 +1,8 @@
+// The header the real host prints on standard error at start.
+#pragma once
+
+#include <string>
+
+// Standard error without the header's lines (the renderer, window, swap
+// interval and model lines), for checks of what else the host said.
+std::string WithoutHeader(const std::string& err);

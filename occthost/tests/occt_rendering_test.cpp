@@ -1,0 +1,198 @@
+// What the real host's view renders with and how: the window's own buffer,
+// the swap interval, the lights and the model's triangles.
+#include <gtest/gtest.h>
+
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepTools.hxx>
+#include <Image_AlienPixMap.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <Xw_Window.hxx>
+#include <gp_Trsf.hxx>
+
+// Xlib's macros clash with the kernel's names: its headers come last.
+#include <GL/glx.h>
+#include <X11/Xutil.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "occthost/occt_session.h"
+#include "private_xvfb.h"
+
+namespace {
+
+std::string TempFile(const std::string& name) {
+  return std::string(::testing::TempDir()) + "/" + name;
+}
+
+// A box of 30 x 20 x 10: six planar faces, two triangles each.
+const long long kBoxTriangles = 12;
+
+std::string WriteBox() {
+  const std::string path = TempFile("box.brep");
+  BRepTools::Write(BRepPrimAPI_MakeBox(30, 20, 10).Shape(), path.c_str());
+  return path;
+}
+
+// An assembly of the same box placed count times, as STEP.
+std::string WriteBoxes(int count) {
+  Handle(TDocStd_Document) document;
+  XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
+  Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
+  const TDF_Label box = shapes->AddShape(BRepPrimAPI_MakeBox(30, 20, 10).Shape(), false);
+  const TDF_Label top = shapes->NewShape();
+  for (int i = 0; i < count; ++i) {
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(50.0 * i, 0, 0));
+    shapes->AddComponent(top, box, TopLoc_Location(move));
+  }
+  shapes->UpdateAssemblies();
+  const std::string path = TempFile("boxes.stp");
+  STEPCAFControl_Writer writer;
+  EXPECT_TRUE(writer.Transfer(document, STEPControl_AsIs));
+  EXPECT_EQ(writer.Write(path.c_str()), IFSelect_RetDone);
+  XCAFApp_Application::GetApplication()->Close(document);
+  return path;
+}
+
+// The pixels of the view's window as the X server holds them, row by row.
+std::vector<unsigned long> WindowPixels(const COcctSession& session) {
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  const Window window = static_cast<Window>(session.View()->Window()->NativeHandle());
+  const GraphicsInfo& graphics = session.Graphics();
+  XImage* image =
+      XGetImage(display.get(), window, 0, 0, graphics.width, graphics.height, AllPlanes, ZPixmap);
+  std::vector<unsigned long> pixels;
+  if (image == nullptr) return pixels;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+  }
+  XDestroyImage(image);
+  return pixels;
+}
+
+// Mean of red, green and blue, 0 to 1, at the centre of a snapshot.
+double CentreBrightness(const std::string& png) {
+  Image_AlienPixMap image;
+  if (!image.Load(png.c_str())) return -1;
+  const Quantity_Color colour =
+      image.PixelColor(static_cast<int>(image.SizeX() / 2), static_cast<int>(image.SizeY() / 2))
+          .GetRGB();
+  return (colour.Red() + colour.Green() + colour.Blue()) / 3;
+}
+
+TEST(OcctRenderingTest, WindowBufferShowsTheSameFramesAsTheOffScreenCopy) {
+  std::vector<unsigned long> windows[2];
+  std::string snapshots[2];
+  for (int direct = 0; direct < 2; ++direct) {
+    COcctSession session;
+    session.SetWindowBuffer(direct == 1);
+    std::string error;
+    ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
+    ASSERT_TRUE(session.Open(KALVOR_SAMPLE, &error)) << error;
+    ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
+    const double axis[3] = {0.0, 1.0, 0.0};
+    ASSERT_TRUE(session.Rotate(axis, 30.0, 1));
+    windows[direct] = WindowPixels(session);
+    snapshots[direct] = TempFile("frame" + std::to_string(direct) + ".png");
+    ASSERT_TRUE(session.Snapshot(snapshots[direct]));
+  }
+  ASSERT_EQ(windows[0].size(), 320u * 240u);
+  size_t differing = 0;
+  for (size_t i = 0; i < windows[0].size(); ++i) differing += windows[0][i] != windows[1][i];
+  EXPECT_EQ(differing, 0u) << "pixels of the window that differ";
+  // The frame shows the model, not only the background.
+  size_t background = 0;
+  for (unsigned long pixel : windows[1]) background += pixel == windows[1][0];
+  EXPECT_LT(background, windows[1].size() * 19 / 20);
+
+  Image_AlienPixMap off, direct;
+  ASSERT_TRUE(off.Load(snapshots[0].c_str()));
+  ASSERT_TRUE(direct.Load(snapshots[1].c_str()));
+  ASSERT_EQ(off.SizeBytes(), direct.SizeBytes());
+  EXPECT_EQ(std::memcmp(off.Data(), direct.Data(), off.SizeBytes()), 0);
+}
+
+TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_NE(display, nullptr);
+  const std::string extensions =
+      " " + std::string(glXQueryExtensionsString(display.get(), DefaultScreen(display.get()))) +
+      " ";
+  const bool ext = extensions.find(" GLX_EXT_swap_control ") != std::string::npos;
+  const bool mesa = extensions.find(" GLX_MESA_swap_control ") != std::string::npos;
+  for (int interval : {0, 1}) {
+    COcctSession session;
+    std::string error;
+    ASSERT_TRUE(session.Initialize(64, 48, interval, &error)) << error;
+    const SwapIntervalGrant& swap = session.Graphics().swap;
+    EXPECT_EQ(swap.requested, interval);
+    if (ext || mesa) {
+      EXPECT_EQ(swap.extension, ext ? "GLX_EXT_swap_control" : "GLX_MESA_swap_control");
+      EXPECT_EQ(swap.granted, interval);
+    } else {
+      EXPECT_EQ(swap.extension, "");
+      EXPECT_EQ(swap.granted, -1) << "nothing to read it back with";
+    }
+  }
+}
+
+TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(200, 100, 0, &error)) << error;
+  const GraphicsInfo& graphics = session.Graphics();
+  EXPECT_EQ(graphics.width, 200);
+  EXPECT_EQ(graphics.height, 100);
+  for (const std::string* text : {&graphics.renderer, &graphics.vendor, &graphics.version}) {
+    EXPECT_FALSE(text->empty());
+    EXPECT_NE(*text, "unknown");
+  }
+  // The version starts with the OpenGL version number, as "4.5 (...)".
+  EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(graphics.version[0]))) << graphics.version;
+  EXPECT_EQ(graphics.visual.rfind("0x", 0), 0u) << graphics.visual;
+  EXPECT_NE(graphics.visual.find(" depth 24"), std::string::npos) << graphics.visual;
+}
+
+TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(64, 48, 0, &error)) << error;
+  EXPECT_EQ(session.TriangleCount(), 0) << "no model";
+  ASSERT_TRUE(session.Open(WriteBox(), &error)) << error;
+  EXPECT_EQ(session.TriangleCount(), kBoxTriangles);
+  ASSERT_TRUE(session.Open(WriteBoxes(3), &error)) << error;
+  EXPECT_EQ(session.InstanceCount(), 3);
+  EXPECT_EQ(session.TriangleCount(), 3 * kBoxTriangles);
+}
+
+TEST(OcctRenderingTest, HeadlightFollowsTheCamera) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
+  ASSERT_TRUE(session.Open(WriteBox(), &error)) << error;
+  ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
+  session.View()->SetProj(V3d_Zpos);
+  session.View()->FitAll(0.01, false);
+  session.Zoom(1.0);
+  const std::string front = TempFile("lit-front.png");
+  ASSERT_TRUE(session.Snapshot(front));
+  // Half a turn: the camera looks at the opposite face.
+  const double axis[3] = {0.0, 1.0, 0.0};
+  ASSERT_TRUE(session.Rotate(axis, 180.0, 1));
+  const std::string back = TempFile("lit-back.png");
+  ASSERT_TRUE(session.Snapshot(back));
+  const double lit = CentreBrightness(front);
+  EXPECT_GT(lit, 0.5) << "a face turned to the camera is well lit";
+  EXPECT_NEAR(CentreBrightness(back), lit, 0.02)
+      << "and so is the face behind it, seen from behind";
+}
+
+}  // namespace

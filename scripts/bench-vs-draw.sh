@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Frame times of the real host against the kernel's own harness (DRAW's
+# vfps), on the same models, modes and window, run in turn A B A B.
+# Prints host frame time / DRAW frame time per model and mode: the median
+# of the pairs with their minimum and maximum. Not part of the tests.
+#
+# Usage: scripts/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
+#   --pairs N  pairs of runs per model (10)
+#   MODEL      STEP files (the bundled sample and Debian's linkrods.step
+#              and screw.step when none is named)
+# Needs a default build (scripts/run-sample.sh or cmake --build --preset
+# default); installs Debian's occt-draw, libocct-draw-dev and occt-misc
+# when they are missing. Without a display it starts a private X server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+pairs=10
+models=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --pairs) pairs="${2:?--pairs needs a count}"; shift 2 ;;
+    --pairs=*) pairs="${1#--pairs=}"; shift ;;
+    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "bench-vs-draw: unknown option $1 (see --help)" >&2; exit 2 ;;
+    *) models+=("$1"); shift ;;
+  esac
+done
+[[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "bench-vs-draw: --pairs needs a count above 0" >&2; exit 2; }
+
+build=$PWD/build/default
+host=$build/occthost/kalvor-occt-host
+[ -x "$host" ] && [ -f "$build/kalvor.so" ] ||
+  { echo "bench-vs-draw: build first: cmake --preset default && cmake --build --preset default" >&2; exit 1; }
+
+# DRAW loads its plug-ins by their unversioned names, which the -dev package has.
+missing=()
+for package in occt-draw libocct-draw-dev occt-misc; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "bench-vs-draw: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+fi
+data=/usr/share/opencascade/data/step
+[ ${#models[@]} -gt 0 ] || models=("$build/sample/gearbox.stp" "$data/linkrods.step" "$data/screw.step")
+
+work=$(mktemp -d /tmp/bench-vs-draw.XXXXXX)
+cleanup() {
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "bench-vs-draw: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
+fi
+
+# One host run: a wireframe rotation of 360 frames, then a shaded one.
+# Prints the two frame times in milliseconds.
+run_host() {
+  local dir=$work/host
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  printf '[Options]\r\nRotateEdge=1\r\nRender=1\r\nRotateSolid=1\r\n' >"$dir/Kalvor.ini"
+  (cd "$dir" && "$host" --file "$1" --trace trace.txt "$build/kalvor.so" </dev/null >out.txt 2>err.txt) ||
+    { echo "bench-vs-draw: the host failed on $1" >&2; cat "$dir/err.txt" >&2; exit 1; }
+  awk '/^UF_VIEW_rotate_view / && / -> 0 / {
+         for (i = 1; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+         printf "%.4f ", v["spent_us"] / v["frames"] / 1000; n++ }
+       END { if (n != 2) exit 1; print "" }' "$dir/trace.txt" ||
+    { echo "bench-vs-draw: no two rotations in the host's trace for $1" >&2; exit 1; }
+}
+
+# One DRAW run at its defaults: the same window, the document shown in the
+# default mode (wireframe), fit, zoom, 360 frames; then shaded, 360 frames.
+# vsetdispmode switches only objects without a mode of their own, so the
+# document is shown without -dispMode. Prints the two frame times in ms.
+run_draw() {
+  cat >"$work/draw.tcl" <<EOF
+pload XDE VISUALIZATION
+ReadStep D {$1}
+vinit View1 w=1024 h=768
+XDisplay D
+vfit
+vzoom 0.3
+puts "vfps [vfps 360]"
+vsetdispmode 1
+puts "vfps [vfps 360]"
+exit
+EOF
+  occt-draw -b -f "$work/draw.tcl" >"$work/draw.out" 2>&1 ||
+    { echo "bench-vs-draw: DRAW failed on $1" >&2; tail "$work/draw.out" >&2; exit 1; }
+  awk '/^vfps FPS:/ { printf "%.4f ", 1000 / $3; n++ } END { if (n != 2) exit 1; print "" }' \
+    "$work/draw.out" || { echo "bench-vs-draw: no two vfps figures from DRAW for $1" >&2; exit 1; }
+}
+
+# The median of the numbers on standard input, one a line.
+median() {
+  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "host $host, DRAW $(command -v occt-draw), display $DISPLAY, $pairs pairs, 1024x768"
+printf '%-16s %-10s %8s %8s %6s  %s\n' model mode "host ms" "DRAW ms" ratio "[min-max]" >"$work/table"
+for model in "${models[@]}"; do
+  : >"$work/pairs"
+  for ((pair = 1; pair <= pairs; ++pair)); do
+    host_times=$(run_host "$model")
+    draw_times=$(run_draw "$model")
+    read -r host_wire host_shaded <<<"$host_times"
+    read -r draw_wire draw_shaded <<<"$draw_times"
+    echo "$host_wire $host_shaded $draw_wire $draw_shaded" >>"$work/pairs"
+    echo "  $(basename "$model") pair $pair: host $host_wire / $host_shaded ms," \
+      "DRAW $draw_wire / $draw_shaded ms" >&2
+  done
+  for mode in wireframe shaded; do
+    column=$([ $mode = wireframe ] && echo 1 || echo 2)
+    printf '%-16s %-10s %8.2f %8.2f %6.2f  [%.2f-%.2f]\n' "$(basename "$model")" "$mode" \
+      "$(awk -v c="$column" '{ print $c }' "$work/pairs" | median)" \
+      "$(awk -v c="$column" '{ print $(c + 2) }' "$work/pairs" | median)" \
+      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | median)" \
+      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | sort -g | head -n 1)" \
+      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | sort -g | tail -n 1)" \
+      >>"$work/table"
+  done
+done
+cat "$work/table"
