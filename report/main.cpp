@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   app.add_option("--json", json,
                  "write everything, raw measurements included, as JSON (- for stdout)")
       ->type_name("FILE");
-  app.add_option("--markdown", markdown, "write the tables as GitHub-flavoured markdown")
+  app.add_option("--markdown", markdown, "write the tables as markdown (pipe tables)")
       ->type_name("FILE");
   app.add_option("--html", html, "write one self-contained HTML page with tables and charts")
       ->type_name("FILE");

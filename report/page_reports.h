@@ -1,4 +1,4 @@
-// The report as a GitHub-flavoured markdown file and as one self-contained
+// The report as markdown (pipe tables) and as one self-contained
 // HTML page (tables and inline SVG charts; nothing is fetched).
 #pragma once
 
