@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,6 @@ namespace {
 const std::string kPrefix = "kalvor-occt-host: ";
 // A run that opens and zooms the sample and does nothing else.
 const char kOpenOnly[] = "[Options]\nRotateEdge=0\nRender=0\nRotateSolid=0\n";
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string TraceLineOf(const HostRun& run, const std::string& start) {
   for (const std::string& line : run.trace) {
@@ -85,7 +74,7 @@ TEST(OcctHostReportTest, HeaderSaysWhatWasMeasured) {
     options.args.insert(options.args.end(), c.args.begin(), c.args.end());
     const HostRun run = RunHost(KALVOR_OCCT_HOST, dir.Path().string(), options);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::vector<std::string> header = Lines(run.err);
+    const std::vector<std::string> header = TextLines(run.err);
     ASSERT_EQ(header.size(), 4u) << run.err;
 
     const std::string graphics = TraceLineOf(run, "graphics ");
@@ -139,7 +128,7 @@ TEST(OcctHostReportTest, ProgressLineForEachCallOnATerminalOnly) {
   }
   ASSERT_EQ(expected.size(), 4u) << "open, zoom, rotation, shading";
   std::vector<std::string> shown;
-  for (const std::string& line : Lines(run.out)) {
+  for (const std::string& line : TextLines(run.out)) {
     if (line.rfind(kPrefix + "UF_", 0) == 0) shown.push_back(line);
   }
   EXPECT_EQ(shown, expected) << run.out;

@@ -7,20 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <thread>
 
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string OutputFile(const std::string& dir, const char* name) {
   return dir + "/host-" + name + ".txt";
@@ -66,7 +58,7 @@ HostRun Wait(const std::string& dir, int pid) {
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadFileBytes(OutputFile(dir, "out"));
   run.err = ReadFileBytes(OutputFile(dir, "err"));
-  run.trace = Lines(ReadFileBytes(OutputFile(dir, "trace")));
+  run.trace = TextLines(ReadFileBytes(OutputFile(dir, "trace")));
   return run;
 }
 

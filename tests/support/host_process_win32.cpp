@@ -1,21 +1,9 @@
 #include <windows.h>
 
-#include <sstream>
-
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // A path as the build gave it; under Wine a Unix path is reached via Z:.
 std::string WindowsPath(std::string path) {
@@ -70,7 +58,7 @@ HostRun RunHost(const std::string& host, const std::string& dir, const HostOptio
   CloseHandle(startup.hStdError);
   run.out = ReadFileBytes(dir + "\\host-out.txt");
   run.err = ReadFileBytes(dir + "\\host-err.txt");
-  run.trace = Lines(ReadFileBytes(trace));
+  run.trace = TextLines(ReadFileBytes(trace));
   return run;
 }
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class CTempDir {
  public:
@@ -17,4 +18,6 @@ class CTempDir {
 };
 
 std::string ReadFileBytes(const std::string& path);
+// The lines of text, each without its line break (LF or CR LF).
+std::vector<std::string> TextLines(const std::string& text);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
