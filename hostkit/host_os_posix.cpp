@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "hostkit/host_os.h"
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 
 const char kPluginFileName[] = "kalvor.so";
 
@@ -20,6 +20,6 @@ bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
 void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
   const std::string shown =
-      encoding == TextEncoding::kCp1251 ? Cp1251ToUtf8(text.data(), text.size()) : text;
+      encoding == TextEncoding::kCp1251 ? kalvor::Cp1251ToUtf8(text.data(), text.size()) : text;
   std::fwrite(shown.data(), 1, shown.size(), stream);
 }

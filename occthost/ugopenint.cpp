@@ -5,10 +5,10 @@
 
 #include "host/uf.h"
 #include "occthost/host_state.h"
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 
 extern "C" int UF_UI_set_status(const char* message) {
-  std::printf("[status] %s\n", Cp1251ToUtf8(message).c_str());
+  std::printf("[status] %s\n", kalvor::Cp1251ToUtf8(message).c_str());
   std::fflush(stdout);
   TraceLine(OcctHost().trace, "UF_UI_set_status %s -> 0", Quoted(message).c_str());
   return kOk;

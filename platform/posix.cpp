@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 #include "platform/monotonic_ticks.h"
 #include "platform/platform.h"
 #include "platform/profile_file.h"
-#include "platform/terminal_text.h"
+#include "text/terminal_text.h"
 
 const char kPathSeparator = '/';
 
@@ -188,9 +188,9 @@ void ShowMessage(const char* text, const char* caption) {
   // loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   char box[2048];
-  size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
+  size_t length = kalvor::Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
+  length += kalvor::EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
   std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
   length += sizeof kCloseHint - 1;
   WithWriteSignalsHeld([&] {

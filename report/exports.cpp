@@ -5,12 +5,13 @@
 #include "kalvor_version.h"
 #include "report/cells.h"
 #include "report/display_text.h"
+#include "text/utf8.h"
 #include "report/json_writer.h"
 
 namespace {
 
 std::string CsvField(const std::string& bytes) {
-  const std::string text = DecodeUtf8OrCp1251(bytes);
+  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);

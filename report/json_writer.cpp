@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "report/display_text.h"
+#include "text/utf8.h"
 
 void CJsonWriter::Separate() {
   if (m_afterKey) {
@@ -58,7 +59,7 @@ void CJsonWriter::String(const std::string& text) {
 }
 
 void CJsonWriter::Quoted(const std::string& text) {
-  const std::string utf8 = DecodeUtf8OrCp1251(text);
+  const std::string utf8 = kalvor::DecodeUtf8OrCp1251(text);
   std::string quoted = "\"";
   for (unsigned char c : utf8) {
     switch (c) {

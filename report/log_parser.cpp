@@ -7,8 +7,9 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 #include "report/display_text.h"
+#include "text/utf8.h"
 #include "report/line_reader.h"
 #include "report/log_texts.h"
 
@@ -375,12 +376,12 @@ ParsedLog ReadLog(std::istream& in) {
     ++number;
     if (IsAscii(bytes)) {
       reader.Line(bytes, number, length, bytes.size());
-    } else if (IsValidUtf8(bytes)) {
+    } else if (kalvor::IsValidUtf8(bytes)) {
       ++counted.utf8Lines;
       reader.Line(bytes, number, length, bytes.size());
     } else {
       ++counted.cp1251Lines;
-      reader.Line(Cp1251ToUtf8(bytes.data(), bytes.size()), number, length, bytes.size());
+      reader.Line(kalvor::Cp1251ToUtf8(bytes.data(), bytes.size()), number, length, bytes.size());
     }
   }
   ParsedLog log = reader.Finish();

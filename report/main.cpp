@@ -10,6 +10,7 @@
 #include "kalvor_version.h"
 #include "report/analysis.h"
 #include "report/display_text.h"
+#include "text/utf8.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
@@ -62,7 +63,7 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
     return false;
   }
   // One text of the label in every output, whatever bytes it was given in.
-  *log = {DecodeUtf8OrCp1251(label), path, ReadLog(in)};
+  *log = {kalvor::DecodeUtf8OrCp1251(label), path, ReadLog(in)};
   if (in.bad()) {
     Message(1, "cannot read " + path + " to its end");
     return false;

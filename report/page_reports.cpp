@@ -5,6 +5,7 @@
 #include "kalvor_version.h"
 #include "report/cells.h"
 #include "report/display_text.h"
+#include "text/utf8.h"
 #include "report/svg_plot.h"
 
 namespace {
@@ -24,7 +25,7 @@ class CPage {
   std::string Text(const std::string& bytes) const {
     if (m_html) return XmlText(bytes);
     std::string text;
-    for (char c : DecodeUtf8OrCp1251(bytes)) {
+    for (char c : kalvor::DecodeUtf8OrCp1251(bytes)) {
       if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '<' || c == '`') {
         text += std::string("\\") + c;
       } else {

@@ -7,6 +7,7 @@
 
 #include "report/chart_axis.h"
 #include "report/display_text.h"
+#include "text/utf8.h"
 #include "report/statistics.h"
 
 namespace {
@@ -40,7 +41,7 @@ std::string Shortened(const std::string& text, size_t count) {
 
 // Any bytes as shortened XML text.
 std::string Shown(const std::string& bytes, size_t count = kShownCharacters) {
-  return XmlText(Shortened(DecodeUtf8OrCp1251(bytes), count));
+  return XmlText(Shortened(kalvor::DecodeUtf8OrCp1251(bytes), count));
 }
 
 // One label's values of a panel that can be drawn, with the run of each.

@@ -1,4 +1,4 @@
-#include "platform/terminal_text.h"
+#include "text/terminal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(EscapeControlsTest, WritesControlCharactersAsHexEscapes) {
   for (const Case& c : cases) {
     char out[64];
     std::memset(out, '#', sizeof out);
-    const size_t length = EscapeControls(c.text.c_str(), out, c.size);
+    const size_t length = kalvor::EscapeControls(c.text.c_str(), out, c.size);
     EXPECT_EQ(std::string(out), c.shown) << c.shown;
     EXPECT_EQ(length, c.shown.size()) << c.shown;
   }

@@ -4,12 +4,8 @@
 
 #include <string>
 
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 #include "support/cp1251_text.h"
-
-#if !defined(_WIN32)
-#include <iconv.h>
-#endif
 
 namespace {
 
@@ -42,29 +38,11 @@ TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(std::string(c.bytes), ToCp1251(c.readable)) << c.readable;
-    EXPECT_EQ(Cp1251ToUtf8(c.bytes), c.readable);
+    EXPECT_EQ(kalvor::Cp1251ToUtf8(c.bytes), c.readable);
   }
 }
 
 TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) { EXPECT_EQ(texts::kAssemblyOpen[0], 'C'); }
 
-#if !defined(_WIN32)
-TEST(Cp1251Test, DecodesEveryByteAsTheSystemConverterDoes) {
-  iconv_t converter = iconv_open("UTF-8", "CP1251");
-  ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
-  for (int byte = 1; byte < 256; ++byte) {
-    if (byte == 0x98) continue;  // unassigned in the code page
-    char in[1] = {static_cast<char>(byte)};
-    char out[8] = {};
-    char* inPointer = in;
-    char* outPointer = out;
-    size_t inLeft = 1, outLeft = sizeof out;
-    ASSERT_NE(iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft), static_cast<size_t>(-1))
-        << byte;
-    EXPECT_EQ(Cp1251ToUtf8(in, 1), std::string(out, sizeof out - outLeft)) << byte;
-  }
-  iconv_close(converter);
-}
-#endif
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "report/display_text.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,15 @@ TEST(DisplayTextTest, ValidUtf8StaysAndOtherBytesAreWindows1251) {
       {"\x80", false},                                     // a lone continuation
   };
   for (const auto& [bytes, valid] : cases) {
-    EXPECT_EQ(IsValidUtf8(bytes), valid) << bytes;
-    const std::string decoded = DecodeUtf8OrCp1251(bytes);
-    EXPECT_TRUE(IsValidUtf8(decoded)) << bytes;
+    EXPECT_EQ(kalvor::IsValidUtf8(bytes), valid) << bytes;
+    const std::string decoded = kalvor::DecodeUtf8OrCp1251(bytes);
+    EXPECT_TRUE(kalvor::IsValidUtf8(decoded)) << bytes;
     if (valid) {
       EXPECT_EQ(decoded, bytes);
     }
   }
-  EXPECT_EQ(DecodeUtf8OrCp1251("\xcf\xe0\xef\xea\xe0"), "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0");
-  EXPECT_EQ(DecodeUtf8OrCp1251("\xc0\xaf"), "\xd0\x90\xd0\x87");  // А Ї
+  EXPECT_EQ(kalvor::DecodeUtf8OrCp1251("\xcf\xe0\xef\xea\xe0"), "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0");
+  EXPECT_EQ(kalvor::DecodeUtf8OrCp1251("\xc0\xaf"), "\xd0\x90\xd0\x87");  // А Ї
 }
 
 TEST(DisplayTextTest, XmlTextEscapesAndDropsWhatXmlCannotHold) {

@@ -2,28 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
-#include "platform/cp1251.h"
+#include "text/cp1251.h"
 
 std::string ToCp1251(const std::string& utf8) {
-  // The inverse of the decoder, one UTF-8 sequence per byte.
-  static const std::map<std::string, char> encoding = [] {
-    std::map<std::string, char> table;
-    for (int byte = 1; byte < 256; ++byte) {
-      const char c = static_cast<char>(byte);
-      table[Cp1251ToUtf8(&c, 1)] = c;
-    }
-    return table;
-  }();
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    const auto found = encoding.find(utf8.substr(i, length));
-    EXPECT_NE(found, encoding.end()) << "no Windows-1251 byte for " << utf8.substr(i, length);
-    if (found != encoding.end()) out.push_back(found->second);
-    i += length;
-  }
-  return out;
+  bool exact = false;
+  std::string bytes = kalvor::Utf8ToCp1251(utf8, &exact);
+  EXPECT_TRUE(exact) << "no Windows-1251 bytes for all of " << utf8;
+  return bytes;
 }

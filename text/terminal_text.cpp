@@ -1,4 +1,6 @@
-#include "platform/terminal_text.h"
+#include "text/terminal_text.h"
+
+namespace kalvor {
 
 namespace {
 
@@ -41,3 +43,5 @@ size_t EscapeControls(const char* text, char* out, size_t size) {
   if (size > 0) out[length] = '\0';
   return length;
 }
+
+}  // namespace kalvor

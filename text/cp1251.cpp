@@ -1,0 +1,72 @@
+#include "text/cp1251.h"
+
+#include <cstring>
+
+#include "text/utf8.h"
+
+namespace kalvor {
+
+namespace {
+
+// The UTF-8 bytes of one Windows-1251 byte, at most three; returns how many.
+size_t Cp1251ByteToUtf8(char byte, char (&out)[3]) {
+  const unsigned char code = static_cast<unsigned char>(byte);
+  const char16_t cp = code < 0x80 ? code : kCp1251UpperHalf[code - 0x80];
+  if (cp < 0x80) {
+    out[0] = static_cast<char>(cp);
+    return 1;
+  }
+  if (cp < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (cp >> 6));
+    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (cp >> 12));
+  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+  return 3;
+}
+
+}  // namespace
+
+std::string Cp1251ToUtf8(const char* text, size_t size) {
+  std::string out;
+  out.reserve(size * 2);
+  for (size_t i = 0; i < size; ++i) {
+    char bytes[3];
+    out.append(bytes, Cp1251ByteToUtf8(text[i], bytes));
+  }
+  return out;
+}
+
+size_t Cp1251ToUtf8(const char* text, char* out, size_t size) {
+  size_t length = 0;
+  for (; *text != '\0'; ++text) {
+    char bytes[3];
+    const size_t count = Cp1251ByteToUtf8(*text, bytes);
+    if (length + count >= size) break;
+    for (size_t i = 0; i < count; ++i) out[length++] = bytes[i];
+  }
+  if (size > 0) out[length] = '\0';
+  return length;
+}
+
+std::string Cp1251ToUtf8(const char* text) { return Cp1251ToUtf8(text, std::strlen(text)); }
+
+std::string Utf8ToCp1251(const std::string& utf8, bool* exact) {
+  std::string out;
+  out.reserve(utf8.size());
+  bool all = true;
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t codePoint = 0;
+    const size_t length = Utf8SequenceAt(utf8, at, &codePoint);
+    char byte = '?';
+    if (length == 0 || !EncodeCp1251Char(codePoint, &byte)) all = false;
+    out.push_back(length == 0 ? '?' : byte);
+    at += length == 0 ? 1 : length;
+  }
+  if (exact != nullptr) *exact = all;
+  return out;
+}
+
+}  // namespace kalvor
