@@ -1,60 +1,41 @@
-// The benchmark's texts, as the Windows-1251 bytes that reach the log and
-// the host. Each is given in its readable form above it.
+// The benchmark's texts as the Windows-1251 bytes that reach the log and the
+// host, encoded at compile time from their one definition.
 #pragma once
+
+#include "logformat/log_texts.h"
+#include "text/cp1251.h"
 
 namespace texts {
 
-// "Открыть сборку"
-const char kFileBoxPrompt[] = "\xce\xf2\xea\xf0\xfb\xf2\xfc \xf1\xe1\xee\xf0\xea\xf3";
-// "Открываем сборку" (also the event before the part is opened)
-const char kOpeningAssembly[] = "\xce\xf2\xea\xf0\xfb\xe2\xe0\xe5\xec \xf1\xe1\xee\xf0\xea\xf3";
-// "Тест окончен"
-const char kDoneCaption[] = "\xd2\xe5\xf1\xf2 \xee\xea\xee\xed\xf7\xe5\xed";
+namespace lt = kalvor::log_texts;
 
-const char kSeparator[] = "------------------------";
-// "Начинаем тест"
-const char kStarting[] = "\xcd\xe0\xf7\xe8\xed\xe0\xe5\xec \xf2\xe5\xf1\xf2";
-// "Cборка открыта", its first letter the Latin C
-const char kAssemblyOpen[] = "C\xe1\xee\xf0\xea\xe0 \xee\xf2\xea\xf0\xfb\xf2\xe0";
-// "Увеличим сборку"
-const char kZooming[] = "\xd3\xe2\xe5\xeb\xe8\xf7\xe8\xec \xf1\xe1\xee\xf0\xea\xf3";
-// "Вращаем сцену относительно оси OY"
-const char kRotating[] =
-    "\xc2\xf0\xe0\xf9\xe0\xe5\xec \xf1\xf6\xe5\xed\xf3 "
-    "\xee\xf2\xed\xee\xf1\xe8\xf2\xe5\xeb\xfc\xed\xee \xee\xf1\xe8 OY";
-// "Удаляем невидимые поверхности"
-const char kHidingSurfaces[] =
-    "\xd3\xe4\xe0\xeb\xff\xe5\xec \xed\xe5\xe2\xe8\xe4\xe8\xec\xfb\xe5 "
-    "\xef\xee\xe2\xe5\xf0\xf5\xed\xee\xf1\xf2\xe8";
-// "Тест завершен"
-const char kFinished[] = "\xd2\xe5\xf1\xf2 \xe7\xe0\xe2\xe5\xf0\xf8\xe5\xed";
+inline constexpr auto kFileBoxPrompt = kalvor::ToCp1251Literal(lt::kFileBoxPrompt);
+inline constexpr auto kOpeningAssembly = kalvor::ToCp1251Literal(lt::kOpeningAssembly);
+inline constexpr auto kDoneCaption = kalvor::ToCp1251Literal(lt::kDoneCaption);
+inline constexpr auto kSeparator = kalvor::ToCp1251Literal(lt::kSeparator);
+inline constexpr auto kStarting = kalvor::ToCp1251Literal(lt::kStarting);
+inline constexpr auto kAssemblyOpen = kalvor::ToCp1251Literal(lt::kAssemblyOpen);
+inline constexpr auto kZooming = kalvor::ToCp1251Literal(lt::kZooming);
+inline constexpr auto kRotating = kalvor::ToCp1251Literal(lt::kRotating);
+inline constexpr auto kHidingSurfaces = kalvor::ToCp1251Literal(lt::kHidingSurfaces);
+inline constexpr auto kFinished = kalvor::ToCp1251Literal(lt::kFinished);
+inline constexpr auto kRule = kalvor::ToCp1251Literal(lt::kRule);
+inline constexpr auto kSummaryTitle = kalvor::ToCp1251Literal(lt::kSummaryTitle);
+inline constexpr auto kOpenTime = kalvor::ToCp1251Literal(lt::kOpenTime);
+inline constexpr auto kZoomTime = kalvor::ToCp1251Literal(lt::kZoomTime);
+inline constexpr auto kRotationCount = kalvor::ToCp1251Literal(lt::kRotationCount);
+inline constexpr auto kRotationItem = kalvor::ToCp1251Literal(lt::kRotationItem);
+inline constexpr auto kRotationAverage = kalvor::ToCp1251Literal(lt::kRotationAverage);
+inline constexpr auto kRenderCount = kalvor::ToCp1251Literal(lt::kRenderCount);
+inline constexpr auto kRenderItem = kalvor::ToCp1251Literal(lt::kRenderItem);
+inline constexpr auto kRenderAverage = kalvor::ToCp1251Literal(lt::kRenderAverage);
 
-// The results summary.
-const char kRule[] = "========================";
-// "===Итоги тестирования==="
-const char kSummaryTitle[] =
-    "===\xc8\xf2\xee\xe3\xe8 \xf2\xe5\xf1\xf2\xe8\xf0\xee\xe2\xe0\xed\xe8\xff===";
-// "Открытие сборки: %9.4f"
-const char kOpenTime[] = "\xce\xf2\xea\xf0\xfb\xf2\xe8\xe5 \xf1\xe1\xee\xf0\xea\xe8: %9.4f";
-// "Увеличение сборки: %9.4f"
-const char kZoomTime[] = "\xd3\xe2\xe5\xeb\xe8\xf7\xe5\xed\xe8\xe5 \xf1\xe1\xee\xf0\xea\xe8: %9.4f";
-// "Вращаем %d раз"
-const char kRotationCount[] = "\xc2\xf0\xe0\xf9\xe0\xe5\xec %d \xf0\xe0\xe7";
-// "%d. Вращение сборки: %9.4f"
-const char kRotationItem[] = "%d. \xc2\xf0\xe0\xf9\xe5\xed\xe8\xe5 \xf1\xe1\xee\xf0\xea\xe8: %9.4f";
-// "Среднее время вращения %9.4f"
-const char kRotationAverage[] =
-    "\xd1\xf0\xe5\xe4\xed\xe5\xe5 \xe2\xf0\xe5\xec\xff "
-    "\xe2\xf0\xe0\xf9\xe5\xed\xe8\xff %9.4f";
-// "Закрашиваем сборку: %d раз"
-const char kRenderCount[] =
-    "\xc7\xe0\xea\xf0\xe0\xf8\xe8\xe2\xe0\xe5\xec \xf1\xe1\xee\xf0\xea\xf3: %d \xf0\xe0\xe7";
-// "%d. Рендеринг сборки: %9.4f"
-const char kRenderItem[] =
-    "%d. \xd0\xe5\xed\xe4\xe5\xf0\xe8\xed\xe3 \xf1\xe1\xee\xf0\xea\xe8: %9.4f";
-// "Среднее время рендеринга %9.4f"
-const char kRenderAverage[] =
-    "\xd1\xf0\xe5\xe4\xed\xe5\xe5 \xe2\xf0\xe5\xec\xff "
-    "\xf0\xe5\xed\xe4\xe5\xf0\xe8\xed\xe3\xe0 %9.4f";
+// Every text has its bytes in the code page.
+static_assert(kFileBoxPrompt.valid && kOpeningAssembly.valid && kDoneCaption.valid &&
+              kSeparator.valid && kStarting.valid && kAssemblyOpen.valid && kZooming.valid &&
+              kRotating.valid && kHidingSurfaces.valid && kFinished.valid && kRule.valid &&
+              kSummaryTitle.valid && kOpenTime.valid && kZoomTime.valid && kRotationCount.valid &&
+              kRotationItem.valid && kRotationAverage.valid && kRenderCount.valid &&
+              kRenderItem.valid && kRenderAverage.valid);
 
 }  // namespace texts

@@ -3,12 +3,13 @@
 #include <cstring>
 #include <new>
 
+#include "logformat/log_texts.h"
+#include "text/cp1251.h"
+
 namespace {
 
-// "Запись : Дата:%d/%d/%d Время: %d:%d:%d:%d" in Windows-1251.
-const char kTimestampFormat[] =
-    "\xc7\xe0\xef\xe8\xf1\xfc : \xc4\xe0\xf2\xe0:%d/%d/%d "
-    "\xc2\xf0\xe5\xec\xff: %d:%d:%d:%d";
+constexpr auto kTimestampFormat = kalvor::ToCp1251Literal(kalvor::log_texts::kTimestamp);
+static_assert(kTimestampFormat.valid);
 
 }  // namespace
 
