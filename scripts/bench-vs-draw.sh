@@ -127,15 +127,13 @@ run_floor() {
 # two columns, one pair a line.
 column() { awk -v c="$1" '{ print $c }' "$work/pairs"; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs"; }
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-# The median and [min-max] of the numbers on standard input.
-summary() {
+# The median, minimum and maximum of the numbers on standard input.
+spread() {
   sort -g | awk '{ v[NR] = $1 }
-    END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-          printf "%.2f [%.2f-%.2f]", m, v[1], v[NR] }'
+    END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'
 }
+median() { spread | awk '{ print $1 }'; }
+summary() { spread | awk '{ printf "%.2f [%.2f-%.2f]", $1, $2, $3 }'; }
 
 echo "host $host, DRAW $(command -v occt-draw), display $DISPLAY, $pairs pairs, 1024x768"
 echo "load before: $(uptime)"
