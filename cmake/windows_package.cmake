@@ -24,12 +24,15 @@ if(TARGET kalvor-report)
   kalvor_split_debug(kalvor-report kalvor-report.exe)
 endif()
 
-# The readme for Windows users, with CRLF line ends.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt
-               @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${KALVOR_SAMPLE_SETTINGS} ${CMAKE_BINARY_DIR}/packaging/README.txt
-              ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION . COMPONENT runtime)
+# The texts for Windows users, with CRLF line ends as Windows programs show
+# them (the sample settings are made so at the top).
+foreach(text packaging/README.txt LICENSE CHANGELOG.md)
+  get_filename_component(name ${text} NAME)
+  configure_file(${PROJECT_SOURCE_DIR}/${text} ${CMAKE_BINARY_DIR}/packaging/${name}
+                 @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${name} DESTINATION . COMPONENT runtime)
+endforeach()
+install(FILES ${KALVOR_SAMPLE_SETTINGS} DESTINATION . COMPONENT runtime)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

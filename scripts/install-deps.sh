@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [linux|win32|occt|report]...
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev)
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev help2man man-db)
 foreign=false
 for part in "$@"; do
   case "$part" in
@@ -12,7 +12,7 @@ for part in "$@"; do
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
                      xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
-    report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev chromium zlib1g-dev time) ;;
+    report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev chromium zlib1g-dev time jq) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done
