@@ -3,11 +3,9 @@
 # private folder that its run path names, the sample assembly, a manual page
 # for every program and a readme with the installed paths.
 #
-# The hosts find the plug-in from their own folder as ../lib/kalvor/kalvor.so,
-# so both folders are fixed below the prefix, whatever the system's own
-# library folder is.
-set(KALVOR_BINDIR bin)
-set(KALVOR_LIBDIR lib/kalvor)
+# The hosts find the plug-in from their own folder through the same two
+# folders (../lib/kalvor/kalvor.so by default), as hostkit/ derives it.
+set(KALVOR_LIBDIR ${CMAKE_INSTALL_LIBDIR}/kalvor)
 set(KALVOR_DATADIR ${CMAKE_INSTALL_DATADIR}/kalvor)
 
 install(TARGETS kalvor LIBRARY DESTINATION ${KALVOR_LIBDIR})
@@ -16,13 +14,13 @@ include(man_pages)
 
 # A program in bin/, with its manual page.
 function(kalvor_install_program program summary)
-  install(TARGETS ${program} RUNTIME DESTINATION ${KALVOR_BINDIR})
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   kalvor_man_page(${program} "${summary}")
 endfunction()
 
 # A host program with its host libraries in lib/kalvor/<folder>.
 function(kalvor_install_host program summary folder)
-  file(RELATIVE_PATH relative /${KALVOR_BINDIR} /${KALVOR_LIBDIR}/${folder})
+  file(RELATIVE_PATH relative /${CMAKE_INSTALL_BINDIR} /${KALVOR_LIBDIR}/${folder})
   set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${relative}")
   # The interface library finds the state library beside it.
   set_target_properties(${ARGN} PROPERTIES INSTALL_RPATH "$ORIGIN")
