@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace kalvor {
+
 const char* LogSeriesName(LogSeries series) {
   switch (series) {
     case LogSeries::kRotateEdges:
@@ -63,3 +65,5 @@ std::string DamageText(unsigned damage) {
   }
   return text;
 }
+
+}  // namespace kalvor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 // The three series of a run's summary, as the log announces them.
 enum class LogSeries { kRotateEdges, kRender, kRotateShaded };
 const LogSeries kAllLogSeries[] = {LogSeries::kRotateEdges, LogSeries::kRender,
@@ -79,3 +81,5 @@ struct ParsedLog {
   std::int64_t cp1251Lines = 0;   // the same, read as Windows-1251
 };
 const std::size_t kKeptWarnings = 1000;
+
+}  // namespace kalvor

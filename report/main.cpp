@@ -10,13 +10,16 @@
 #include "kalvor_version.h"
 #include "report/analysis.h"
 #include "report/display_text.h"
-#include "text/utf8.h"
+#include "report/excel_style.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
 #include "report/page_reports.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
+#include "text/utf8.h"
+
+using namespace kalvor;
 
 namespace {
 
@@ -112,7 +115,7 @@ bool WriteOutput(const std::string& path, const std::function<void(std::ostream&
 int main(int argc, char** argv) {
   CLI::App app{kDescription, "kalvor-report"};
   std::vector<std::string> files, labelled;
-  std::string baseline, csv, json, markdown, html, plot;
+  std::string baseline, csv, excel, json, markdown, html, plot;
   bool version = false;
   CLI::Option* filesOption =
       app.add_option("files", files, "Kalvor.log files, each labelled by its path");
@@ -125,6 +128,10 @@ int main(int argc, char** argv) {
   app.add_option("--csv", csv,
                  "write measurements to FILE, runs to FILE-runs, comparisons to FILE-comparison")
       ->type_name("FILE");
+  app.add_option("--excel", excel,
+                 "write comparisons and runs for a spreadsheet: UTF-8 with a byte-order mark, "
+                 "the locale's list separator and decimal symbol")
+      ->type_name("FILE.csv");
   app.add_option("--json", json,
                  "write everything, raw measurements included, as JSON (- for stdout)")
       ->type_name("FILE");
@@ -183,6 +190,7 @@ int main(int argc, char** argv) {
     outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs")});
     outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison")});
   }
+  if (!excel.empty()) outputs.push_back({"--excel", excel});
   if (!json.empty()) outputs.push_back({"--json", json});
   if (!markdown.empty()) outputs.push_back({"--markdown", markdown});
   if (!html.empty()) outputs.push_back({"--html", html});
@@ -215,6 +223,9 @@ int main(int argc, char** argv) {
     write(DerivedPath(csv, "comparison"),
           [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); });
   }
+  write(excel, [&](std::ostream& out) {
+    WriteSpreadsheetCsv(out, logs, analysis, UserSpreadsheetStyle());
+  });
   write(json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
   write(markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   write(html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });

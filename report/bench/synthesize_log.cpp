@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "report/log_texts.h"
+#include "logformat/log_texts.h"
 
 namespace {
 
@@ -37,10 +37,15 @@ int main(int argc, char** argv) {
   std::ofstream out(argv[2], std::ios::binary);
   std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
   std::normal_distribution<double> noise(1.0, 0.03);
-  const std::string sep = std::string("\r\n") + kSeparatorText;
+  namespace texts = kalvor::log_texts;
+  const std::string sep = std::string("\r\n") + texts::kSeparator;
   const std::string stamp = Cp1251("\r\nЗапись : Дата:9/6/2011 Время: 14:30:35:120");
   std::string eventBlock = sep;
-  for (const char* event : kEventTexts) eventBlock += sep + stamp + "\r\n" + Cp1251(event);
+  for (const char* event :
+       {texts::kStarting, texts::kOpeningAssembly, texts::kAssemblyOpen, texts::kZooming,
+        texts::kRotating, texts::kHidingSurfaces, texts::kRotating, texts::kFinished}) {
+    eventBlock += sep + stamp + "\r\n" + Cp1251(event);
+  }
   eventBlock += sep;
   const std::string heading = Cp1251(
       "\r\n========================\r\n===Итоги тестирования===\r\n========================");

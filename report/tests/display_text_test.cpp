@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace kalvor;
+
 namespace {
 
 TEST(DisplayTextTest, ValidUtf8StaysAndOtherBytesAreWindows1251) {
