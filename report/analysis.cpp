@@ -104,6 +104,9 @@ void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjuste
   e.p = adjusted ? test->adjustedP : test->p;
   e.significant = test->different;
   e.resolvablePercent = test->resolvable * 100;
+  // Below this sd of logs the runs agree to rounding: no spread to reckon
+  // with, and the power calculation would overflow.
+  if (test->pooledSd < 1e-6) return;
   if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kSmallDifference)) {
     e.runsFor5 = *runs;
   }
@@ -170,8 +173,10 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysi
   Estimate& overall = result.composite;
   const std::vector<double> baseScores = Scores(a, result.compositeSeries);
   const std::vector<double> scores = Scores(b, result.compositeSeries);
-  overall.runs = static_cast<int>(scores.size());
-  overall.baselineRuns = static_cast<int>(baseScores.size());
+  // Without a compared series every compared run counts, with none a score.
+  overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
+  overall.baselineRuns =
+      result.compositeSeries.empty() ? a.compared : static_cast<int>(baseScores.size());
   for (Series series : result.compositeSeries) {
     overall.measurements += b.series[static_cast<int>(series)].measurements;
     overall.baselineMeasurements += a.series[static_cast<int>(series)].measurements;

@@ -47,7 +47,8 @@ std::string VerdictLine(const std::string& candidate, const std::string& baselin
                        e.reason);
   }
   const double low = e.low - 1, high = e.high - 1, ratio = e.ratio - 1;
-  const std::string level = Level(e.confidence) + (where.empty() ? "" : " simultaneous");
+  const std::string level =
+      Level(e.confidence) + (e.confidence > stats::kConfidence + 1e-12 ? " simultaneous" : "");
   if (e.significant) {
     const bool slower = e.ratio > 1;
     const int digits = Digits(slower ? low : high, true);

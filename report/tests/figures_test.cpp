@@ -172,21 +172,24 @@ TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
 }
 
 TEST(AnalysisTest, TheOverallFigureIsTestedOverRunScores) {
-  // Every series of b is twice a's in each run, a's runs spread by 10 %.
+  // b's open is twice a's in each run, a's runs spread by 10 %.
   std::vector<std::vector<std::string>> a, b;
   for (const char* open : {"1.00", "1.10", "1.21", "1.05", "1.15"}) a.push_back(RunWithOpen(open));
   for (const char* open : {"2.00", "2.20", "2.42", "2.10", "2.30"}) b.push_back(RunWithOpen(open));
   const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
   const LabelComparison& comparison = analysis.comparisons[0];
-  // The other series are the same in every run: no spread, no test, and not
-  // in the overall figure.
-  ASSERT_EQ(comparison.compositeSeries, std::vector<Series>{Series::kOpen});
+  // Every series both labels have enters the overall figure; the example run
+  // has no regenerations.
+  ASSERT_EQ(comparison.compositeSeries,
+            (std::vector<Series>{Series::kOpen, Series::kZoom, Series::kRotateEdges,
+                                 Series::kModeSwitch, Series::kRotateShaded}));
   const Estimate& overall = comparison.composite;
   ASSERT_TRUE(overall.tested);
   EXPECT_EQ(overall.runs, 5);
-  EXPECT_NEAR(overall.ratio, 2.0, 1e-12);
+  // Each run's score is the mean of five logs, one of them log 2 higher.
+  EXPECT_NEAR(overall.ratio, std::pow(2.0, 1.0 / 5), 1e-12);
   EXPECT_TRUE(overall.significant);
-  EXPECT_EQ(overall.verdict.find("Overall, b is 100.0 % slower than a (95 % CI "), 0u)
+  EXPECT_EQ(overall.verdict.find("Overall, b is 14.9 % slower than a (95 % CI "), 0u)
       << overall.verdict;
 }
 

@@ -51,8 +51,8 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   // A header, the overall figure and six series; with 1 run against 2 none
   // has a test: runs and measurements a side, empty figures, the reason.
   EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 1 + 6) << comparison;
-  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,,,,"
-                            "no comparison of slow"),
+  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,,,,\"no "
+                            "comparison of slow"),
             std::string::npos)
       << comparison;
 }
@@ -78,6 +78,8 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
   EXPECT_TRUE(comparison["series"]["open"]["p"].is_null());
   EXPECT_EQ(comparison["series"]["open"]["reason"], "one run: no comparison");
   EXPECT_EQ(comparison["composite"]["significant"], false);
+  EXPECT_EQ(comparison["composite"]["reason"],
+            "no series that both labels have with two runs or more");
   EXPECT_EQ(comparison["composite"]["runs"], 1);
   EXPECT_EQ(comparison["composite"]["baseline_runs"], 2);
 }
