@@ -37,3 +37,6 @@ foreach(library fmt:fmt:fmt/format.h CLI11:CLI11:CLI/CLI.hpp
   target_include_directories(${name}::${target} SYSTEM INTERFACE ${headers})
 endforeach()
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
+# Boost.Config marks mingw's thread_local as missing, which Boost.Math, used
+# here without threads, reports as a pre-C++11 compiler on every include.
+target_compile_definitions(Boost::headers INTERFACE BOOST_MATH_DISABLE_DEPRECATED_03_WARNING)

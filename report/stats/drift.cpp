@@ -7,6 +7,7 @@
 
 #include "report/stats/boost_policy.h"
 #include "report/stats/constants.h"
+#include "report/stats/moments.h"
 
 namespace kalvor::stats {
 namespace {
@@ -31,9 +32,7 @@ struct Line {
   double correlation, slope;
 };
 Line Fit(const std::vector<double>& x, const std::vector<double>& y) {
-  const double n = double(x.size());
-  const double mx = std::accumulate(x.begin(), x.end(), 0.0) / n;
-  const double my = std::accumulate(y.begin(), y.end(), 0.0) / n;
+  const double mx = MomentsOf(x).mean, my = MomentsOf(y).mean;
   double sxy = 0.0, sxx = 0.0, syy = 0.0;
   for (size_t i = 0; i < x.size(); ++i) {
     sxy += (x[i] - mx) * (y[i] - my);

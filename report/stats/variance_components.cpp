@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "report/stats/constants.h"
+#include "report/stats/moments.h"
 
 namespace kalvor::stats {
 
 Result<VarianceComponents> VarianceComponentsOf(const std::vector<std::vector<double>>& runs) {
   // Logs of the measurements, by run; runs without a measurement drop out.
   std::vector<std::vector<double>> groups;
-  double total = 0.0;
-  long long count = 0;
+  std::vector<double> all;
   for (const std::vector<double>& run : runs) {
     if (run.empty()) continue;
     std::vector<double> logs;
@@ -18,22 +18,20 @@ Result<VarianceComponents> VarianceComponentsOf(const std::vector<std::vector<do
       if (!std::isfinite(value)) return Refusal::kNotFinite;
       if (!(value > 0)) return Refusal::kNotPositive;
       logs.push_back(std::log(value));
-      total += logs.back();
+      all.push_back(logs.back());
     }
-    count += static_cast<long long>(logs.size());
     groups.push_back(std::move(logs));
   }
-  const double a = double(groups.size()), n = double(count);
+  const double a = double(groups.size()), n = double(all.size());
   if (a < kFewestRuns) return Refusal::kTooFewRuns;
   if (n - a < 1) return Refusal::kNoWithinRun;
-  const double grandMean = total / n;
+  const double grandMean = MomentsOf(all).mean;
   double between = 0.0, within = 0.0, squaredSizes = 0.0;
   for (const std::vector<double>& group : groups) {
-    double sum = 0.0;
-    for (double value : group) sum += value;
-    const double size = double(group.size()), mean = sum / size;
-    between += size * (mean - grandMean) * (mean - grandMean);
-    for (double value : group) within += (value - mean) * (value - mean);
+    const Moments moments = MomentsOf(group);
+    const double size = double(group.size());
+    between += size * (moments.mean - grandMean) * (moments.mean - grandMean);
+    within += (size - 1) * moments.variance;
     squaredSizes += size * size;
   }
   const double meanSquareBetween = between / (a - 1), meanSquareWithin = within / (n - a);
@@ -43,7 +41,7 @@ Result<VarianceComponents> VarianceComponentsOf(const std::vector<std::vector<do
   if (!(runVariance + meanSquareWithin > 0)) return Refusal::kNoSpread;
   VarianceComponents components{};
   components.runs = int(a);
-  components.measurements = int(count);
+  components.measurements = int(all.size());
   components.betweenSd = std::sqrt(runVariance);
   components.withinSd = std::sqrt(meanSquareWithin);
   components.intraclass = runVariance / (runVariance + meanSquareWithin);

@@ -2,25 +2,13 @@
 
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
-#include <numeric>
 
 #include "report/stats/boost_policy.h"
 #include "report/stats/constants.h"
+#include "report/stats/moments.h"
 
 namespace kalvor::stats {
 namespace {
-
-struct Moments {
-  double mean, variance;  // variance with n - 1
-};
-
-Moments MomentsOf(const std::vector<double>& values) {
-  const double n = double(values.size());
-  const double mean = std::accumulate(values.begin(), values.end(), 0.0) / n;
-  double squares = 0.0;
-  for (double value : values) squares += (value - mean) * (value - mean);
-  return {mean, squares / (n - 1)};
-}
 
 bool AllFinite(const std::vector<double>& values) {
   for (double value : values) {
@@ -95,7 +83,7 @@ Result<double> RunScore(const std::vector<double>& runValues) {
   if (runValues.empty()) return Refusal::kTooFewRuns;
   const Result<std::vector<double>> logs = Logs(runValues);
   if (!logs) return logs.reason;
-  return std::accumulate(logs->begin(), logs->end(), 0.0) / double(logs->size());
+  return MomentsOf(*logs).mean;
 }
 
 }  // namespace kalvor::stats
