@@ -31,10 +31,11 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
                    {"file", "file", 12, true, kDataView},
                    {"run", "run", 5},
                    {"line", "line", 8, false, kDataView},
-                   {"start", "start", 23, true},
+                   {"start", "start", 23, true, kDataView},
+                   {"start_shown", "start", 23, true, kShownViews},
                    {"state", "state", 10, true},
                    {"damage", "damage", 20, true, kPageView | kDataView}};
-  table.keyColumns = 3;
+  table.keyColumns = 3;  // label, file and run; the first two only in data files
   for (Series series : kAllSeries) {
     table.columns.push_back({Key(series, "_n"), "n", 4, false, kDataView});
     table.columns.push_back({Key(series, "_warmup"), "warm-up", 8, false, kDataView});
@@ -49,6 +50,7 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
                                TextCell(log.path),
                                CountCell(static_cast<long long>(r + 1)),
                                CountCell(run.firstLine),
+                               run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
                                TextCell(run.start ? Readable(*run.start) : "-"),
                                TextCell(StateText(run)),
                                run.damage ? TextCell(DamageText(run.damage)) : NoneCell()};
