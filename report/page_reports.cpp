@@ -115,7 +115,7 @@ void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis
     page.EndList();
   }
   for (size_t l = 0; l < logs.size(); ++l) {
-    page.Heading(2, LabelHeading(logs[l], analysis.labels[l]));
+    page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
     WriteTable(page, SeriesTable(logs, analysis, l));
     WriteTable(page, RunsTable(logs, l));
   }

@@ -2,17 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "report/text_table.h"
-#include "text/utf8.h"
-
 namespace kalvor {
-namespace {
-
-const std::size_t kShownLabel = 30;
-const std::size_t kShownPath = 40;
-
-}  // namespace
-
 const char kMethodText[] =
     "The run is the unit. Open, zoom and the display-mode switch are measured once a run; "
     "rotations and regenerations repeatedly, and a run's first measurement of each is its "
@@ -26,11 +16,9 @@ const char kMethodText[] =
     "so that all of them hold together at 95 %. Times are in seconds, as the logging "
     "machine's local clock gave them (zone unknown).";
 
-std::string LabelHeading(const LabelledLog& log, const LabelSummary& label) {
-  return fmt::format("{} ({}): {} runs, {} compared, {} incomplete, {} damaged",
-                     ShortenMiddle(DecodeUtf8OrCp1251(log.label), kShownLabel),
-                     ShortenMiddle(DecodeUtf8OrCp1251(log.path), kShownPath), label.runs,
-                     label.compared, label.incomplete, label.damaged);
+std::string RunCounts(const LabelSummary& label) {
+  return fmt::format("{} runs, {} compared, {} incomplete, {} damaged", label.runs, label.compared,
+                     label.incomplete, label.damaged);
 }
 
 std::string ResolutionLine(const Estimate& estimate) {

@@ -24,7 +24,17 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
                 std::size_t l) {
   const LabelledLog& log = logs[l];
   out << "\n";
-  Line(out, LabelHeading(log, analysis.labels[l]));
+  // "label (path): counts", or where that is too wide the path on a line
+  // of its own, whole unless it is wider than the line.
+  const std::string path = DecodeUtf8OrCp1251(log.path);
+  const std::string counts = RunCounts(analysis.labels[l]);
+  const std::string heading = Shown(log.label) + " (" + path + "): " + counts;
+  if (TextWidth(heading) <= kTextColumns) {
+    out << heading << "\n";
+  } else {
+    Line(out, Shown(log.label) + ": " + counts);
+    out << "  " << ShortenMiddle(path, kTextColumns - 2) << "\n";
+  }
   WriteTextTable(out, RunsTable(logs, l), kTextColumns);
   int number = 0;
   for (const RunRecord& run : log.log.runs) {

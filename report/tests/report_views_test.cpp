@@ -84,6 +84,7 @@ TEST(CsvTableTest, WritesNumbersAsNumbersInTheStyleOfTheLocale) {
   EXPECT_EQ(CsvNumber(2.5e-05, StyleForDecimal(',')), "2,5e-05");
 }
 
+#ifndef _WIN32
 TEST(CsvTableTest, TheLocaleGivesTheDecimalSymbol) {
   // Only where the system has the locales: C always, the others if generated.
   EXPECT_EQ(StyleOfLocale("C").decimal, '.');
@@ -93,6 +94,7 @@ TEST(CsvTableTest, TheLocaleGivesTheDecimalSymbol) {
   EXPECT_EQ(russian.decimal, ',');
   EXPECT_EQ(russian.separator, ';');
 }
+#endif
 
 // A run of the example log with its open, zoom and shaded rotation times.
 struct RunTimes {
