@@ -111,7 +111,7 @@ bool Item(const std::string& line, const std::string& text, size_t expected, dou
 }
 
 // The timestamp: day/month/year, then hour:minute:second:millisecond.
-bool Timestamp(const std::string& line, LocalTime* when) {
+bool Timestamp(const std::string& line, LogTime* when) {
   const size_t split = line.find(kTimeSplit);
   if (!StartsWith(line, kDatePrefix) || split == std::string::npos) return false;
   int day, month, year, hour, minute, second, ms;
@@ -218,9 +218,9 @@ class CLogReader {
   void MarkInterleaved();
 
   ParsedLog m_log;
-  RunCursor m_open;                      // the run being read, unless its stage is kOutside
-  std::int64_t m_line = 0;               // the line being read
-  std::optional<LocalTime> m_timestamp;  // the last one read, and its line
+  RunCursor m_open;                    // the run being read, unless its stage is kOutside
+  std::int64_t m_line = 0;             // the line being read
+  std::optional<LogTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
   // The run that the start of the open one (or of the last one, until the
   // next start) cut short, still followed: a line that fits it and not the
@@ -370,7 +370,7 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
     StartRun(number);
     return;
   }
-  LocalTime when;
+  LogTime when;
   if (Timestamp(line, &when)) {
     m_timestamp = when;
     m_timestampLine = number;

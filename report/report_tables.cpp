@@ -64,9 +64,7 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
   return table;
 }
 
-Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                  std::size_t label) {
-  (void)logs;
+Table SeriesTable(const Analysis& analysis, std::size_t label) {
   std::vector<Column> columns = {{"series", "series", 19, true},
                                  {"runs", "runs", 5},
                                  {"n", "n", 6},

@@ -16,8 +16,7 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label);
 // One row per series of the label over its compared runs: runs and
 // measurements, warm-up, median, quartiles, mean, sd, outliers, and where
 // the variance is (between and within runs, the intraclass correlation).
-Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                  std::size_t label);
+Table SeriesTable(const Analysis& analysis, std::size_t label);
 
 // One row per series and one for the overall figure of a label against the
 // baseline: runs (and measurements) a side, the ratio with its 95 %

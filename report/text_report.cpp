@@ -48,7 +48,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
   Line(out, fmt::format("  Series of {} over its compared runs (spread between and within runs "
                         "in %, ICC the intraclass correlation):",
                         Shown(log.label)));
-  WriteTextTable(out, SeriesTable(logs, analysis, l), kTextColumns);
+  WriteTextTable(out, SeriesTable(analysis, l), kTextColumns);
 }
 
 void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
