@@ -15,6 +15,19 @@ std::string RatioText(double ratio) {
   return ratio < 1000.0 ? fmt::format("{:.3f}", ratio) : fmt::format("{:.2e}", ratio);
 }
 
+std::string IntervalText(double low, double high) {
+  const double nearest = low > 1.0 ? low : high < 1.0 ? high : 1.0;
+  int digits = 3;
+  while (nearest != 1.0 && digits < 9 &&
+         std::stod(fmt::format("{:.{}f}", nearest, digits)) == 1.0) {
+    ++digits;
+  }
+  const auto end = [&](double value) {
+    return value < 1000.0 ? fmt::format("{:.{}f}", value, digits) : fmt::format("{:.2e}", value);
+  };
+  return end(low) + " - " + end(high);
+}
+
 std::string PText(double p) {
   if (p < 0.0001) return "<0.0001";
   // Two significant digits, more where rounding would carry p across the

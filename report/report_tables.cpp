@@ -126,7 +126,7 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
                     RunsCell(e.runs, e.baselineRuns), CountCell(e.runs), CountCell(e.baselineRuns),
                     CountCell(e.measurements), CountCell(e.baselineMeasurements),
                     t ? FigureCell(e.ratio, RatioText(e.ratio)) : NoneCell(),
-                    t ? TextCell(RatioText(e.low) + " - " + RatioText(e.high)) : NoneCell(),
+                    t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
                     t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
                     t ? FigureCell(e.high, RatioText(e.high)) : NoneCell(),
                     t ? FigureCell(e.p, PText(e.p)) : NoneCell(),

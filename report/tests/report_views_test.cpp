@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "report/cells.h"
 #include "report/csv_table.h"
 #include "report/excel_style.h"
 #include "report/exports.h"
@@ -60,6 +61,18 @@ TEST(TextTableTest, SplitsAWideTableRepeatingItsKeyColumns) {
   EXPECT_EQ(headers, 4u) << out.str();
   EXPECT_EQ(lines[1], "  row\u2026ng         0      1000      2000");
   EXPECT_NE(out.str().find("col9"), std::string::npos);
+}
+
+TEST(CellsTest, AnIntervalThatExcludesOneNeverPrintsAsTouchingIt) {
+  struct Case {
+    double low, high;
+    const char* text;
+  } cases[] = {
+      {0.95, 1.05, "0.950 - 1.050"},       {1.0004, 1.2, "1.0004 - 1.2000"},
+      {0.8, 0.99996, "0.80000 - 0.99996"}, {1.0000004, 1.1, "1.0000004 - 1.1000000"},
+      {1.2, 3000.0, "1.200 - 3.00e+03"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntervalText(c.low, c.high), c.text);
 }
 
 TEST(CsvTableTest, WritesNumbersAsNumbersInTheStyleOfTheLocale) {
