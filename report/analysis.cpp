@@ -57,7 +57,10 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
   if (const auto drift = stats::DriftOf(values)) {
-    summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100, drift->trend};
+    // Six series are looked at a label: each at kAlpha / 6, so that chance
+    // alone rarely warns of a drift.
+    summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
+                                 drift->p < stats::kAlpha / kSeriesCount};
   }
   return summary;
 }
@@ -218,9 +221,7 @@ void LabelNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
             "run values do not change)",
             name, summary.outliers, summary.figures.count, SeriesTitle(series)));
       }
-      // Six series are looked at a label: each at kAlpha / 6, so that chance
-      // alone rarely warns of a drift.
-      if (summary.drift && summary.drift->p < stats::kAlpha / kSeriesCount) {
+      if (summary.drift && summary.drift->trend) {
         analysis->notes.push_back(fmt::format(
             "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "
             "(Spearman's rho {:.2f}, p = {:.2g}); interleave the configurations' runs (A, B, A, "
