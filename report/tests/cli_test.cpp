@@ -3,10 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "kalvor_version.h"
 #include "sample_logs.h"
 #include "support/temp_dir.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -21,15 +23,16 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Every line of standard error carries the program's name.
+// Every message on standard error starts with the program's name, goes on
+// in indented lines, and fits a console of 80 columns.
 void ExpectPrefixedErrors() {
   const std::string errors = ReadFileBytes("report-err.txt");
-  size_t start = 0;
-  while (start < errors.size()) {
-    EXPECT_EQ(errors.compare(start, 15, "kalvor-report: "), 0) << errors;
-    start = errors.find('\n', start);
-    if (start == std::string::npos) break;
-    ++start;
+  std::istringstream lines(errors);
+  bool first = true;
+  for (std::string line; std::getline(lines, line); first = false) {
+    EXPECT_TRUE(line.rfind("kalvor-report: ", 0) == 0 || (!first && line.rfind("    ", 0) == 0))
+        << errors;
+    EXPECT_LE(kalvor::Utf8Length(line), 80u) << line;
   }
 }
 
@@ -83,10 +86,10 @@ TEST(ReportCommandTest, ExitCodesAndMessages) {
       {"--label x=a.log --label x=b.log", 2, "the label x is given twice"},
       {"--baseline nobody a.log b.log", 2, "not one of the labels"},
       {"missing.log", 1, "cannot read missing.log"},
-      {"folder", 1, "folder: is a directory"},
+      {"folder", 1, "folder: is a folder; give the Kalvor.log inside it"},
       {"empty.log", 1, "empty.log: is empty"},
       {"junk.log", 1, "junk.log: holds no run"},
-      {"a.log folder", 1, "folder: is a directory"},
+      {"a.log folder", 1, "folder: is a folder"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments), c.status) << c.arguments;
@@ -124,8 +127,8 @@ TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunkBriefly) {
     EXPECT_TRUE(std::filesystem::exists(made)) << made;
   }
   EXPECT_EQ(ReadFileBytes("report-err.txt"),
-            "kalvor-report: Kalvor.log:1: not part of a run: old junk " + std::string(71, 'x') +
-                "... (100009 bytes)\n");
+            "kalvor-report: Kalvor.log:1: not part of a run: old junk\n    " +
+                std::string(71, 'x') + "...\n    (100009 bytes)\n");
 }
 
 TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
