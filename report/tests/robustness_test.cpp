@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "report/exports.h"
 #include "report/log_parser.h"
+#include "report/page_reports.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
 #include "sample_logs.h"
+#include "text/utf8.h"
 
 using namespace kalvor;
 
@@ -135,6 +138,45 @@ TEST(RobustnessTest, ExtremeFiguresGiveADrawableChart) {
           EXPECT_EQ(word.find(bad), std::string::npos) << where << ": " << word;
         }
       }
+    }
+  }
+}
+
+// The same figures in every other output: no figure of a run, a label or a
+// comparison comes out as "nan" or "inf", and the text stays within 80
+// columns.
+TEST(RobustnessTest, ExtremeFiguresLeaveEveryOutputFinite) {
+  const std::regex notANumber("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)", std::regex::icase);
+  for (const char* figure : {"1.7976931348623157e308", "1e308", "4.9e-324", "1e-300"}) {
+    const std::string ordinary = LogBytes(ExampleRunLines("10/6/2011"));
+    const std::vector<LabelledLog> logs = {
+        {"x", "x.log", ParseLog(RunWithFigure(figure) + ordinary + RunWithFigure(figure))},
+        {"y", "y.log", ParseLog(ordinary + RunWithFigure(figure) + ordinary)}};
+    const Analysis analysis = Analyse(logs, 0);
+    std::ostringstream text, json, measurements, runs, comparison, markdown, html;
+    WriteTextReport(text, logs, analysis);
+    WriteReportJson(json, logs, analysis);
+    WriteMeasurementsCsv(measurements, logs, analysis);
+    WriteRunsCsv(runs, logs);
+    WriteComparisonCsv(comparison, logs, analysis);
+    WriteMarkdownReport(markdown, logs, analysis);
+    WriteHtmlReport(html, logs, analysis);
+    const std::pair<const char*, std::string> outputs[] = {{"text", text.str()},
+                                                           {"json", json.str()},
+                                                           {"measurements", measurements.str()},
+                                                           {"runs", runs.str()},
+                                                           {"comparison", comparison.str()},
+                                                           {"markdown", markdown.str()},
+                                                           {"html", html.str()}};
+    for (const auto& [name, output] : outputs) {
+      std::istringstream lines(output);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(std::regex_search(line, notANumber)) << figure << ", " << name << ": " << line;
+      }
+    }
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Utf8Length(line), 80u) << figure << ": " << line;
     }
   }
 }
