@@ -107,9 +107,6 @@ void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjuste
   e.p = adjusted ? test->adjustedP : test->p;
   e.significant = test->different;
   e.resolvablePercent = test->resolvable * 100;
-  // Below this sd of logs the runs agree to rounding: no spread to reckon
-  // with, and the power calculation would overflow.
-  if (test->pooledSd < 1e-6) return;
   if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kSmallDifference)) {
     e.runsFor5 = *runs;
   }
