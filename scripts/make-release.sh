@@ -3,10 +3,11 @@
 #   build/release/kalvor-VERSION-win32.zip        for Windows users
 #   build/release/kalvor-VERSION-win32-debug.zip  the debug information of its binaries
 #   build/release/kalvor-VERSION-linux-x86_64.tar.gz and the Debian package
-# The zip must hold exactly its listed files, its texts with CRLF; unpacked
-# into a fresh folder, its DLL passes the export and import check, carries
-# its version and runs a whole benchmark under Wine in the stand-in host with
-# the packed Kalvor.ini, and its kalvor-report.exe reads the log. The Linux
+# The zip must hold exactly its listed files, its texts with CRLF and those
+# in UTF-8 with a byte-order mark; unpacked into a fresh folder, its DLL
+# passes the export and import check, carries its version and runs a whole
+# benchmark under Wine in the stand-in host with the packed Kalvor.ini, and
+# its kalvor-report.exe reads the log. The Linux
 # tree, installed into a scratch prefix, unpacked from the archive and from
 # the Debian package, must hold every program with its manual page; the
 # packed stand-in runs the packed plug-in, and the packed report reads the
@@ -19,7 +20,7 @@ jobs=$(nproc)
 for arg in "$@"; do
   case "$arg" in
     --jobs=*) jobs=${arg#--jobs=} ;;
-    -h | --help) sed -n '2,14p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0" | cut -c3-; exit 0 ;;
     *) echo "make-release: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
@@ -61,6 +62,10 @@ mkdir -p "$unpacked"
 for text in README.txt Kalvor.ini CHANGELOG.md LICENSE; do
   [ "$(grep -c $'[^\r]$\|^$' "$unpacked/$text")" -eq 0 ] ||
     fail "$text has lines without CRLF"
+done
+for text in README.txt CHANGELOG.md LICENSE; do
+  [ "$(head -c 3 "$unpacked/$text")" = $'\xef\xbb\xbf' ] ||
+    fail "$text does not start with the UTF-8 byte-order mark"
 done
 
 objdump=i686-w64-mingw32-objdump
