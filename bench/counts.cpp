@@ -12,8 +12,8 @@ int ParseCount(const char* value) {
   return static_cast<int>(parsed);
 }
 
-void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
-  if (!settings.Open("Kalvor.ini")) return;
+bool ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
+  if (!settings.Open("Kalvor.ini")) return false;
   struct Setting {
     const char* key;
     int* count;
@@ -28,4 +28,5 @@ void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
       *setting.count = ParseCount(value);
     }
   }
+  return true;
 }
