@@ -15,7 +15,7 @@ struct CallFailure {
 // length keeps the tally in fixed memory.
 class CCallFailures {
  public:
-  static const int kMaxEntries = 16;
+  static constexpr int kMaxEntries = 16;
 
   CCallFailures();
   virtual ~CCallFailures();

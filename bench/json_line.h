@@ -11,7 +11,7 @@ namespace kalvor {
 // text that does not fit the buffer, marks the line as cut.
 class CJsonLine {
  public:
-  static const int kMaxDepth = 8;
+  static constexpr int kMaxDepth = 8;
 
   CJsonLine(char* buffer, size_t size);
   virtual ~CJsonLine();

@@ -107,7 +107,7 @@ struct MachineFacts {
   char processor[128];      // the model of the first processor
   int logicalProcessors;
   unsigned long long memory;  // physical memory in bytes
-  static const int kMaxAdapters = 4;
+  static constexpr int kMaxAdapters = 4;
   char adapters[kMaxAdapters][128];  // display adapters, the first ones
   int adapterCount;
   char hostPath[512];    // the program the plug-in runs in
