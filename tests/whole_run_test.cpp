@@ -437,6 +437,25 @@ TEST_F(WholeRunTest, SettingsFileOpenForWritingElsewhereIsIgnored) {
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
 }
 
+TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
+  const std::string before = "\r\nwhat was there before";
+  WriteFileBytes(m_dir.File("Kalvor.log"), before);
+  const HostRun run = [&] {
+    CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_TRUE(held.Held());
+    return Run(With({"--file", kAssembly}));
+  }();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(run.err, kNewline +
+                         ToCp1251("Результаты этого теста не сохранены в Kalvor.log: файл занят "
+                                  "другой программой") +
+                         kNewline);
+  EXPECT_EQ(Log(), before);
+  EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
+            std::string::npos);
+}
+
 TEST_F(WholeRunTest, LogOpensWhileOpenForReadingAndWritingElsewhere) {
   CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ | GENERIC_WRITE,
                  FILE_SHARE_READ | FILE_SHARE_WRITE);
