@@ -1,6 +1,8 @@
 // The iteration counts of a run and where they come from.
 #pragma once
 
+namespace kalvor {
+
 class CIniFile;
 
 struct BenchmarkCounts {
@@ -18,3 +20,5 @@ int ParseCount(const char* value);
 // Counts the file does not give, or all of them when it is absent, stay.
 // Returns whether the settings file was found and read.
 bool ReadCounts(CIniFile& settings, BenchmarkCounts* counts);
+
+}  // namespace kalvor

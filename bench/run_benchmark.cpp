@@ -15,6 +15,8 @@
 #include "host/uf.h"
 #include "platform/platform.h"
 
+namespace kalvor {
+
 namespace {
 
 const int kFileNameSize = 255;
@@ -25,7 +27,7 @@ const tag_t kView = 0;
 // The duration of one host call; nothing else lies inside the interval. A
 // failure code is tallied for the run record, and changes nothing else.
 template <typename Call>
-double TimeHostCall(kalvor::CCallFailures& failures, const char* name, Call call) {
+double TimeHostCall(CCallFailures& failures, const char* name, Call call) {
   const uint32_t t0 = TickCount();
   const int code = call();
   const uint32_t t1 = TickCount();
@@ -38,7 +40,7 @@ void WriteEventBlock(CLogFile& log, const char* event) {
   log.Write(texts::kSeparator);
 }
 
-void RotateSeries(CLogFile& log, kalvor::CCallFailures& failures, int count, double* times) {
+void RotateSeries(CLogFile& log, CCallFailures& failures, int count, double* times) {
   WriteEventBlock(log, texts::kRotating);
   for (int i = 0; i < count; ++i) {
     // Laid anew for each call: the host may write to what it is handed.
@@ -55,8 +57,8 @@ void RunBenchmark() {
   BenchmarkCounts counts = {1, 1, 1};
   CIniFile settings;
   const bool countsFromSettings = ReadCounts(settings, &counts);
-  const bool recordWanted = kalvor::RecordWanted(settings);
-  kalvor::CCallFailures failures;
+  const bool recordWanted = RecordWanted(settings);
+  CCallFailures failures;
 
   char filter[kFilterSize] = "*.*";
   char fileName[kFileNameSize] = {};
@@ -109,12 +111,14 @@ void RunBenchmark() {
   // for the user: a host that ends meanwhile loses nothing.
   log.Flush();
   if (recordWanted) {
-    kalvor::WriteRunRecord({fileName, counts, countsFromSettings, &failures, &log.Account()});
+    WriteRunRecord({fileName, counts, countsFromSettings, &failures, &log.Account()});
   }
-  const char* note = kalvor::LostLogNote(log.Account());
-  if (note != nullptr) kalvor::WriteStandardErrorLine(note);
+  const char* note = LostLogNote(log.Account());
+  if (note != nullptr) WriteStandardErrorLine(note);
   ShowMessage(fileName, note, texts::kDoneCaption);
   log.Close();
 
   FreeSeriesTimes(times);
 }
+
+}  // namespace kalvor

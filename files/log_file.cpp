@@ -6,6 +6,8 @@
 #include "logformat/log_texts.h"
 #include "text/cp1251.h"
 
+namespace kalvor {
+
 namespace {
 
 constexpr auto kTimestampFormat = kalvor::ToCp1251Literal(kalvor::log_texts::kTimestamp);
@@ -33,9 +35,9 @@ CLogFile::~CLogFile() {
 }
 
 void CLogFile::Open() {
-  if (m_file != kNoFile) return;
+  if (IsOpen(m_file)) return;
   m_file = OpenLogFile(m_fileName, &m_account.failure);
-  m_account = {m_file != kNoFile, m_account.failure, 0, 0, 0, {}, {}};
+  m_account = {IsOpen(m_file), m_account.failure, 0, 0, 0, {}, {}};
   m_fill = 0;
   m_flushed = false;
 }
@@ -86,15 +88,17 @@ void CLogFile::WriteEvent(const char* text) {
 }
 
 void CLogFile::Flush() {
-  if (m_file == kNoFile || m_flushed) return;
+  if (!IsOpen(m_file) || m_flushed) return;
   WriteBlock(m_fill);
   m_fill = 0;
   m_flushed = true;
 }
 
 void CLogFile::Close() {
-  if (m_file == kNoFile) return;
+  if (!IsOpen(m_file)) return;
   Flush();
   CloseFileHandle(m_file);
   m_file = kNoFile;
 }
+
+}  // namespace kalvor

@@ -4,13 +4,14 @@
 
 #include "platform/platform.h"
 
+namespace kalvor {
+
 // The text of a timestamp record for the broken-down local time, in a buffer
 // of 100 bytes: day/month/year hour:minute:second:millisecond, no leading
 // zeros, the month counted from 1.
 const int kTimestampSize = 100;
 void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]);
 
-namespace kalvor {
 // What became of a log's bytes, for the run's record and its message.
 struct LogAccount {
   bool opened;              // the file was opened
@@ -21,7 +22,6 @@ struct LogAccount {
   LocalTime first;          // the time of the first of them
   LocalTime last;           // the time of the last of them
 };
-}  // namespace kalvor
 
 // A record is CR LF and one line of Windows-1251 text. The buffer is written
 // to the file whenever it is exactly full, in one call of 100 bytes; the
@@ -43,7 +43,7 @@ class CLogFile {
 
   // The account of the bytes since Open: what the records gave the log and
   // what the file took.
-  const kalvor::LogAccount& Account() const { return m_account; }
+  const LogAccount& Account() const { return m_account; }
 
  private:
   CLogFile(const CLogFile&) = delete;
@@ -58,5 +58,7 @@ class CLogFile {
   FileHandle m_file;
   char* m_buffer;
   char m_fileName[256];
-  kalvor::LogAccount m_account;
+  LogAccount m_account;
 };
+
+}  // namespace kalvor

@@ -4,29 +4,37 @@
 
 #include <cstdint>
 
-// An open file, or kNoFile.
-typedef intptr_t FileHandle;
-const FileHandle kNoFile = -1;
+namespace kalvor {
+
+// An open file, or kNoFile. Besides the system's handle it carries what
+// each write to the file must be guarded against, which the platform decides
+// once, when it opens the file.
+struct FileHandle {
+  intptr_t system;
+  unsigned writeGuard;
+};
+constexpr FileHandle kNoFile = {-1, 0};
+inline bool IsOpen(FileHandle file) { return file.system != kNoFile.system; }
 
 // The character that joins a directory and a file name.
 extern const char kPathSeparator;
 
-namespace kalvor {
 // Why a file could not be opened for writing.
 enum FileOpenFailure {
   kFileOpened,
   kFileHeldElsewhere,  // another program holds it and lets others only read it
   kFileNotWritable,    // anything else: read-only, not a file on disk, no permission
 };
-}  // namespace kalvor
 
 // Opens the log file for writing, creating it when missing and keeping its
 // content; others may read and write it meanwhile. The position is taken at
 // the end of the file here, once. Returns kNoFile on failure, and for a file
 // that is not a regular file on disk (a pipe, a device) or is read-only:
-// opening never waits, and no write to the log can raise a signal. Sets
+// opening never waits, and no write to the log can raise a signal. Where a
+// write to a regular file can raise one (past a finite file-size limit), the
+// handle says so, and only then does a write pay for holding it. Sets
 // *failure, when given, to why it failed (kFileOpened on success).
-FileHandle OpenLogFile(const char* name, kalvor::FileOpenFailure* failure = nullptr);
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure = nullptr);
 
 // Writes the block in one system call and returns the number of bytes the
 // system accepted: fewer than size, or 0, when the write failed. Failures are
@@ -87,17 +95,13 @@ void ShowMessage(const char* text, const char* note, const char* caption);
 // stream loses them and nothing else.
 void WriteStandardError(const char* text, int size);
 
-namespace kalvor {
 // Writes a line break and one line of the plug-in's Windows-1251 text to
 // standard error, in the encoding its readers take: UTF-8 on POSIX, where
 // terminals are UTF-8, the code page's bytes on Windows.
 void WriteStandardErrorLine(const char* text);
-}  // namespace kalvor
 
 // The size of the machine's physical memory in bytes; 0 when unknown.
 unsigned long long PhysicalMemorySize();
-
-namespace kalvor {
 
 // What is known of the machine a run measured. Every text is UTF-8 and
 // NUL-terminated, empty when unknown; a count or size is 0 when unknown.

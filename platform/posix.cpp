@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/utsname.h>
@@ -15,11 +16,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/monotonic_ticks.h"
+#include "bench/ticks.h"
+#include "files/profile_file.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
 #include "text/cp1251.h"
 #include "text/terminal_text.h"
+
+namespace kalvor {
 
 const char kPathSeparator = '/';
 
@@ -49,24 +52,48 @@ int OpenRegularFile(const char* name, int flags, bool refuseReadOnly) {
   return fd;
 }
 
-// Runs write with the signals that a write can raise (SIGPIPE on a closed
-// pipe, SIGXFSZ past the file size limit) held for this thread only, so
-// that a failed write just fails. A signal the write raised is taken before
-// the thread's mask comes back; one that was pending before is left alone.
+// The signals a write can raise, as bits of a file handle's write guard:
+// SIGPIPE on a closed pipe or socket, SIGXFSZ past the file-size limit.
+const unsigned kHoldSigpipe = 1;
+const unsigned kHoldSigxfsz = 2;
+const unsigned kHoldBoth = kHoldSigpipe | kHoldSigxfsz;
+
+// What a write to a regular file can raise: SIGXFSZ, and only when the
+// process's file-size limit is finite.
+unsigned RegularFileGuard() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) return 0;
+  return kHoldSigxfsz;
+}
+
+// Runs write with the signals of guard held for this thread only, so that
+// a failed write just fails. A signal the write raised is taken before the
+// thread's mask comes back; one that was pending before is left alone. With
+// nothing to hold, write runs alone.
 template <typename Write>
-void WithWriteSignalsHeld(Write write) {
+void WithSignalsHeld(unsigned guard, Write write) {
+  if (guard == 0) {
+    write();
+    return;
+  }
+  struct Held {
+    unsigned bit;
+    int signal;
+  };
+  const Held signals[] = {{kHoldSigpipe, SIGPIPE}, {kHoldSigxfsz, SIGXFSZ}};
   sigset_t held, previous, pendingBefore;
   sigemptyset(&held);
-  sigaddset(&held, SIGPIPE);
-  sigaddset(&held, SIGXFSZ);
+  for (const Held& h : signals) {
+    if (guard & h.bit) sigaddset(&held, h.signal);
+  }
   sigpending(&pendingBefore);
   pthread_sigmask(SIG_BLOCK, &held, &previous);
   write();
-  for (const int signal : {SIGPIPE, SIGXFSZ}) {
-    if (sigismember(&pendingBefore, signal)) continue;
+  for (const Held& h : signals) {
+    if (!(guard & h.bit) || sigismember(&pendingBefore, h.signal)) continue;
     sigset_t one;
     sigemptyset(&one);
-    sigaddset(&one, signal);
+    sigaddset(&one, h.signal);
     const timespec now = {0, 0};
     while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
     }
@@ -95,31 +122,31 @@ size_t ReadDescriptor(void* fd, char* buffer, size_t size) {
 
 }  // namespace
 
-FileHandle OpenLogFile(const char* name, kalvor::FileOpenFailure* failure) {
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
   // A read-only log is refused; a missing one is created, and taken
   // whatever permissions the process's file mode mask leaves it. No lock
   // keeps others from writing a file here: a failure is never a holder.
   int fd = OpenRegularFile(name, O_WRONLY, true);
   if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
-  if (failure != nullptr) *failure = fd < 0 ? kalvor::kFileNotWritable : kalvor::kFileOpened;
+  if (failure != nullptr) *failure = fd < 0 ? kFileNotWritable : kFileOpened;
   if (fd < 0) return kNoFile;
   lseek(fd, 0, SEEK_END);
-  return fd;
+  return FileHandle{fd, RegularFileGuard()};
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (file == kNoFile || size <= 0) return 0;
+  if (!IsOpen(file) || size <= 0) return 0;
   ssize_t written = -1;
-  WithWriteSignalsHeld([&] {
+  WithSignalsHeld(file.writeGuard, [&] {
     do {
-      written = write(static_cast<int>(file), data, static_cast<size_t>(size));
+      written = write(static_cast<int>(file.system), data, static_cast<size_t>(size));
     } while (written < 0 && errno == EINTR);
   });
   return written < 0 ? 0 : static_cast<int>(written);
 }
 
 void CloseFileHandle(FileHandle file) {
-  if (file != kNoFile) close(static_cast<int>(file));
+  if (IsOpen(file)) close(static_cast<int>(file.system));
 }
 
 bool CanUseSettingsFile(const char* name) {
@@ -206,7 +233,7 @@ void ShowMessage(const char* text, const char* note, const char* caption) {
   }
   std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
   length += sizeof kCloseHint - 1;
-  WithWriteSignalsHeld([&] {
+  WithSignalsHeld(kHoldBoth, [&] {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, box, length);
   });
@@ -216,10 +243,10 @@ void ShowMessage(const char* text, const char* note, const char* caption) {
 }
 
 void WriteStandardError(const char* text, int size) {
-  WithWriteSignalsHeld([&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
+  WithSignalsHeld(kHoldBoth, [&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
 }
 
-void kalvor::WriteStandardErrorLine(const char* text) {
+void WriteStandardErrorLine(const char* text) {
   char line[1024];
   line[0] = '\n';
   size_t length = 1 + Cp1251ToUtf8(text, line + 1, sizeof line - 2);
@@ -306,7 +333,7 @@ bool DisplayAdapter(int n, char* out, size_t size) {
 
 }  // namespace
 
-void kalvor::ReadMachineFacts(MachineFacts* facts) {
+void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
   char text[16384];
   ReadSmallFile("/etc/os-release", text, sizeof text);
@@ -333,7 +360,7 @@ void kalvor::ReadMachineFacts(MachineFacts* facts) {
   facts->hostPath[length > 0 ? length : 0] = '\0';
 }
 
-void kalvor::ReadOpenGlFacts(OpenGlFacts* facts) {
+void ReadOpenGlFacts(OpenGlFacts* facts) {
   *facts = OpenGlFacts();
   typedef void* (*CurrentContext)();
   typedef const unsigned char* (*GetString)(unsigned);
@@ -368,7 +395,7 @@ void kalvor::ReadOpenGlFacts(OpenGlFacts* facts) {
   dlclose(glx);
 }
 
-bool kalvor::ReadFileFacts(const char* name, FileFacts* facts) {
+bool ReadFileFacts(const char* name, FileFacts* facts) {
   struct stat status;
   if (stat(name, &status) != 0) return false;
   facts->size = static_cast<unsigned long long>(status.st_size);
@@ -384,3 +411,4 @@ bool kalvor::ReadFileFacts(const char* name, FileFacts* facts) {
                         static_cast<int>(status.st_mtim.tv_nsec / 1000000)};
   return true;
 }
+}  // namespace kalvor

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <cwchar>
 
+#include "files/profile_file.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
+
+namespace kalvor {
 
 const char kPathSeparator = '\\';
 
@@ -54,36 +56,37 @@ int ReadProfileByHandle(const char* path, const char* section, const char* key, 
 
 }  // namespace
 
-FileHandle OpenLogFile(const char* name, kalvor::FileOpenFailure* failure) {
-  kalvor::FileOpenFailure why = kalvor::kFileOpened;
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
+  FileOpenFailure why = kFileOpened;
   HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    why = GetLastError() == ERROR_SHARING_VIOLATION ? kalvor::kFileHeldElsewhere
-                                                    : kalvor::kFileNotWritable;
+    why = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
   } else if (!IsDiskFile(file) || IsReadOnly(file)) {
     // An administrator's open may pass a read-only file; it still counts as
     // one that cannot be written, and so does anything but a file on disk.
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
-    why = kalvor::kFileNotWritable;
+    why = kFileNotWritable;
   }
   if (failure != nullptr) *failure = why;
   if (file == INVALID_HANDLE_VALUE) return kNoFile;
   SetFilePointer(file, 0, nullptr, FILE_END);
-  return reinterpret_cast<FileHandle>(file);
+  return FileHandle{reinterpret_cast<intptr_t>(file), 0};
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (file == kNoFile || size <= 0) return 0;
+  if (!IsOpen(file) || size <= 0) return 0;
   DWORD written = 0;
-  if (!WriteFile(reinterpret_cast<HANDLE>(file), data, static_cast<DWORD>(size), &written, nullptr))
+  if (!WriteFile(reinterpret_cast<HANDLE>(file.system), data, static_cast<DWORD>(size), &written,
+                 nullptr)) {
     return 0;
+  }
   return static_cast<int>(written);
 }
 
 void CloseFileHandle(FileHandle file) {
-  if (file != kNoFile) CloseHandle(reinterpret_cast<HANDLE>(file));
+  if (IsOpen(file)) CloseHandle(reinterpret_cast<HANDLE>(file.system));
 }
 
 bool CanUseSettingsFile(const char* name) {
@@ -185,7 +188,7 @@ void WriteStandardError(const char* text, int size) {
   std::fflush(stderr);
 }
 
-void kalvor::WriteStandardErrorLine(const char* text) {
+void WriteStandardErrorLine(const char* text) {
   char line[1024];
   const int length = FormatText(line, sizeof line, "\n%s\n", text);
   WriteStandardError(line, length);
@@ -251,7 +254,7 @@ void HostFileVersion(char* out, int size) {
 
 }  // namespace
 
-void kalvor::ReadMachineFacts(MachineFacts* facts) {
+void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
   FormatText(facts->system, sizeof facts->system, "Windows");
   // The system's own version: the documented call reports the version the
@@ -296,7 +299,7 @@ void kalvor::ReadMachineFacts(MachineFacts* facts) {
   HostFileVersion(facts->hostVersion, sizeof facts->hostVersion);
 }
 
-void kalvor::ReadOpenGlFacts(OpenGlFacts* facts) {
+void ReadOpenGlFacts(OpenGlFacts* facts) {
   *facts = OpenGlFacts();
   // A handle only to the library when the process has already loaded it.
   HMODULE opengl = GetModuleHandleA("opengl32.dll");
@@ -322,7 +325,7 @@ void kalvor::ReadOpenGlFacts(OpenGlFacts* facts) {
   }
 }
 
-bool kalvor::ReadFileFacts(const char* name, FileFacts* facts) {
+bool ReadFileFacts(const char* name, FileFacts* facts) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return false;
   facts->size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
@@ -332,3 +335,4 @@ bool kalvor::ReadFileFacts(const char* name, FileFacts* facts) {
                         utc.wMinute,      utc.wSecond,    utc.wMilliseconds};
   return true;
 }
+}  // namespace kalvor

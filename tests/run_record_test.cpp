@@ -21,11 +21,9 @@
 #include "support/cp1251_text.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
-using kalvor::CCallFailures;
-using kalvor::CJsonLine;
-using kalvor::LogAccount;
 using nlohmann::json;
 
 // A line built by the test's steps, as text; "" when Finish refused it.
@@ -115,7 +113,7 @@ TEST(CallFailuresTest, EachCallAndCodeIsCountedOnceAndTheRestBeyondTheEntries) {
   failures.Add("UF_VIEW_rotate_view", 5);
   failures.Add("UF_VIEW_rotate_view", -1);
   ASSERT_EQ(failures.EntryCount(), 3);
-  const kalvor::CallFailure expected[] = {
+  const CallFailure expected[] = {
       {"UF_VIEW_rotate_view", 5, 2}, {"UF_PART_open", 5, 1}, {"UF_VIEW_rotate_view", -1, 1}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_STREQ(failures.Entry(i).call, expected[i].call) << i;
@@ -139,19 +137,19 @@ TEST(LostLogNoteTest, SaysWhyTheRunDidNotReachTheLog) {
     const char* note;  // UTF-8; null for none
   };
   const Case cases[] = {
-      {"all written", {true, kalvor::kFileOpened, 1200, 1200, 9, {}, {}}, nullptr},
+      {"all written", {true, kFileOpened, 1200, 1200, 9, {}, {}}, nullptr},
       {"held by another program",
-       {false, kalvor::kFileHeldElsewhere, 1200, 0, 9, {}, {}},
+       {false, kFileHeldElsewhere, 1200, 0, 9, {}, {}},
        "Результаты этого теста не сохранены в Kalvor.log: файл занят другой программой"},
       {"not writable",
-       {false, kalvor::kFileNotWritable, 1200, 0, 9, {}, {}},
+       {false, kFileNotWritable, 1200, 0, 9, {}, {}},
        "Результаты этого теста не сохранены в Kalvor.log: в файл нельзя записать"},
       {"a chunk lost",
-       {true, kalvor::kFileOpened, 1200, 1100, 9, {}, {}},
+       {true, kFileOpened, 1200, 1100, 9, {}, {}},
        "Результаты этого теста сохранены в Kalvor.log не полностью: запись в файл не удалась"},
   };
   for (const Case& c : cases) {
-    const char* note = kalvor::LostLogNote(c.log);
+    const char* note = LostLogNote(c.log);
     if (c.note == nullptr) {
       EXPECT_EQ(note, nullptr) << c.name;
     } else {
@@ -214,7 +212,7 @@ TEST_F(LogAccountTest, LogThatCannotBeOpenedAccountsEveryByteAsLost) {
   log.Flush();
   log.Close();
   EXPECT_FALSE(log.Account().opened);
-  EXPECT_EQ(log.Account().failure, kalvor::kFileNotWritable);
+  EXPECT_EQ(log.Account().failure, kFileNotWritable);
   EXPECT_EQ(log.Account().given, 5);
   EXPECT_EQ(log.Account().accepted, 0);
 }
@@ -259,22 +257,17 @@ TEST(RecordSettingTest, ContextZeroTurnsTheRecordOff) {
     if (c.ini != nullptr) WriteFileBytes(dir.File("Kalvor.ini"), c.ini);
     CIniFile settings;
     settings.Open("Kalvor.ini");
-    EXPECT_EQ(kalvor::RecordWanted(settings), c.wanted) << c.name;
+    EXPECT_EQ(RecordWanted(settings), c.wanted) << c.name;
   }
 }
 
 // The facts of a run, with every text at its longest where the test asks.
 struct RecordFixture {
   CCallFailures failures;
-  LogAccount log = {true,
-                    kalvor::kFileOpened,
-                    1234,
-                    1234,
-                    9,
-                    {111, 5, 9, 14, 30, 5, 120},
-                    {111, 5, 9, 14, 30, 42, 7}};
-  kalvor::RunFacts run = {"", {5, 3, 5}, true, &failures, &log};
-  kalvor::RunSurroundings around = {};
+  LogAccount log = {
+      true, kFileOpened, 1234, 1234, 9, {111, 5, 9, 14, 30, 5, 120}, {111, 5, 9, 14, 30, 42, 7}};
+  RunFacts run = {"", {5, 3, 5}, true, &failures, &log};
+  RunSurroundings around = {};
   std::string name;
 
   RecordFixture() {
@@ -303,7 +296,7 @@ struct RecordFixture {
 
   json Record() const {
     char line[32 * 1024];
-    const size_t length = kalvor::FormatRunRecord(run, around, line, sizeof line);
+    const size_t length = FormatRunRecord(run, around, line, sizeof line);
     EXPECT_GT(length, 0u);
     EXPECT_EQ(line[length - 1], '\n');
     EXPECT_EQ(std::string(line, length).find('\n'), length - 1);
@@ -337,7 +330,7 @@ TEST(RunRecordTest, RecordSaysWhatWasMeasured) {
 
 TEST(RunRecordTest, WhatIsUnknownIsNull) {
   RecordFixture f;
-  f.log = {false, kalvor::kFileHeldElsewhere, 1234, 0, 0, {}, {}};
+  f.log = {false, kFileHeldElsewhere, 1234, 0, 0, {}, {}};
   f.around.modelFound = false;
   f.around.opengl.current = false;
   f.run.countsFromSettings = false;
@@ -359,13 +352,13 @@ TEST(RunRecordTest, LongestTextsStillFitTheRecord) {
     std::memset(text, '\x01', size - 1);
     text[size - 1] = '\0';
   };
-  kalvor::MachineFacts& m = f.around.machine;
+  MachineFacts& m = f.around.machine;
   for (char* text : {m.system, m.systemVersion, m.processor, m.adapters[0], m.adapters[1],
                      m.adapters[2], m.adapters[3], m.hostVersion}) {
     fill(text, sizeof m.system);
   }
   fill(m.hostPath, sizeof m.hostPath);
-  m.adapterCount = kalvor::MachineFacts::kMaxAdapters;
+  m.adapterCount = MachineFacts::kMaxAdapters;
   for (char* text : {f.around.opengl.renderer, f.around.opengl.vendor, f.around.opengl.version}) {
     fill(text, sizeof f.around.opengl.renderer);
   }
@@ -383,3 +376,4 @@ TEST(RunRecordTest, LongestTextsStillFitTheRecord) {
 }
 
 }  // namespace
+}  // namespace kalvor

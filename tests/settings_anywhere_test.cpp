@@ -19,9 +19,10 @@
 
 #include "bench/counts.h"
 #include "files/ini_file.h"
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
 // The most memory the process has held so far, in MiB.
@@ -89,3 +90,4 @@ TEST(SettingsAnywhereTest, FileOfAHundredMegabytesIsReadOnlyUpToTheLimit) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "text/cp1251.h"
 #include "support/cp1251_text.h"
+#include "text/cp1251.h"
 
+namespace kalvor {
 namespace {
 
 TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
@@ -44,5 +45,5 @@ TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
 
 TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) { EXPECT_EQ(texts::kAssemblyOpen[0], 'C'); }
 
-
 }  // namespace
+}  // namespace kalvor
