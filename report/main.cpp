@@ -10,13 +10,17 @@
 #include "kalvor_version.h"
 #include "report/analysis.h"
 #include "report/display_text.h"
-#include "text/utf8.h"
+#include "report/excel_style.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
 #include "report/page_reports.h"
+#include "report/run_records_input.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
+#include "text/utf8.h"
+
+using namespace kalvor;
 
 namespace {
 
@@ -25,8 +29,13 @@ const char kDescription[] =
     "run and each series: open, zoom, rotation of the edges, display-mode switch (the first\n"
     "render measurement), regenerations (the others) and rotation of the shaded model.\n"
     "With several logs it compares each label against the baseline (the first, or\n"
-    "--baseline): the ratio of medians with its 95 % bootstrap interval, a two-sided\n"
-    "Mann-Whitney U p-value, a verdict line, and the geometric mean of the ratios.\n"
+    "--baseline) with the run as the unit: a run's value of a series is the median\n"
+    "of its measurements; Welch's t test on the logs of the run values gives the\n"
+    "ratio of geometric means, its 95 % interval and p, and a difference is\n"
+    "declared exactly when the interval excludes 1. The headline is the overall\n"
+    "figure, each run's mean log over the series, tested the same way; the\n"
+    "per-series lines are secondary, with Bonferroni's simultaneous intervals\n"
+    "(each at 1 - 0.05/k for k series).\n"
     "\n"
     "Which measurements enter the tests: those of complete, undamaged runs only (a run\n"
     "whose summary does not hold what it announces, or whose records are mixed with\n"
@@ -36,7 +45,9 @@ const char kDescription[] =
     "Measurements outside Tukey's fences are flagged and kept.\n"
     "\n"
     "Logs keep their command-line order. --csv FILE writes FILE (one row per measurement),\n"
-    "FILE-runs and FILE-comparison; it needs a file name, not -. Outputs are checked\n"
+    "FILE-runs and FILE-comparison; it needs a file name, not -. --excel FILE.csv\n"
+    "writes the comparisons and runs for a spreadsheet in the locale's list separator\n"
+    "and decimal symbol, with a byte-order mark. Outputs are checked\n"
     "against each other and against the logs before anything is written. The logs are\n"
     "only read. Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.";
 
@@ -112,7 +123,7 @@ bool WriteOutput(const std::string& path, const std::function<void(std::ostream&
 int main(int argc, char** argv) {
   CLI::App app{kDescription, "kalvor-report"};
   std::vector<std::string> files, labelled;
-  std::string baseline, csv, json, markdown, html, plot;
+  std::string baseline, csv, excel, json, markdown, html, plot;
   bool version = false;
   CLI::Option* filesOption =
       app.add_option("files", files, "Kalvor.log files, each labelled by its path");
@@ -125,6 +136,10 @@ int main(int argc, char** argv) {
   app.add_option("--csv", csv,
                  "write measurements to FILE, runs to FILE-runs, comparisons to FILE-comparison")
       ->type_name("FILE");
+  app.add_option("--excel", excel,
+                 "write comparisons and runs for a spreadsheet: UTF-8 with a byte-order mark, "
+                 "the locale's list separator and decimal symbol")
+      ->type_name("FILE.csv");
   app.add_option("--json", json,
                  "write everything, raw measurements included, as JSON (- for stdout)")
       ->type_name("FILE");
@@ -183,6 +198,7 @@ int main(int argc, char** argv) {
     outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs")});
     outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison")});
   }
+  if (!excel.empty()) outputs.push_back({"--excel", excel});
   if (!json.empty()) outputs.push_back({"--json", json});
   if (!markdown.empty()) outputs.push_back({"--markdown", markdown});
   if (!html.empty()) outputs.push_back({"--html", html});
@@ -198,8 +214,14 @@ int main(int argc, char** argv) {
     read = ReadInput(inputs[i].first, inputs[i].second, &logs[i]) && read;
   }
   if (!read) return 1;
+  // The run record beside each log says what its runs measured.
+  for (LabelledLog& log : logs) {
+    for (const std::string& warning : ReadRunRecords(&log)) Message(0, warning);
+  }
+  const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
-  const Analysis analysis = Analyse(logs, base);
+  Analysis analysis = Analyse(logs, base);
+  analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   if (outputs.empty()) {
     WriteTextReport(std::cout, logs, analysis);
     return std::cout ? 0 : 1;
@@ -215,6 +237,9 @@ int main(int argc, char** argv) {
     write(DerivedPath(csv, "comparison"),
           [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); });
   }
+  write(excel, [&](std::ostream& out) {
+    WriteSpreadsheetCsv(out, logs, analysis, UserSpreadsheetStyle());
+  });
   write(json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
   write(markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   write(html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });

@@ -5,6 +5,8 @@
 
 #include "report/line_reader.h"
 
+namespace kalvor {
+
 namespace {
 
 using nlohmann::json;
@@ -27,7 +29,7 @@ const json& Member(const json& object, const char* key) {
 }
 
 // "2011-06-09T14:30:35.120", as the record writes it.
-std::optional<LocalTime> ParseIso(const std::string& text) {
+std::optional<LogTime> ParseIso(const std::string& text) {
   int year, month, day, hour, minute, second, millisecond;
   char end;
   if (text.size() != 23 || std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%3d%c", &year, &month,
@@ -37,7 +39,7 @@ std::optional<LocalTime> ParseIso(const std::string& text) {
   if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) {
     return std::nullopt;
   }
-  LocalTime time;
+  LogTime time;
   time.year = static_cast<std::int16_t>(year);
   time.month = static_cast<std::int8_t>(month);
   time.day = static_cast<std::int8_t>(day);
@@ -60,7 +62,7 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
   if (record.is_discarded() || !record.is_object()) return std::nullopt;
   RunContext context;
   context.kalvor = Text(record, "kalvor");
-  const std::optional<LocalTime> start = ParseIso(Text(Member(record, "start"), "iso"));
+  const std::optional<LogTime> start = ParseIso(Text(Member(record, "start"), "iso"));
   if (context.kalvor.empty() || !start) return std::nullopt;
   context.start = *start;
   context.end = ParseIso(Text(Member(record, "end"), "iso"));
@@ -170,3 +172,5 @@ std::optional<std::string> FailureReason(const RunContext& context) {
   if (reason.empty()) return std::nullopt;
   return reason;
 }
+
+}  // namespace kalvor

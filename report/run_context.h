@@ -10,6 +10,8 @@
 
 #include "report/log_model.h"
 
+namespace kalvor {
+
 // A timed host call that returned a failure code, and how many times.
 struct FailedCall {
   std::string call;
@@ -19,11 +21,11 @@ struct FailedCall {
 
 // One run's record. Texts are UTF-8 and empty where the record has none.
 struct RunContext {
-  std::int64_t line = 0;         // 1-based line in its file
-  std::string kalvor;            // the plug-in's version
-  LocalTime start;               // the run's first timestamp
-  std::optional<LocalTime> end;  // its last one
-  std::string model;             // the chosen file's name
+  std::int64_t line = 0;       // 1-based line in its file
+  std::string kalvor;          // the plug-in's version
+  LogTime start;               // the run's first timestamp
+  std::optional<LogTime> end;  // its last one
+  std::string model;           // the chosen file's name
   std::optional<std::int64_t> modelSize;
   std::string modelModified;              // ISO 8601, UTC
   std::optional<std::int64_t> counts[3];  // as run, by LogSeries
@@ -61,3 +63,5 @@ RunContexts ReadRunContexts(std::istream& in);
 // Why a run counts as failed, or nothing for a run that did what it
 // should: timed host calls failed, or the log did not take every byte.
 std::optional<std::string> FailureReason(const RunContext& context);
+
+}  // namespace kalvor

@@ -4,9 +4,11 @@
 #include <map>
 #include <tuple>
 
+namespace kalvor {
+
 namespace {
 
-auto StartKey(const LocalTime& t) {
+auto StartKey(const LogTime& t) {
   return std::make_tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond);
 }
 
@@ -29,10 +31,7 @@ std::string Adapters(const RunContext& context) {
 }
 
 std::string Renderer(const RunContext& context) {
-  if (context.renderer.empty()) return "no OpenGL context";
-  std::string text = context.renderer;
-  if (!context.glVersion.empty()) text += ", OpenGL " + context.glVersion;
-  return text;
+  return context.renderer.empty() ? "no OpenGL context" : context.renderer;
 }
 
 }  // namespace
@@ -41,11 +40,11 @@ JoinedRuns JoinRuns(const ParsedLog& log, const RunContexts& contexts) {
   JoinedRuns joined;
   joined.contextOfRun.assign(log.runs.size(), nullptr);
   // Runs by their start, each list in log order.
-  std::map<decltype(StartKey(LocalTime())), std::vector<std::size_t>> runsByStart;
+  std::map<decltype(StartKey(LogTime())), std::vector<std::size_t>> runsByStart;
   for (std::size_t i = 0; i < log.runs.size(); ++i) {
     if (log.runs[i].start) runsByStart[StartKey(*log.runs[i].start)].push_back(i);
   }
-  std::map<decltype(StartKey(LocalTime())), std::size_t> taken;
+  std::map<decltype(StartKey(LogTime())), std::size_t> taken;
   for (const RunContext& context : contexts.runs) {
     const auto key = StartKey(context.start);
     const auto runs = runsByStart.find(key);
@@ -76,6 +75,7 @@ std::vector<MeasuredRow> MeasuredTable(const std::vector<const RunContext*>& run
       {"processor", [](const RunContext& c) { return c.processor; }},
       {"adapter", Adapters},
       {"OpenGL renderer", Renderer},
+      {"OpenGL version", [](const RunContext& c) { return c.glVersion; }},
       {"Kalvor version", [](const RunContext& c) { return c.kalvor; }},
       {"counts", Counts},
   };
@@ -94,3 +94,5 @@ std::vector<MeasuredRow> MeasuredTable(const std::vector<const RunContext*>& run
   }
   return rows;
 }
+
+}  // namespace kalvor

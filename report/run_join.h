@@ -8,6 +8,8 @@
 #include "report/log_model.h"
 #include "report/run_context.h"
 
+namespace kalvor {
+
 struct JoinedRuns {
   // By index of the log's runs: its record, or null for a run without one.
   std::vector<const RunContext*> contextOfRun;
@@ -35,5 +37,7 @@ struct MeasuredRow {
   std::string value;
 };
 // The rows, in this order: model, host, system, processor, adapter, OpenGL
-// renderer, Kalvor version, counts.
+// renderer and version, Kalvor version, counts.
 std::vector<MeasuredRow> MeasuredTable(const std::vector<const RunContext*>& runs);
+
+}  // namespace kalvor

@@ -10,6 +10,8 @@
 #include "report/stats/descriptive.h"
 #include "text/utf8.h"
 
+namespace kalvor {
+
 using namespace kalvor::stats;
 
 namespace {
@@ -43,7 +45,7 @@ std::string Shortened(const std::string& text, size_t count) {
 
 // Any bytes as shortened XML text.
 std::string Shown(const std::string& bytes, size_t count = kShownCharacters) {
-  return XmlText(Shortened(kalvor::DecodeUtf8OrCp1251(bytes), count));
+  return XmlText(Shortened(DecodeUtf8OrCp1251(bytes), count));
 }
 
 // One label's values of a panel that can be drawn, with the run of each.
@@ -328,3 +330,5 @@ std::string CChartWriter::Element() const {
 std::string CChartWriter::Document() const {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Element();
 }
+
+}  // namespace kalvor

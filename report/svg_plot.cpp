@@ -4,6 +4,8 @@
 
 #include "report/svg_chart.h"
 
+namespace kalvor {
+
 namespace {
 
 bool IsRotation(Series series) {
@@ -56,3 +58,5 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
 std::string SvgPlot(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Document(); }
 
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Element(); }
+
+}  // namespace kalvor

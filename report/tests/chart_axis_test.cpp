@@ -37,8 +37,7 @@ TEST(ChartAxisTest, TicksAtOneTwoFiveCoverTheValues) {
       EXPECT_LE(axis.low, minimum);
       EXPECT_GE(axis.high, minimum + span);
       // The slack keeps a power of ten that the library rounds low from reading as 10.
-      const double mantissa =
-          axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
+      const double mantissa = axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
       EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
                   std::abs(mantissa - 5) < 1e-9)
           << axis.step;

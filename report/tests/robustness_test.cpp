@@ -13,6 +13,8 @@
 #include "report/text_report.h"
 #include "sample_logs.h"
 
+using namespace kalvor;
+
 namespace {
 
 void ReadAndReport(const std::string& bytes) {

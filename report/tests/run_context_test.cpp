@@ -13,6 +13,7 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
 // A record as the plug-in wrote it in a run of the real host.
@@ -158,6 +159,7 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
   ASSERT_EQ(contexts.runs.size(), 3u);
   contexts.runs[2].model = "/work/sample/linkage.stp";
   contexts.runs[2].renderer.clear();
+  contexts.runs[2].glVersion.clear();
   contexts.runs[1].processor.clear();
   const std::vector<MeasuredRow> rows =
       MeasuredTable({&contexts.runs[0], nullptr, &contexts.runs[1], &contexts.runs[2]});
@@ -167,9 +169,8 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
       {"system", "Debian GNU/Linux 12 (bookworm), Linux 6.18.44 x86_64"},
       {"processor", "AMD EPYC, 15 logical processors; unknown"},
       {"adapter", "unknown"},
-      {"OpenGL renderer",
-       "llvmpipe (LLVM 15.0.6, 256 bits), OpenGL 4.5 (Compatibility Profile) Mesa 22.3.6; no "
-       "OpenGL context"},
+      {"OpenGL renderer", "llvmpipe (LLVM 15.0.6, 256 bits); no OpenGL context"},
+      {"OpenGL version", "4.5 (Compatibility Profile) Mesa 22.3.6; unknown"},
       {"Kalvor version", "1.0.0"},
       {"counts", "RotateEdge=2 Render=2 RotateSolid=2 (Kalvor.ini)"},
   };
@@ -247,3 +248,4 @@ TEST_F(RunJoinRunTest, RecordOfARunTheLogLacksIsLeftUnmatched) {
 }
 
 }  // namespace
+}  // namespace kalvor
