@@ -335,7 +335,8 @@ bool DisplayAdapter(int n, char* out, size_t size) {
 
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
-  char text[16384];
+  // The first lines say what is read here: the name, the first processor.
+  char text[4096];
   ReadSmallFile("/etc/os-release", text, sizeof text);
   LineValue(text, "PRETTY_NAME", '=', facts->system, sizeof facts->system);
   utsname names;
