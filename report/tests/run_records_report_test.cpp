@@ -77,7 +77,11 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
 
   const std::string text = Written(WriteTextReport, logs, analysis);
   EXPECT_NE(text.find("What was measured, from the run records:"), std::string::npos) << text;
-  EXPECT_NE(text.find("  model           " + m_dir.File("linkage.stp")), std::string::npos) << text;
+  // A long folder is shortened in the middle to fit the terminal; the name stays.
+  const size_t model = text.find("  model           ");
+  ASSERT_NE(model, std::string::npos) << text;
+  EXPECT_NE(text.find("gearbox.stp\n", model), std::string::npos) << text;
+  EXPECT_NE(text.find("linkage.stp\n", model), std::string::npos) << text;
   EXPECT_NE(text.find("  run 2 (line "), std::string::npos) << text;
   EXPECT_NE(text.find(") failed: host calls failed: UF_PART_open returned 5"), std::string::npos)
       << text;
@@ -93,7 +97,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   for (const auto write : {WriteMarkdownReport, WriteHtmlReport}) {
     const std::string page = Written(write, logs, analysis);
     EXPECT_NE(page.find("OpenGL renderer"), std::string::npos);
-    EXPECT_NE(page.find(m_dir.File("linkage.stp")), std::string::npos);
+    EXPECT_NE(page.find("linkage.stp"), std::string::npos);
     // The failed run's reason, in words that no page escapes.
     EXPECT_NE(page.find("failed: host calls failed: UF"), std::string::npos) << page;
     EXPECT_NE(page.find("returned 5 (2 calls)"), std::string::npos) << page;
