@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace kalvor::stats;
+
 namespace {
 
 SeriesSummary Summarize(const LabelledLog& log, Series series) {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "report/report_data.h"
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 #include "report/verdict.h"
 
 struct SeriesSummary {
-  SeriesStatistics figures;  // of the test measurements
-  std::optional<Quartiles> quartiles;
+  kalvor::stats::SeriesStatistics figures;  // of the test measurements
+  std::optional<kalvor::stats::Quartiles> quartiles;
   std::optional<double> warmUpMedian;  // of the runs' warm-ups, when the series has them
   int warmUps = 0;
   // The test measurements outside Tukey's fences, and the range of those

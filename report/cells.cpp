@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
+
+using namespace kalvor::stats;
 
 std::string SecondsCell(const std::optional<double>& value) {
   if (!value) return "-";

@@ -1,5 +1,7 @@
 #include "report/report_data.h"
 
+using namespace kalvor::stats;
+
 namespace {
 
 std::optional<double> Ratio(const std::optional<double>& value, const std::optional<double>& base) {

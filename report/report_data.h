@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "report/log_model.h"
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 
 struct LabelledLog {
   std::string label;
@@ -47,7 +47,7 @@ std::vector<double> WarmUpSample(const LabelledLog& log, Series series);
 
 // The figures of one row: a run, or all compared runs of a label pooled.
 struct RowFigures {
-  SeriesStatistics series[kSeriesCount];  // by Series
+  kalvor::stats::SeriesStatistics series[kSeriesCount];  // by Series
 };
 RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run);
 RowFigures FiguresOfLabel(const LabelledLog& log);
@@ -60,4 +60,4 @@ struct RatioFigures {
 RatioFigures Ratios(const RowFigures& row, const RowFigures& base);
 
 // The six figures of a series in the order of the tables.
-std::vector<std::optional<double>> SeriesColumns(const SeriesStatistics& figures);
+std::vector<std::optional<double>> SeriesColumns(const kalvor::stats::SeriesStatistics& figures);

@@ -7,8 +7,10 @@
 
 #include "report/chart_axis.h"
 #include "report/display_text.h"
+#include "report/stats/descriptive.h"
 #include "text/utf8.h"
-#include "report/statistics.h"
+
+using namespace kalvor::stats;
 
 namespace {
 
@@ -170,8 +172,8 @@ std::string Box(const PanelFrame& frame, std::vector<double> values, size_t runC
   std::sort(values.begin(), values.end());
   const double q1 = SortedQuantile(values, 0.25), median = SortedQuantile(values, 0.5),
                q3 = SortedQuantile(values, 0.75);
-  const double reach = 1.5 * (q3 - q1);
-  const auto inside = [&](double value) { return value >= q1 - reach && value <= q3 + reach; };
+  const TukeyFences fences = FencesOf({q1, median, q3});
+  const auto inside = [&](double value) { return !fences.Outside(value); };
   const double low = *std::find_if(values.begin(), values.end(), inside);
   const double high = *std::find_if(values.rbegin(), values.rend(), inside);
   const size_t outliers =

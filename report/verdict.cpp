@@ -4,9 +4,11 @@
 
 #include <cmath>
 
-namespace {
+#include "report/stats/constants.h"
 
-const double kZ95 = 1.959963984540054;
+using namespace kalvor::stats;
+
+namespace {
 
 bool ExcludesOne(double low, double high) { return low > 1.0 || high < 1.0; }
 
@@ -41,14 +43,14 @@ std::optional<CompositeRatio> Composite(const std::vector<Comparison>& compariso
   double logSum = 0.0, squares = 0.0;
   for (const Comparison& comparison : comparisons) {
     logSum += std::log(comparison.ratio.ratio);
-    const double error =
-        (std::log(comparison.ratio.high) - std::log(comparison.ratio.low)) / (2 * kZ95);
+    const double error = (std::log(comparison.ratio.high) - std::log(comparison.ratio.low)) /
+                         (2 * kNormalQuantile975);
     squares += error * error;
   }
   const double k = double(comparisons.size());
   const double center = logSum / k, error = std::sqrt(squares) / k;
-  return CompositeRatio{std::exp(center), std::exp(center - kZ95 * error),
-                        std::exp(center + kZ95 * error), int(comparisons.size())};
+  return CompositeRatio{std::exp(center), std::exp(center - kNormalQuantile975 * error),
+                        std::exp(center + kNormalQuantile975 * error), int(comparisons.size())};
 }
 
 std::string FormatPValue(double p) {

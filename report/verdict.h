@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "report/mann_whitney.h"
-#include "report/median_ratio.h"
+#include "report/stats/constants.h"
+#include "report/stats/mann_whitney.h"
+#include "report/stats/median_ratio.h"
 
-const double kSignificanceLevel = 0.05;
+const double kSignificanceLevel = kalvor::stats::kAlpha;
 
 struct Comparison {
-  RatioInterval ratio;  // candidate / baseline, of the medians
-  UTestResult test;
+  kalvor::stats::RatioInterval ratio;  // candidate / baseline, of the medians
+  kalvor::stats::UTestResult test;
   // p below the level and an interval that excludes 1: both must agree.
   bool significant;
 };

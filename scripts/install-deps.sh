@@ -12,7 +12,8 @@ for part in "$@"; do
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
                      xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
-    report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev chromium zlib1g-dev time) ;;
+    report) packages+=(libfmt-dev nlohmann-json3-dev libboost-math-dev libtinyxml2-dev chromium
+                           zlib1g-dev time) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done

@@ -5,8 +5,10 @@
 #include "report/analysis.h"
 #include "report/log_parser.h"
 #include "report/report_data.h"
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 #include "sample_logs.h"
+
+using namespace kalvor::stats;
 
 namespace {
 

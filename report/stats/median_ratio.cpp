@@ -1,4 +1,4 @@
-#include "report/median_ratio.h"
+#include "report/stats/median_ratio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,14 @@
 #include <limits>
 #include <random>
 
-#include "report/statistics.h"
+#include "report/stats/constants.h"
+#include "report/stats/descriptive.h"
 
+namespace kalvor::stats {
 namespace {
 
 const int kResamples = 2000;
 const std::uint64_t kSeed = 0x4B616C766F72ULL;
-const double kZ95 = 1.959963984540054;  // the standard normal's 0.975 quantile
 
 // A uniform index in [0, n), n > 0, by rejection: the engine's output
 // sequence is fixed by the standard, unlike the std distributions.
@@ -54,10 +55,10 @@ RatioInterval Bootstrap(const std::vector<double>& baseline, const std::vector<d
 double RelativeMedianError(std::vector<double> sample, double median) {
   std::sort(sample.begin(), sample.end());
   const double n = double(sample.size());
-  const double reach = kZ95 * std::sqrt(n) / 2;
+  const double reach = kNormalQuantile975 * std::sqrt(n) / 2;
   const size_t low = static_cast<size_t>(std::max(0.0, std::floor(n / 2 - reach)));
   const size_t high = static_cast<size_t>(std::min(n - 1, std::ceil(n / 2 + reach)));
-  return (sample[high] - sample[low]) / (2 * kZ95) / median;
+  return (sample[high] - sample[low]) / (2 * kNormalQuantile975) / median;
 }
 
 }  // namespace
@@ -78,5 +79,8 @@ std::optional<RatioInterval> MedianRatio(const std::vector<double>& baseline,
   }
   const double error =
       std::hypot(RelativeMedianError(baseline, base), RelativeMedianError(candidate, value));
-  return RatioInterval{ratio, ratio * std::exp(-kZ95 * error), ratio * std::exp(kZ95 * error)};
+  return RatioInterval{ratio, ratio * std::exp(-kNormalQuantile975 * error),
+                       ratio * std::exp(kNormalQuantile975 * error)};
 }
+
+}  // namespace kalvor::stats

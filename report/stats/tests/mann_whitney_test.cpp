@@ -2,13 +2,15 @@
 // scipy.stats.mannwhitneyu(x, y, method=...) gives U of x and the
 // two-sided p-value; its asymptotic method corrects for ties and, by
 // default, for continuity, as ours does.
-#include "report/mann_whitney.h"
+#include "report/stats/mann_whitney.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "spread_values.h"
+
+using namespace kalvor::stats;
 
 namespace {
 

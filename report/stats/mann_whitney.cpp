@@ -1,9 +1,10 @@
-#include "report/mann_whitney.h"
+#include "report/stats/mann_whitney.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
+namespace kalvor::stats {
 namespace {
 
 const double kExactLimit = 2500;  // n1 * n2; the exact tail costs up to (n1 n2)^2 / 2 steps
@@ -89,3 +90,5 @@ double SmallestExactPValue(int n1, int n2) {
   for (int i = 1; i <= std::min(n1, n2); ++i) combinations *= double(std::max(n1, n2) + i) / i;
   return std::min(1.0, 2.0 / combinations);
 }
+
+}  // namespace kalvor::stats

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace kalvor::stats {
+
 struct RatioInterval {
   double ratio;  // median(candidate) / median(baseline)
   double low;    // 95 % confidence interval of the ratio
@@ -25,3 +27,5 @@ const size_t kBootstrapLimit = 20000;
 // that resample's ratio infinite, which can make the high end infinite.
 std::optional<RatioInterval> MedianRatio(const std::vector<double>& baseline,
                                          const std::vector<double>& candidate);
+
+}  // namespace kalvor::stats

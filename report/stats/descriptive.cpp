@@ -1,8 +1,12 @@
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "report/stats/constants.h"
+
+namespace kalvor::stats {
 
 SeriesStatistics Describe(const std::vector<double>& times) {
   SeriesStatistics figures;
@@ -45,15 +49,19 @@ Quartiles QuartilesOf(std::vector<double> values) {
   return {SortedQuantile(values, 0.25), SortedQuantile(values, 0.5), SortedQuantile(values, 0.75)};
 }
 
+TukeyFences FencesOf(const Quartiles& quartiles) {
+  const double reach = kTukeyReach * (quartiles.upper - quartiles.lower);
+  return {quartiles.lower - reach, quartiles.upper + reach};
+}
+
 std::vector<size_t> TukeyOutliers(const std::vector<double>& values) {
   std::vector<size_t> outliers;
   if (values.size() < 4) return outliers;
-  const Quartiles quartiles = QuartilesOf(values);
-  const double reach = 1.5 * (quartiles.upper - quartiles.lower);
+  const TukeyFences fences = FencesOf(QuartilesOf(values));
   for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i] < quartiles.lower - reach || values[i] > quartiles.upper + reach) {
-      outliers.push_back(i);
-    }
+    if (fences.Outside(values[i])) outliers.push_back(i);
   }
   return outliers;
 }
+
+}  // namespace kalvor::stats

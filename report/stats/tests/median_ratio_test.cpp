@@ -1,10 +1,12 @@
-#include "report/median_ratio.h"
+#include "report/stats/median_ratio.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "spread_values.h"
+
+using namespace kalvor::stats;
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+namespace kalvor::stats {
+
 struct UTestResult {
   double u;       // U of the first sample: pairs (a, b) with a > b, ties counting one half
   double pValue;  // two-sided, in [0, 1]
@@ -20,3 +22,5 @@ std::optional<UTestResult> MannWhitneyU(const std::vector<double>& first,
 // The smallest two-sided p-value the exact test can give for samples of
 // n1 and n2 values: 2 / C(n1 + n2, n1), at most 1. With 3 and 3 it is 0.1.
 double SmallestExactPValue(int n1, int n2);
+
+}  // namespace kalvor::stats
