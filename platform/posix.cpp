@@ -215,9 +215,9 @@ void ShowMessage(const char* text, const char* caption) {
   // loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   char box[2048];
-  size_t length = kalvor::Cp1251ToUtf8(caption, box, sizeof box - 2);
+  size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += kalvor::EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
+  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
   std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
   length += sizeof kCloseHint - 1;
   WithSignalsHeld(kHoldBoth, [&] {

@@ -2,7 +2,7 @@
 # The plug-in's own cost: the stand-in host at zero duration runs the whole
 # benchmark with ITERATIONS a series, and the script prints microseconds per
 # iteration for the whole run and for the timed loops, and system calls per
-# 100-byte chunk of the log from strace -c. Given several builds it runs
+# 100-byte chunk of the log from strace. Given several builds it runs
 # them in turn (A B A B ...), so that they share the machine's state.
 #
 # Usage: scripts/bench-plugin-cost.sh [--runs N] [--iterations N]
@@ -38,9 +38,8 @@ fi
 for value in "$runs" "$iterations" "$strace_iterations"; do
   [[ "$value" =~ ^[1-9][0-9]*$ ]] || { echo "bench-plugin-cost: not a count: $value" >&2; exit 2; }
 done
-command -v strace >/dev/null || { echo "bench-plugin-cost: strace is missing" >&2; exit 1; }
-
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" bench
 work=$(mktemp -d)
 export KALVOR_WINEPREFIX=$work/wineprefix WINEPREFIX=$work/wineprefix
 cleanup() {
@@ -120,19 +119,23 @@ startup_ns() {
 
 # System calls of a run with $2 iterations a series under the file-size
 # limit $3: prints "calls log_writes log_bytes". The log's writes are those
-# of the process and descriptor of the first 100-byte write.
+# of the thread and descriptor with the most 100-byte writes; calls are that
+# thread's, from its first write of the log to its last (under Wine other
+# threads keep the emulator running meanwhile).
 counted_run() {
   local build=$1 count=$2 limit=$3 dir
   dir=$(fresh_folder "$count")
   host_run "$build" "$dir" "$work/part.prt" \
     sh -c 'ulimit -f "$0" && exec "$@"' "$limit" strace -f -C -o "$dir/trace"
-  awk -v size="$(stat -c %s "$dir/Kalvor.log")" '
-    $NF == "total" && $1 ~ /^[0-9.]+$/ { calls = $4 }
-    !fd && /write\([0-9]+, .*, 100\) += 100$/ {
-      pid = $1; fd = $2; sub(/^write\(/, "", fd); sub(/,$/, "", fd)
-    }
-    fd && $1 == pid && index($2, "write(" fd ",") == 1 { ++writes }
-    END { print calls, writes + 0, size }' "$dir/trace"
+  local writer
+  writer=$(awk '/ write\([0-9]+, .*, 100\) += 100$/ { n[$1 " " $2]++ }
+    END { for (w in n) if (n[w] > most) { most = n[w]; best = w } print best }' "$dir/trace")
+  awk -v writer="$writer" -v size="$(stat -c %s "$dir/Kalvor.log")" '
+    BEGIN { split(writer, w, " ") }
+    $1 != w[1] || $2 ~ /^<\.\.\./ || $2 ~ /^(\+\+\+|---)/ { next }
+    { ++line }
+    $2 == w[2] { if (!first) first = line; last = line; ++writes }
+    END { print (writes ? last - first + 1 : 0), writes + 0, size }' "$dir/trace"
   rm -rf "$dir"
 }
 
@@ -166,7 +169,8 @@ for ((run = 1; run <= runs; ++run)); do
 done
 
 echo "Plug-in cost, $iterations iterations a series, $runs runs each (median [min–max]);"
-echo "system calls per chunk from strace -c over runs of $strace_iterations and $((2 * strace_iterations))."
+echo "system calls per chunk: the writing thread's under strace, from runs of $strace_iterations and"
+echo "$((2 * strace_iterations)) a series (the difference of their calls over that of their writes)."
 echo
 echo "| build | whole run µs/iteration | timed loops µs/iteration | calls/chunk, no size limit | calls/chunk, ulimit -f | writes = ⌈size/100⌉ |"
 echo "|---|---|---|---|---|---|"

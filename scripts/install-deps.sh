@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux|win32|occt|report]...
+# Usage: scripts/install-deps.sh [linux|win32|occt|report|bench]...
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev)
@@ -14,6 +14,7 @@ for part in "$@"; do
                      xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
     report) packages+=(libfmt-dev nlohmann-json3-dev libboost-math-dev libtinyxml2-dev chromium
                            zlib1g-dev time) ;;
+    bench) packages+=(strace) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done
