@@ -10,7 +10,7 @@ namespace kalvor {
 
 namespace {
 
-constexpr auto kTimestampFormat = kalvor::ToCp1251Literal(kalvor::log_texts::kTimestamp);
+constexpr auto kTimestampFormat = ToCp1251Literal(log_texts::kTimestamp);
 static_assert(kTimestampFormat.valid);
 
 }  // namespace

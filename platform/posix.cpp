@@ -223,13 +223,12 @@ void ShowMessage(const char* text, const char* note, const char* caption) {
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   const size_t kNoteRoom = 512;
   char box[2048];
-  size_t length = kalvor::Cp1251ToUtf8(caption, box, sizeof box - 2);
+  size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += kalvor::EscapeControls(text, box + length,
-                                   sizeof box - length - sizeof kCloseHint - kNoteRoom);
+  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint - kNoteRoom);
   if (note != nullptr) {
     box[length++] = '\n';
-    length += kalvor::Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
+    length += Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
   }
   std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
   length += sizeof kCloseHint - 1;
