@@ -57,7 +57,10 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
   if (const auto drift = stats::DriftOf(values)) {
-    summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100, drift->trend};
+    // Six series are looked at a label: each at kAlpha / 6, so that chance
+    // alone rarely warns of a drift.
+    summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
+                                 drift->p < stats::kAlpha / kSeriesCount};
   }
   return summary;
 }
@@ -104,9 +107,6 @@ void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjuste
   e.p = adjusted ? test->adjustedP : test->p;
   e.significant = test->different;
   e.resolvablePercent = test->resolvable * 100;
-  // Below this sd of logs the runs agree to rounding: no spread to reckon
-  // with, and the power calculation would overflow.
-  if (test->pooledSd < 1e-6) return;
   if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kSmallDifference)) {
     e.runsFor5 = *runs;
   }
@@ -218,9 +218,7 @@ void LabelNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
             "run values do not change)",
             name, summary.outliers, summary.figures.count, SeriesTitle(series)));
       }
-      // Six series are looked at a label: each at kAlpha / 6, so that chance
-      // alone rarely warns of a drift.
-      if (summary.drift && summary.drift->p < stats::kAlpha / kSeriesCount) {
+      if (summary.drift && summary.drift->trend) {
         analysis->notes.push_back(fmt::format(
             "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "
             "(Spearman's rho {:.2f}, p = {:.2g}); interleave the configurations' runs (A, B, A, "

@@ -24,7 +24,7 @@ struct DriftFigures {
   double rho = 0.0;      // Spearman's rank correlation of run values with run order
   double p = 1.0;        // its two-sided p
   double percent = 0.0;  // the change from the first run to the last, as % (fitted)
-  bool trend = false;    // p below the level
+  bool trend = false;    // p below the level over the six series (0.05 / 6): warned of
 };
 
 struct SeriesSummary {

@@ -3,7 +3,7 @@
 # Usage: scripts/install-deps.sh [linux|win32|occt|report|bench]...
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev)
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev help2man man-db)
 foreign=false
 wanted_locales=()
 for part in "$@"; do
@@ -14,7 +14,7 @@ for part in "$@"; do
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
                      xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
     report) packages+=(libfmt-dev nlohmann-json3-dev libboost-math-dev libtinyxml2-dev chromium
-                           zlib1g-dev time)
+                       zlib1g-dev time jq)
             # A decimal comma and a decimal point, for the spreadsheet output's test.
             wanted_locales+=(ru_RU.UTF-8 en_US.UTF-8) ;;
     bench) packages+=(strace) ;;
