@@ -14,16 +14,22 @@ SeriesStatistics Describe(const std::vector<double>& times) {
   if (times.empty()) return figures;
   const auto [minimum, maximum] = std::minmax_element(times.begin(), times.end());
   const size_t n = times.size();
-  const double mean = std::accumulate(times.begin(), times.end(), 0.0) / n;
+  // Sums of values scaled by the largest magnitude, so that figures near the
+  // edge of the double range stay finite.
+  const double scale = std::max(std::fabs(*minimum), std::fabs(*maximum));
+  const double unit = scale > 0 ? scale : 1.0;
+  double sum = 0.0;
+  for (double time : times) sum += time / unit;
+  const double mean = sum / n;
   figures.first = times.front();
-  figures.mean = mean;
+  figures.mean = mean * unit;
   figures.median = Median(times);
   figures.minimum = *minimum;
   figures.maximum = *maximum;
   if (n >= 2) {
     double squares = 0.0;
-    for (double time : times) squares += (time - mean) * (time - mean);
-    figures.deviation = std::sqrt(squares / (n - 1));
+    for (double time : times) squares += (time / unit - mean) * (time / unit - mean);
+    figures.deviation = std::sqrt(squares / (n - 1)) * unit;
   }
   return figures;
 }

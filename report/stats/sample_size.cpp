@@ -14,6 +14,9 @@ double Power(double logSd, double difference, int runs, double alpha) {
   const double critical = boost::math::quantile(central, 1 - alpha / 2);
   if (!(logSd > 0)) return 1.0;
   const double shift = std::log1p(difference) / (logSd * std::sqrt(2.0 / runs));
+  // Far past the critical value the power is 1 to double precision, and the
+  // noncentral t's series would count terms beyond any integer.
+  if (std::fabs(shift) - critical > 40) return 1.0;
   const boost::math::non_central_t_distribution<double, QuietPolicy> shifted(df, shift);
   // Both tails: a test can also come out on the wrong side.
   const double power = boost::math::cdf(boost::math::complement(shifted, critical)) +

@@ -16,6 +16,10 @@ TEST(PowerTest, MatchesTheNoncentralT) {
   EXPECT_NEAR(Power(0.10, 0.05, 20), 0.32445803646268023, 1e-9);
   EXPECT_NEAR(Power(0.13, 0.10, 10), 0.3419513529196348, 1e-9);
   EXPECT_EQ(Power(0.0, 0.05, 2), 1.0) << "without noise any difference shows";
+  for (double sd : {1e-5, 1e-7, 1e-12, 1e-300}) {
+    EXPECT_EQ(Power(sd, 0.05, 2), 1.0) << "almost no noise: sd " << sd;
+    EXPECT_EQ(RunsNeeded(sd, 0.05).value, std::optional<int>(2)) << "sd " << sd;
+  }
 }
 
 TEST(RunsNeededTest, MatchesAScipySearch) {
