@@ -5,6 +5,8 @@
 
 #include "files/ini_file.h"
 
+namespace kalvor {
+
 int ParseCount(const char* value) {
   const long long parsed = std::strtoll(value, nullptr, 10);
   if (parsed > INT_MAX) return INT_MAX;
@@ -12,8 +14,8 @@ int ParseCount(const char* value) {
   return static_cast<int>(parsed);
 }
 
-void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
-  if (!settings.Open("Kalvor.ini")) return;
+bool ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
+  if (!settings.Open("Kalvor.ini")) return false;
   struct Setting {
     const char* key;
     int* count;
@@ -28,4 +30,7 @@ void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
       *setting.count = ParseCount(value);
     }
   }
+  return true;
 }
+
+}  // namespace kalvor

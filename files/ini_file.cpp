@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace kalvor {
+
 void BuildSettingsPath(const char* directory, const char* name, char* path, size_t size) {
   const size_t length = std::strlen(directory);
   const size_t nameLength = std::strlen(name);
@@ -33,6 +35,11 @@ bool CIniFile::Open(const char* name) {
   CurrentDirectory(directory, needed);
   BuildSettingsPath(directory, name, m_path, sizeof m_path);
   delete[] directory;
+  // The directory's name may hold characters the platform's narrow text
+  // cannot: then the full path names no file, and the name relative to the
+  // current directory is the one that reaches it.
+  FileFacts facts;
+  if (!ReadFileFacts(m_path, &facts)) BuildSettingsPath("", name, m_path, sizeof m_path);
   m_opened = true;
   return true;
 }
@@ -41,3 +48,5 @@ bool CIniFile::GetString(const char* section, const char* key, char* out, int si
   if (!m_opened) return false;
   return ReadProfileString(m_path, section, key, out, size) != 0;
 }
+
+}  // namespace kalvor

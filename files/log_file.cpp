@@ -6,9 +6,11 @@
 #include "logformat/log_texts.h"
 #include "text/cp1251.h"
 
+namespace kalvor {
+
 namespace {
 
-constexpr auto kTimestampFormat = kalvor::ToCp1251Literal(kalvor::log_texts::kTimestamp);
+constexpr auto kTimestampFormat = ToCp1251Literal(log_texts::kTimestamp);
 static_assert(kTimestampFormat.valid);
 
 }  // namespace
@@ -24,7 +26,8 @@ CLogFile::CLogFile()
       m_capacity(100),
       m_file(kNoFile),
       m_buffer(new (std::nothrow) char[m_capacity]),
-      m_fileName("Kalvor.log") {}
+      m_fileName("Kalvor.log"),
+      m_account() {}
 
 CLogFile::~CLogFile() {
   CloseFileHandle(m_file);
@@ -32,15 +35,18 @@ CLogFile::~CLogFile() {
 }
 
 void CLogFile::Open() {
-  if (m_file != kNoFile) return;
-  m_file = OpenLogFile(m_fileName);
+  if (IsOpen(m_file)) return;
+  m_file = OpenLogFile(m_fileName, &m_account.failure);
+  m_account = {IsOpen(m_file), m_account.failure, 0, 0, 0, {}, {}};
   m_fill = 0;
   m_flushed = false;
 }
 
 void CLogFile::Write(const char* text) {
+  const int length = static_cast<int>(std::strlen(text));
+  m_account.given += 2 + length;
   Append("\r\n", 2);
-  Append(text, static_cast<int>(std::strlen(text)));
+  Append(text, length);
   m_flushed = m_fill == 0;
 }
 
@@ -56,10 +62,14 @@ void CLogFile::Append(const char* data, int size) {
     data += count;
     size -= count;
     if (m_fill == m_capacity) {
-      WriteFileBlock(m_file, m_buffer, m_capacity);
+      WriteBlock(m_capacity);
       m_fill = 0;
     }
   }
+}
+
+void CLogFile::WriteBlock(int size) {
+  m_account.accepted += WriteFileBlock(m_file, m_buffer, size);
 }
 
 void CLogFile::WriteTime() {
@@ -68,6 +78,8 @@ void CLogFile::WriteTime() {
   char text[kTimestampSize];
   FormatTimestamp(now, text);
   Write(text);
+  if (m_account.timestamps++ == 0) m_account.first = now;
+  m_account.last = now;
 }
 
 void CLogFile::WriteEvent(const char* text) {
@@ -75,12 +87,18 @@ void CLogFile::WriteEvent(const char* text) {
   Write(text);
 }
 
+void CLogFile::Flush() {
+  if (!IsOpen(m_file) || m_flushed) return;
+  WriteBlock(m_fill);
+  m_fill = 0;
+  m_flushed = true;
+}
+
 void CLogFile::Close() {
-  if (m_file == kNoFile) return;
-  if (!m_flushed) {
-    WriteFileBlock(m_file, m_buffer, m_fill);
-    m_flushed = true;
-  }
+  if (!IsOpen(m_file)) return;
+  Flush();
   CloseFileHandle(m_file);
   m_file = kNoFile;
 }
+
+}  // namespace kalvor

@@ -10,6 +10,8 @@ namespace kalvor {
 // is not well-formed (overlong forms, surrogates and anything above U+10FFFF
 // are not).
 size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint);
+// The same in text[0, size), without allocating.
+size_t Utf8SequenceAt(const char* text, size_t size, size_t at, char32_t* codePoint);
 
 // Whether bytes are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
@@ -20,6 +22,10 @@ inline bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x8
 // The number of characters (code points) of UTF-8 text; bytes that are not
 // well-formed count one each.
 size_t Utf8Length(const std::string& text);
+
+// Writes the UTF-8 form of the code point, 1 to 4 bytes, to out and returns
+// its length. Allocates nothing.
+size_t EncodeUtf8(char32_t codePoint, char* out);
 
 // Appends the UTF-8 form of the code point.
 void AppendUtf8(char32_t codePoint, std::string* out);
