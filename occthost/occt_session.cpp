@@ -99,7 +99,7 @@ long long ShapeTriangles(const TopoDS_Shape& shape) {
 }  // namespace
 
 COcctSession::COcctSession()
-    : m_windowBuffer(true), m_mode(kModeWireframe), m_instances(0), m_triangles(0), m_frames(0) {}
+    : m_mode(kModeWireframe), m_instances(0), m_triangles(0), m_frames(0) {}
 
 COcctSession::~COcctSession() { Terminate(); }
 
@@ -119,9 +119,9 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
       return false;
     }
     m_driver = new OpenGl_GraphicDriver(m_display);
-    // Without the window's own buffer every frame is drawn off screen and
-    // then copied, a cost that grows with the window, not with the model.
-    m_driver->ChangeOptions().useSystemBuffer = m_windowBuffer;
+    // The window's own buffer for whatever is drawn over the scene; the
+    // scene itself goes straight into the window (see the view below).
+    m_driver->ChangeOptions().useSystemBuffer = true;
     // The kernel's own request cannot ask GLX for 0; it is made below, and
     // the same value here keeps the kernel from asking again.
     m_driver->ChangeOptions().swapInterval = swapInterval;
@@ -137,10 +137,23 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
     Handle(Xw_Window) window = new Xw_Window(m_display, "Kalvor", 0, 0, width, height);
     m_view = m_viewer->CreateView();
     m_view->SetImmediateUpdate(false);
+    // Nothing is drawn over the scene between frames (no highlighting, no
+    // rubber band), so the scene needs no cached copy: it is drawn straight
+    // into the window's back buffer, not into an off-screen buffer copied to
+    // the window at every frame, a cost that grows with the window, not with
+    // the model.
+    m_view->View()->SetImmediateModeDrawToFront(false);
     m_view->SetWindow(window);
     window->Map();
     m_view->SetProj(V3d_XposYnegZpos);
     RenderFrame();
+    // Drawing straight into the window, the kernel never sets the window's
+    // sRGB conversion itself: frames would keep whatever state the last
+    // off-screen drawing (a snapshot) left, and before any, shade in the
+    // wrong colour space. It is set once, as the kernel sets it for a window
+    // that converts, so that the window shows what a snapshot shows.
+    const Handle(OpenGl_Context)& gl = m_driver->GetSharedContext(true);
+    if (!gl.IsNull()) gl->SetFrameBufferSRGB(false);
     ReadGraphics(window, swapInterval);
   } catch (const Standard_Failure& failure) {
     *error =

@@ -42,10 +42,6 @@ class COcctSession {
   bool Initialize(int width, int height, int swapInterval, std::string* error);
   void Terminate();
   bool IsReady() const { return !m_view.IsNull(); }
-  // Frames go straight into the window's buffer (true, the default) or
-  // into an off-screen buffer copied to the window each time; from the
-  // next Initialize on.
-  void SetWindowBuffer(bool direct) { m_windowBuffer = direct; }
   // Valid after a successful Initialize.
   const GraphicsInfo& Graphics() const { return m_graphics; }
 
@@ -92,7 +88,6 @@ class COcctSession {
   Handle(TDocStd_Document) m_document;
   AIS_ListOfInteractive m_shown;
   GraphicsInfo m_graphics;
-  bool m_windowBuffer;
   int m_mode;
   int m_instances;
   long long m_triangles;

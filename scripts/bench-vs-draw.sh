@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Frame times of the real host against the kernel's own harness (DRAW's
-# vfps), on the same models, modes and window, run in turn A B A B.
-# Prints host frame time / DRAW frame time per model and mode: the median
-# of the pairs with their minimum and maximum. Not part of the tests.
+# vfps), on the same models, modes and window, run in turn: host, DRAW at
+# its defaults, DRAW at its best (vcaps -winBuffer 1 -vsync 0) and the
+# floor, a bare clear-and-swap frame of the same size; then again, pair by
+# pair. Prints, per model and mode, the medians of the frame times and of
+# host / DRAW at its defaults and host / DRAW at its best, with their
+# minimum and maximum, and how far above the floor host and DRAW at its
+# best are. Not part of the tests.
 #
 # Usage: scripts/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
 #   --pairs N  pairs of runs per model (10)
 #   MODEL      STEP files (the bundled sample and Debian's linkrods.step
 #              and screw.step when none is named)
 # Needs a default build (scripts/run-sample.sh or cmake --build --preset
-# default); installs Debian's occt-draw, libocct-draw-dev and occt-misc
-# when they are missing. Without a display it starts a private X server.
+# default) and a C++ compiler for the floor; installs Debian's occt-draw,
+# libocct-draw-dev and occt-misc when they are missing. Without a display
+# it starts a private X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +25,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs="${2:?--pairs needs a count}"; shift 2 ;;
     --pairs=*) pairs="${1#--pairs=}"; shift ;;
-    -h | --help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-vs-draw: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) models+=("$1"); shift ;;
   esac
@@ -53,6 +58,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+floor=$work/clear-and-swap
+"${CXX:-c++}" -O2 -std=c++17 -o "$floor" scripts/clear-and-swap.cpp -lGL -lX11 ||
+  { echo "bench-vs-draw: cannot build the clear-and-swap frame (needs libgl-dev, libx11-dev)" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   xvfb=$!
@@ -77,15 +85,23 @@ run_host() {
     { echo "bench-vs-draw: no two rotations in the host's trace for $1" >&2; exit 1; }
 }
 
-# One DRAW run at its defaults: the same window, the document shown in the
-# default mode (wireframe), fit, zoom, 360 frames; then shaded, 360 frames.
-# vsetdispmode switches only objects without a mode of their own, so the
-# document is shown without -dispMode. Prints the two frame times in ms.
+# One DRAW run: the same window, the document shown in the default mode
+# (wireframe), fit, zoom, 360 frames; then shaded, 360 frames. With "best",
+# DRAW draws into the window's own buffer and does not wait for the display.
+# vcaps exists only once a view does, and a view keeps the off-screen
+# buffers of its first frame, so the view is made again after it. vsetdispmode
+# switches only objects without a mode of their own, so the document is
+# shown without -dispMode. Prints the two frame times in ms.
 run_draw() {
+  local caps=""
+  [ "$2" = best ] && caps="vcaps -winBuffer 1 -vsync 0
+vclose View1
+vinit View1 w=1024 h=768"
   cat >"$work/draw.tcl" <<EOF
 pload XDE VISUALIZATION
 ReadStep D {$1}
 vinit View1 w=1024 h=768
+$caps
 XDisplay D
 vfit
 vzoom 0.3
@@ -100,33 +116,54 @@ EOF
     "$work/draw.out" || { echo "bench-vs-draw: no two vfps figures from DRAW for $1" >&2; exit 1; }
 }
 
-# The median of the numbers on standard input, one a line.
-median() {
-  sort -g | awk '{ v[NR] = $1 } END { print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+# The floor: 360 frames that only clear the window and swap.
+run_floor() {
+  "$floor" --size=1024x768 --frames=360 ||
+    { echo "bench-vs-draw: the clear-and-swap frame failed" >&2; exit 1; }
 }
 
+# Column c of the pairs (1: host wireframe, 2: host shaded, 3 and 4: DRAW at
+# its defaults, 5 and 6: DRAW at its best, 7: the floor), or the ratio of
+# two columns, one pair a line.
+column() { awk -v c="$1" '{ print $c }' "$work/pairs"; }
+ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs"; }
+# The median, minimum and maximum of the numbers on standard input.
+spread() {
+  sort -g | awk '{ v[NR] = $1 }
+    END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2), v[1], v[NR] }'
+}
+median() { spread | awk '{ print $1 }'; }
+summary() { spread | awk '{ printf "%.2f [%.2f-%.2f]", $1, $2, $3 }'; }
+
 echo "host $host, DRAW $(command -v occt-draw), display $DISPLAY, $pairs pairs, 1024x768"
-printf '%-16s %-10s %8s %8s %6s  %s\n' model mode "host ms" "DRAW ms" ratio "[min-max]" >"$work/table"
+echo "load before: $(uptime)"
+{
+  printf '%-14s %-9s %7s %7s %7s %6s  %-18s  %-18s  %s\n' model mode "host" "DRAW" "best" \
+    "floor" "host/DRAW" "host/best" "above floor: host, best"
+  printf '%-14s %-9s %7s %7s %7s %6s  %-18s  %-18s  %s\n' "" "" "ms" "ms" "ms" "ms" \
+    "median [min-max]" "median [min-max]" "(x floor)"
+} >"$work/table"
 for model in "${models[@]}"; do
   : >"$work/pairs"
   for ((pair = 1; pair <= pairs; ++pair)); do
-    host_times=$(run_host "$model")
-    draw_times=$(run_draw "$model")
-    read -r host_wire host_shaded <<<"$host_times"
-    read -r draw_wire draw_shaded <<<"$draw_times"
-    echo "$host_wire $host_shaded $draw_wire $draw_shaded" >>"$work/pairs"
+    read -r host_wire host_shaded <<<"$(run_host "$model")"
+    read -r default_wire default_shaded <<<"$(run_draw "$model" default)"
+    read -r best_wire best_shaded <<<"$(run_draw "$model" best)"
+    floor_ms=$(run_floor)
+    echo "$host_wire $host_shaded $default_wire $default_shaded $best_wire $best_shaded $floor_ms" \
+      >>"$work/pairs"
     echo "  $(basename "$model") pair $pair: host $host_wire / $host_shaded ms," \
-      "DRAW $draw_wire / $draw_shaded ms" >&2
+      "DRAW $default_wire / $default_shaded ms, best $best_wire / $best_shaded ms," \
+      "floor $floor_ms ms" >&2
   done
   for mode in wireframe shaded; do
-    column=$([ $mode = wireframe ] && echo 1 || echo 2)
-    printf '%-16s %-10s %8.2f %8.2f %6.2f  [%.2f-%.2f]\n' "$(basename "$model")" "$mode" \
-      "$(awk -v c="$column" '{ print $c }' "$work/pairs" | median)" \
-      "$(awk -v c="$column" '{ print $(c + 2) }' "$work/pairs" | median)" \
-      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | median)" \
-      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | sort -g | head -n 1)" \
-      "$(awk -v c="$column" '{ print $c / $(c + 2) }' "$work/pairs" | sort -g | tail -n 1)" \
-      >>"$work/table"
+    h=$([ $mode = wireframe ] && echo 1 || echo 2)
+    printf '%-14s %-9s %7.2f %7.2f %7.2f %6.2f  %-18s  %-18s  %.1f, %.1f\n' \
+      "$(basename "$model")" "$mode" "$(column "$h" | median)" "$(column $((h + 2)) | median)" \
+      "$(column $((h + 4)) | median)" "$(column 7 | median)" \
+      "$(ratio "$h" $((h + 2)) | summary)" "$(ratio "$h" $((h + 4)) | summary)" \
+      "$(ratio "$h" 7 | median)" "$(ratio $((h + 4)) 7 | median)" >>"$work/table"
   done
 done
+echo "load after: $(uptime)"
 cat "$work/table"

@@ -1,10 +1,13 @@
-// What the real host's view renders with and how: the window's own buffer,
-// the swap interval, the lights and the model's triangles.
+// What the real host's view renders with and how: straight into the
+// window, the swap interval, the lights and the model's triangles.
 #include <gtest/gtest.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
+#include <Graphic3d_RenderingParams.hxx>
 #include <Image_AlienPixMap.hxx>
+#include <OpenGl_FrameStats.hxx>
+#include <OpenGl_GraphicDriver.hxx>
 #include <STEPCAFControl_Writer.hxx>
 #include <XCAFApp_Application.hxx>
 #include <XCAFDoc_DocumentTool.hxx>
@@ -17,6 +20,7 @@
 #include <X11/Xutil.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -88,36 +92,60 @@ double CentreBrightness(const std::string& png) {
   return (colour.Red() + colour.Green() + colour.Blue()) / 3;
 }
 
-TEST(OcctRenderingTest, WindowBufferShowsTheSameFramesAsTheOffScreenCopy) {
-  std::vector<unsigned long> windows[2];
-  std::string snapshots[2];
-  for (int direct = 0; direct < 2; ++direct) {
-    COcctSession session;
-    session.SetWindowBuffer(direct == 1);
-    std::string error;
-    ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
-    ASSERT_TRUE(session.Open(KALVOR_SAMPLE, &error)) << error;
-    ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
-    const double axis[3] = {0.0, 1.0, 0.0};
-    ASSERT_TRUE(session.Rotate(axis, 30.0, 1));
-    windows[direct] = WindowPixels(session);
-    snapshots[direct] = TempFile("frame" + std::to_string(direct) + ".png");
-    ASSERT_TRUE(session.Snapshot(snapshots[direct]));
+// True when a pixel as X holds it has the colour of an image's pixel.
+bool SameColour(unsigned long pixel, const Quantity_Color& colour) {
+  const double channels[3] = {colour.Red(), colour.Green(), colour.Blue()};
+  for (int i = 0; i < 3; ++i) {
+    const long window = static_cast<long>((pixel >> (16 - 8 * i)) & 0xff);
+    if (window != std::lround(channels[i] * 255.0)) return false;
   }
-  ASSERT_EQ(windows[0].size(), 320u * 240u);
+  return true;
+}
+
+TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
+  ASSERT_TRUE(session.Open(WriteBox(), &error)) << error;
+  ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
+  // The kernel's estimate of the memory each frame uses, taken every frame.
+  Graphic3d_RenderingParams& params = session.View()->ChangeRenderingParams();
+  params.CollectedStats = Graphic3d_RenderingParams::PerfCounters_EstimMem;
+  params.StatsUpdateInterval = 0.0f;
+  const double axis[3] = {0.0, 1.0, 0.0};
+  ASSERT_TRUE(session.Rotate(axis, 30.0, 2));
+  const Handle(OpenGl_FrameStats)& stats =
+      Handle(OpenGl_GraphicDriver)::DownCast(session.View()->Viewer()->Driver())
+          ->GetSharedContext()
+          ->FrameStats();
+  ASSERT_GT(stats->CounterValue(Graphic3d_FrameStatsCounter_EstimatedBytesGeom), 0u)
+      << "the frames were counted";
+  EXPECT_EQ(stats->CounterValue(Graphic3d_FrameStatsCounter_EstimatedBytesFbos), 0u)
+      << "no off-screen buffer between the scene and the window";
+
+  // Taken before any snapshot: the window's colours must not depend on one.
+  const std::vector<unsigned long> window = WindowPixels(session);
+  ASSERT_EQ(window.size(), 320u * 240u);
+  const std::string snapshot = TempFile("straight.png");
+  ASSERT_TRUE(session.Snapshot(snapshot));
+  Image_AlienPixMap image;
+  ASSERT_TRUE(image.Load(snapshot.c_str()));
+  ASSERT_EQ(image.SizeX(), 320u);
+  ASSERT_EQ(image.SizeY(), 240u);
+  // The snapshot is drawn off screen, its rows the other way up: where two
+  // edges tie for a pixel, the other may win it. A wrong colour space, a
+  // flipped or shifted picture or a missing model differ on far more.
   size_t differing = 0;
-  for (size_t i = 0; i < windows[0].size(); ++i) differing += windows[0][i] != windows[1][i];
-  EXPECT_EQ(differing, 0u) << "pixels of the window that differ";
+  for (size_t y = 0; y < 240; ++y) {
+    for (size_t x = 0; x < 320; ++x) {
+      differing += !SameColour(window[y * 320 + x], image.PixelColor(x, y).GetRGB());
+    }
+  }
+  EXPECT_LE(differing, window.size() / 1000) << "pixels of the window unlike the snapshot";
   // The frame shows the model, not only the background.
   size_t background = 0;
-  for (unsigned long pixel : windows[1]) background += pixel == windows[1][0];
-  EXPECT_LT(background, windows[1].size() * 19 / 20);
-
-  Image_AlienPixMap off, direct;
-  ASSERT_TRUE(off.Load(snapshots[0].c_str()));
-  ASSERT_TRUE(direct.Load(snapshots[1].c_str()));
-  ASSERT_EQ(off.SizeBytes(), direct.SizeBytes());
-  EXPECT_EQ(std::memcmp(off.Data(), direct.Data(), off.SizeBytes()), 0);
+  for (unsigned long pixel : window) background += pixel == window[0];
+  EXPECT_LT(background, window.size() * 19 / 20);
 }
 
 TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
