@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+namespace kalvor {
 
 // The plug-in's file name on this platform (kalvor.so, kalvor.dll).
 extern const char kPluginFileName[];
@@ -14,6 +17,16 @@ void CloseLibrary(void* library);
 
 bool StdinIsTerminal();
 
+// The folder of the running program, with no separator at its end; empty
+// when the system cannot tell.
+std::string ProgramFolder();
+
+// Runs write with the signal for a file beyond the size limit held, for
+// this thread only, so that such a write fails with an error instead of
+// ending the host; a signal it raised is discarded. Where there is no such
+// signal, just runs write.
+void WithFileSizeSignalHeld(const std::function<void()>& write);
+
 // How a text to show is encoded: as the plug-in writes its own texts
 // (Windows-1251), or as the host's own (the system's: UTF-8 on Linux, the
 // ANSI code page on Windows).
@@ -24,3 +37,5 @@ enum class TextEncoding { kCp1251, kHost };
 // (WriteConsoleW), anything else in the console's output code page, or in
 // the ANSI code page when the process has no console.
 void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding);
+
+}  // namespace kalvor

@@ -4,6 +4,8 @@
 
 #include "hostkit/host_os.h"
 
+namespace kalvor {
+
 const char kPluginFileName[] = "kalvor.dll";
 
 namespace {
@@ -63,6 +65,17 @@ void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length == sizeof path) return std::string();
+  const std::string program(path, length);
+  return program.substr(0, program.find_last_of("\\/"));
+}
+
+// Windows has no signal for a file beyond a size limit.
+void WithFileSizeSignalHeld(const std::function<void()>& write) { write(); }
+
 void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
   const std::wstring wide = Wide(text, encoding == TextEncoding::kCp1251 ? 1251 : CP_ACP);
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
@@ -78,3 +91,5 @@ void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding
   const std::string shown = Narrow(wide, consolePage != 0 ? consolePage : CP_ACP);
   std::fwrite(shown.data(), 1, shown.size(), stream);
 }
+
+}  // namespace kalvor

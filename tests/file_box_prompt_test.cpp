@@ -73,7 +73,7 @@ TEST(FileBoxPromptTest, AnswersThatFitTheBufferAreTakenLongerOnesAskedAgain) {
     std::FILE* out = std::fopen(dir.File("shown").c_str(), "w");
     ASSERT_TRUE(in != nullptr && out != nullptr) << c.name;
     const std::string answer =
-        AskFileName(in, out, ToCp1251(kPrompt).c_str(), ToCp1251(kTitle).c_str());
+        kalvor::AskFileName(in, out, ToCp1251(kPrompt).c_str(), ToCp1251(kTitle).c_str());
     std::fclose(in);
     std::fclose(out);
     EXPECT_EQ(answer, c.answer) << c.name;

@@ -34,7 +34,7 @@ TEST(OcctHostCommandLineTest, FolderForSnapshotsMustBeMade) {
                           {"--snapshots", "/dev/null/shots", "--cancel", "PLUGIN"},
                           2,
                           "",
-                          kProgram + ": --snapshots: cannot make the folder /dev/null/shots\n"}});
+                          kProgram + ": --snapshots: cannot make the folder /dev/null/shots: "}});
 }
 
 TEST(OcctHostCommandLineTest, DisplayThatCannotBeUsedFailsTheRun) {

@@ -10,10 +10,8 @@ namespace {
 
 #if defined(_WIN32)
 const std::string kNewline = "\r\n";
-const std::string kPluginName = "kalvor.dll";
 #else
 const std::string kNewline = "\n";
-const std::string kPluginName = "kalvor.so";
 #endif
 
 // A wrong command line: the message, then where to look.
@@ -24,8 +22,9 @@ std::string Refused(const std::string& program, const std::string& message) {
 }  // namespace
 
 std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) {
-  const std::string usage = "Usage: " + program + " [OPTIONS] PLUGIN";
-  const std::string pluginHelp = "the plug-in to load (" + kPluginName + ")";
+  const std::string usage = "Usage: " + program + " [OPTIONS] [PLUGIN]";
+  // The help names the default: here the build's own plug-in.
+  const std::string pluginHelp = BuiltPlugin() + ")";
   return {
     {"--help", {"--help"}, 0, pluginHelp, ""}, {"-h", {"-h"}, 0, usage, ""},
         {"--version", {"--version"}, 0, program + " " KALVOR_VERSION + kNewline, ""},
@@ -35,7 +34,8 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          2,
          "",
          Refused(program, "The following argument was not expected: --bogus")},
-        {"no plug-in", {"--cancel"}, 2, "", Refused(program, "PLUGIN is required")},
+        // The build's own plug-in, found from the program's folder.
+        {"no plug-in", {"--cancel"}, 0, "", ""},
         {"two plug-ins",
          {"--cancel", "PLUGIN", "PLUGIN"},
          2,
@@ -65,7 +65,7 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          {"--cancel", "--trace=no/such/folder/t", "PLUGIN"},
          2,
          "",
-         Refused(program, "cannot write the trace no/such/folder/t")},
+         program + ": cannot write the trace no/such/folder/t: "},
 #if defined(_WIN32)
         // The system's text for the code, as Wine words it.
         {"plug-in that cannot be loaded",
