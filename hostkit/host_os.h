@@ -35,7 +35,8 @@ enum class TextEncoding { kCp1251, kHost };
 // Writes text to stream so that it reads right where the stream goes. On
 // Linux that is UTF-8. On Windows a console gets it as UTF-16
 // (WriteConsoleW), anything else in the console's output code page, or in
-// the ANSI code page when the process has no console.
+// the ANSI code page when the process has no console. A file beyond the size
+// limit loses the text, and nothing else.
 void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding);
 
 }  // namespace kalvor

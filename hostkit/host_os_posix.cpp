@@ -50,7 +50,10 @@ void WithFileSizeSignalHeld(const std::function<void()>& write) {
 void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
   const std::string shown =
       encoding == TextEncoding::kCp1251 ? Cp1251ToUtf8(text.data(), text.size()) : text;
-  std::fwrite(shown.data(), 1, shown.size(), stream);
+  WithFileSizeSignalHeld([&] {
+    std::fwrite(shown.data(), 1, shown.size(), stream);
+    std::fflush(stream);
+  });
 }
 
 }  // namespace kalvor

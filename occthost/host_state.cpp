@@ -44,11 +44,9 @@ void ReportProgress(const char* call, long long spentUs, long long frames) {
   if (!host.progress) return;
   const long long start = NowNs();
   const double seconds = spentUs / 1e6;
-  if (frames > 1 && spentUs > 0) {
-    std::fprintf(stderr, "%s: %s %.3f s, %.1f fps\n", kProgram, call, seconds, frames / seconds);
-  } else {
-    std::fprintf(stderr, "%s: %s %.3f s\n", kProgram, call, seconds);
-  }
+  Tell(kProgram, frames > 1 && spentUs > 0
+                     ? Printed("%s %.3f s, %.1f fps", call, seconds, frames / seconds)
+                     : Printed("%s %.3f s", call, seconds));
   ++host.progressLines;
   host.progressUs += (NowNs() - start) / 1000;
 }

@@ -182,17 +182,19 @@ int FormatText(char* out, int size, const char* format, ...) {
 }
 
 void ShowMessage(const char* text, const char* caption) {
-  // On a terminal the box is three lines on standard output: the caption,
-  // the text with its control characters escaped, and how to close it. It is
-  // closed by a line on standard input, or by its end. A closed output only
-  // loses the box.
+  // On a terminal the box is lines on standard output: the caption, the
+  // text with its control characters escaped and, when a user can answer on
+  // standard input, how to close it. It is closed by a line on standard
+  // input, or by its end. A closed output only loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   char box[2048];
   size_t length = kalvor::Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
   length += kalvor::EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
-  std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
-  length += sizeof kCloseHint - 1;
+  const bool answerable = isatty(STDIN_FILENO) == 1;
+  const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;
+  std::memcpy(box + length, end, std::strlen(end));
+  length += std::strlen(end);
   WithWriteSignalsHeld([&] {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, box, length);

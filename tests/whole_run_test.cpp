@@ -27,10 +27,9 @@ const std::string kNewline = "\r\n";
 std::string MessageOutput(const std::string&) { return ""; }
 #else
 const std::string kNewline = "\n";
-// On a terminal the completion message is its caption and text.
-std::string MessageOutput(const std::string& text) {
-  return "Тест окончен\n" + text + "\n(Enter closes this message)\n";
-}
+// The completion message is its caption and text; how to close it only when
+// standard input is a terminal, which here it is not.
+std::string MessageOutput(const std::string& text) { return "Тест окончен\n" + text + "\n"; }
 #endif
 
 std::string ErrorReport(const std::string& message) {

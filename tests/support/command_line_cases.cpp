@@ -61,6 +61,14 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          2,
          "",
          program + ": --trace"},
+        {"trace with a wrong command line is not made",
+         {"--trace=trace.txt", "--cancel", "--bogus", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "The following argument was not expected: --bogus"),
+         {},
+         0,
+         {"trace.txt"}},
         {"trace that cannot be written",
          {"--cancel", "--trace=no/such/folder/t", "PLUGIN"},
          2,
@@ -77,6 +85,20 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
              "error 126 (Module not found)" +
              kNewline},
 #else
+        // Outputs lost after the run: named, and the run fails.
+        {"trace on a full device",
+         {"--cancel", "--trace=/dev/full", "PLUGIN"},
+         1,
+         "",
+         program + ": cannot write the trace /dev/full: No space left on device" + kNewline},
+        // Past the limit the system sends a signal that would end the host.
+        {"trace beyond the file size limit",
+         {"--file=/a.stp", "--trace=trace.txt", "PLUGIN"},
+         1,
+         "/a.stp",
+         program + ": cannot write the trace trace.txt: File too large" + kNewline,
+         {},
+         512},
         {"plug-in that cannot be loaded",
          {"--cancel", "/no-such-plugin.so"},
          3,
@@ -95,6 +117,7 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
     for (const std::string& arg : c.args)
       options.args.push_back(arg == "PLUGIN" ? BuiltPlugin() : arg);
     options.environment = c.environment;
+    options.fileSizeLimit = c.fileSizeLimit;
     HostRun run = RunHost(host, dir.Path().string(), options);
     if (errFilter) run.err = errFilter(run.err);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
@@ -107,6 +130,9 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
       EXPECT_EQ(run.err, "") << c.name;
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << "\n" << run.err;
+    }
+    for (const std::string& name : c.notMade) {
+      EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << c.name << ": " << name;
     }
   }
 }
