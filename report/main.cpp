@@ -1,132 +1,236 @@
 // kalvor-report: reads Kalvor.log files and tells what they say, and whether
 // one label's runs differ from the baseline's beyond noise.
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ext/stdio_filebuf.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iostream>
 #include <set>
 
+#include "console/console_text.h"
 #include "kalvor_version.h"
 #include "report/analysis.h"
-#include "report/display_text.h"
-#include "text/utf8.h"
+#include "report/console_output.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
 #include "report/page_reports.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
+#include "report/text_wrap.h"
+#include "text/terminal_text.h"
+#include "text/utf8.h"
 
 namespace {
 
-const char kDescription[] =
-    "Reads Kalvor.log files (Windows-1251; lines in UTF-8 are read as such) and shows each\n"
-    "run and each series: open, zoom, rotation of the edges, display-mode switch (the first\n"
-    "render measurement), regenerations (the others) and rotation of the shaded model.\n"
-    "With several logs it compares each label against the baseline (the first, or\n"
-    "--baseline): the ratio of medians with its 95 % bootstrap interval, a two-sided\n"
-    "Mann-Whitney U p-value, a verdict line, and the geometric mean of the ratios.\n"
-    "\n"
-    "Which measurements enter the tests: those of complete, undamaged runs only (a run\n"
-    "whose summary does not hold what it announces, or whose records are mixed with\n"
-    "another run's, is damaged). Open, zoom and the display-mode switch are one per run.\n"
-    "Rotations and regenerations are repeated: a run's first measurement of each is its\n"
-    "warm-up, shown apart and left out of the tests when the run has more than one.\n"
-    "Measurements outside Tukey's fences are flagged and kept.\n"
-    "\n"
-    "Logs keep their command-line order. --csv FILE writes FILE (one row per measurement),\n"
-    "FILE-runs and FILE-comparison; it needs a file name, not -. Outputs are checked\n"
-    "against each other and against the logs before anything is written. The logs are\n"
-    "only read. Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.";
+const char kProgram[] = "kalvor-report";
+// Help and messages fit a console of this many columns.
+const size_t kColumns = 80;
+const size_t kOptionColumn = 24;
 
-// A line on standard error; returns status, for the exit code it goes with.
+const char kUsage[] =
+    "Usage: kalvor-report [OPTIONS] [FILE...]\n"
+    "       kalvor-report [OPTIONS] --label NAME=FILE --label NAME=FILE...\n";
+
+const char* const kDescription[] = {
+    "Reads Kalvor.log files (Windows-1251; lines in UTF-8 are read as such) and "
+    "shows each run and each series: open, zoom, rotation of the edges, "
+    "display-mode switch (the first render measurement), regenerations (the "
+    "others) and rotation of the shaded model. With no FILE it reads Kalvor.log "
+    "in the current folder.",
+    "With several logs it compares each label against the baseline (the first, "
+    "or --baseline): the ratio of medians with its 95 % bootstrap interval, a "
+    "two-sided Mann-Whitney U p-value, a verdict line, and the geometric mean "
+    "of the ratios.",
+    "Only complete, undamaged runs enter the tests (a run whose summary does not "
+    "hold what it announces, or whose records are mixed with another run's, is "
+    "damaged). Open, zoom and the display-mode switch are one per run. A run's "
+    "first rotation and regeneration is its warm-up, shown apart and left out "
+    "of the tests when the run has more. Measurements outside Tukey's fences "
+    "are flagged and kept.",
+    "Logs keep their command-line order. --csv FILE writes FILE (one row per "
+    "measurement), FILE-runs and FILE-comparison. The whole command line is "
+    "checked, outputs against each other and against the logs, before anything "
+    "is written; the logs are only read. On a Windows console text is shown as "
+    "characters in any code page; redirected to a file or pipe it is UTF-8.",
+    "Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.",
+};
+
+// Any bytes as text a terminal shows as they are: decoded when they are not
+// UTF-8, control characters as \xHH.
+std::string Shown(const std::string& bytes) {
+  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
+  std::string shown;
+  // Piece by piece between NULs, which end the escaping function's input.
+  for (size_t start = 0; start <= text.size();) {
+    const size_t end = std::min(text.find('\0', start), text.size());
+    const std::string piece = text.substr(start, end - start);
+    std::string escaped(piece.size() * 4 + 1, '\0');  // \xHH at most per byte
+    escaped.resize(kalvor::EscapeControls(piece.c_str(), &escaped[0], escaped.size()));
+    shown += escaped + (end < text.size() ? "\\x00" : "");
+    start = end + 1;
+  }
+  return shown;
+}
+
+// A message on standard error, made of text of ours and Shown() pieces,
+// within kColumns; returns status, for the exit code it goes with.
 int Message(int status, const std::string& message) {
-  std::cerr << "kalvor-report: " << message << "\n";
+  kalvor::WriteText(kalvor::ConsoleStream::kError,
+                    Wrap(std::string(kProgram) + ": " + message, kColumns, 4, true));
   return status;
 }
 
+// The options, then the description, each line within kColumns.
+std::string HelpText(const CLI::App& app) {
+  std::string help = std::string(kUsage) + "\nOptions:\n";
+  for (const CLI::Option* option : app.get_options()) {
+    std::string names = option->get_positional() ? "FILE..." : option->get_name(false, true);
+    // "-h,--help" as "-h, --help".
+    for (size_t comma = names.find(','); comma != std::string::npos; comma = names.find(',', comma))
+      names.insert(++comma, " ");
+    if (option->get_type_size() != 0 && !option->get_positional())
+      names += " " + option->get_type_name();
+    const std::string description = Wrap(option->get_description(), kColumns - kOptionColumn, 0);
+    const std::string lead = "  " + names;
+    std::string column = lead.size() + 2 <= kOptionColumn
+                             ? lead + std::string(kOptionColumn - lead.size(), ' ')
+                             : lead + "\n" + std::string(kOptionColumn, ' ');
+    for (size_t start = 0; start < description.size();) {
+      const size_t end = description.find('\n', start) + 1;
+      help += column + description.substr(start, end - start);
+      column = std::string(kOptionColumn, ' ');
+      start = end;
+    }
+  }
+  for (const char* paragraph : kDescription) help += "\n" + Wrap(paragraph, kColumns, 0);
+  return help;
+}
+
+// A file of ours open through stdio, closed when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OpenedFile = std::unique_ptr<std::FILE, FileCloser>;
+
 // Reads one log; false with a message when it is no log to report on.
 bool ReadInput(const std::string& label, const std::string& path, LabelledLog* log) {
+  const std::string shown = Shown(path);
+  std::string reason;
+  OpenedFile file(kalvor::OpenFile(path, "rb", &reason));
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
-    Message(1, path + ": is a directory, not a log");
+  if (file == nullptr && std::filesystem::is_directory(std::filesystem::u8path(path), error)) {
+    Message(1, shown + ": is a folder; give the Kalvor.log inside it");
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Message(1, "cannot read " + path);
+  if (file == nullptr) {
+    Message(1, "cannot read " + shown + ": " + reason);
     return false;
   }
-  if (in.peek() == std::ifstream::traits_type::eof()) {
-    Message(1, path + ": is empty");
+  switch (kalvor::KindOf(file.get())) {
+    case kalvor::FileKind::kFolder:
+      Message(1, shown + ": is a folder; give the Kalvor.log inside it");
+      return false;
+    case kalvor::FileKind::kDevice:
+      Message(1, shown + ": is a device, not a log; give a Kalvor.log file");
+      return false;
+    default:
+      break;
+  }
+  __gnu_cxx::stdio_filebuf<char> buffer(file.get(), std::ios::in);
+  std::istream in(&buffer);
+  if (in.peek() == std::istream::traits_type::eof()) {
+    Message(1, shown + ": is empty");
     return false;
   }
-  // One text of the label in every output, whatever bytes it was given in.
-  *log = {kalvor::DecodeUtf8OrCp1251(label), path, ReadLog(in)};
-  if (in.bad()) {
-    Message(1, "cannot read " + path + " to its end");
+  // One text of the label and path in every output, whatever bytes they were given in.
+  errno = 0;
+  *log = {kalvor::DecodeUtf8OrCp1251(label), kalvor::DecodeUtf8OrCp1251(path), ReadLog(in)};
+  if (in.bad() || std::ferror(file.get())) {
+    Message(1, "cannot read " + shown + " to its end: " + std::strerror(errno));
     return false;
   }
-  for (const Warning& warning : log->log.warnings) {
-    Message(0, path + ":" + std::to_string(warning.line) + ": " + warning.text);
+  const ParsedLog& parsed = log->log;
+  if (parsed.runs.empty()) {
+    // Said first and once: a file of other text is no log, not a list of faults.
+    Message(1, shown + ": holds no run; " + std::to_string(parsed.warningCount) +
+                   " lines are not part of a run (is it a Kalvor.log?)");
+    return false;
   }
-  const auto hidden = log->log.warningCount - static_cast<std::int64_t>(log->log.warnings.size());
-  if (hidden > 0) Message(0, path + ": " + std::to_string(hidden) + " more warnings not shown");
-  if (log->log.utf8Lines > 0) {
-    Message(0, path + ": " + std::to_string(log->log.utf8Lines) +
-                   " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read as "
-                   "UTF-8" +
-                   (log->log.cp1251Lines > 0
-                        ? ", the other " + std::to_string(log->log.cp1251Lines) + " as Windows-1251"
+  for (const Warning& warning : parsed.warnings) {
+    Message(0, shown + ":" + std::to_string(warning.line) + ": " + Shown(warning.text));
+  }
+  const auto hidden = parsed.warningCount - static_cast<std::int64_t>(parsed.warnings.size());
+  if (hidden > 0) Message(0, shown + ": " + std::to_string(hidden) + " more warnings not shown");
+  if (parsed.utf8Lines > 0) {
+    Message(0, shown + ": " + std::to_string(parsed.utf8Lines) +
+                   " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read "
+                   "as UTF-8" +
+                   (parsed.cp1251Lines > 0
+                        ? ", the other " + std::to_string(parsed.cp1251Lines) + " as Windows-1251"
                         : ""));
   }
-  if (log->log.runs.empty()) {
-    Message(1, path + ": holds no run");
-    return false;
-  }
   return true;
 }
 
-// Writes one output; "-" is standard output.
-bool WriteOutput(const std::string& path, const std::function<void(std::ostream&)>& write) {
-  if (path == "-") {
-    write(std::cout);
-    std::cout.flush();
-    if (std::cout) return true;
-    Message(1, "cannot write to standard output");
+// Writes one output; false with a message when it was not written whole.
+bool WriteOutput(const OutputFile& output) {
+  if (output.path == "-") {
+    CConsoleOutput buffer;
+    std::ostream out(&buffer);
+    output.write(out);
+    if (out.flush()) return true;
+    Message(1, output.option + ": cannot write to standard output");
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) write(out);
-  out.flush();
-  if (!out) {
-    Message(1, "cannot write " + path);
+  const std::string shown = Shown(output.path);
+  std::string reason;
+  std::FILE* file = kalvor::OpenFile(output.path, "wb", &reason);
+  if (file == nullptr) {
+    Message(1, "cannot write " + shown + ": " + reason);
     return false;
   }
-  return true;
+  bool written;
+  {
+    __gnu_cxx::stdio_filebuf<char> buffer(file, std::ios::out);
+    std::ostream out(&buffer);
+    output.write(out);
+    errno = 0;
+    written = static_cast<bool>(out.flush()) && std::fflush(file) == 0 && !std::ferror(file);
+  }
+  const int writeError = errno;
+  written = std::fclose(file) == 0 && written;
+  if (!written) {
+    Message(1,
+            "cannot write " + shown + ": " + std::strerror(writeError != 0 ? writeError : errno));
+  }
+  return written;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{kDescription, "kalvor-report"};
+int Run(const std::vector<std::string>& arguments) {
+  CLI::App app{"", kProgram};
+  // A path may start with /, as on Linux.
+  app.allow_windows_style_options(false);
+  app.set_help_flag("-h,--help", "show this help");
   std::vector<std::string> files, labelled;
   std::string baseline, csv, json, markdown, html, plot;
   bool version = false;
-  CLI::Option* filesOption =
-      app.add_option("files", files, "Kalvor.log files, each labelled by its path");
+  CLI::Option* filesOption = app.add_option(
+      "files", files, "Kalvor.log files, each labelled by its path (default: Kalvor.log)");
   CLI::Option* labelOption =
-      app.add_option("--label", labelled, "NAME=FILE: a log under a name of its own (repeatable)")
+      app.add_option("--label", labelled, "a log under a name of its own (repeatable)")
           ->type_name("NAME=FILE")
           ->allow_extra_args(false);
   app.add_option("--baseline", baseline, "the label the others are compared against")
       ->type_name("NAME");
   app.add_option("--csv", csv,
-                 "write measurements to FILE, runs to FILE-runs, comparisons to FILE-comparison")
+                 "write measurements to FILE, runs to FILE-runs, comparisons to "
+                 "FILE-comparison (a file name, not -)")
       ->type_name("FILE");
   app.add_option("--json", json,
-                 "write everything, raw measurements included, as JSON (- for stdout)")
+                 "write everything, raw measurements included, as JSON; - writes it to "
+                 "standard output")
       ->type_name("FILE");
   app.add_option("--markdown", markdown, "write the tables as markdown (pipe tables)")
       ->type_name("FILE");
@@ -134,17 +238,18 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--plot", plot, "draw the measurements as SVG")->type_name("FILE.svg");
   app.add_flag("--version", version, "show the version");
+  std::vector<const char*> argv = {kProgram};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(argv.size()), argv.data());
   } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
+    return kalvor::WriteText(kalvor::ConsoleStream::kOutput, HelpText(app)) ? 0 : 1;
   } catch (const CLI::ParseError& error) {
-    return Message(2, std::string(error.what()) + " (see --help)");
+    return Message(2, Shown(error.what()) + " (see --help)");
   }
   if (version) {
-    std::cout << "kalvor-report " << KALVOR_VERSION << "\n";
-    return 0;
+    const std::string text = std::string(kProgram) + " " + KALVOR_VERSION + "\n";
+    return kalvor::WriteText(kalvor::ConsoleStream::kOutput, text) ? 0 : 1;
   }
 
   // Logs in command-line order, positional and labelled alike.
@@ -158,66 +263,87 @@ int main(int argc, char** argv) {
       const std::string& entry = labelled[nextLabel++];
       const size_t equals = entry.find('=');
       if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
-        return Message(2, "--label needs NAME=FILE, not " + entry);
+        return Message(2, "--label needs NAME=FILE, not " + Shown(entry));
       }
       inputs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
     }
   }
-  if (inputs.empty()) inputs.push_back({"Kalvor.log", "Kalvor.log"});
+  if (inputs.empty()) {
+    std::error_code error;
+    if (!std::filesystem::exists("Kalvor.log", error)) {
+      kalvor::WriteText(kalvor::ConsoleStream::kError, kUsage);
+      return Message(2, "no Kalvor.log in the current folder; name the logs to read (see --help)");
+    }
+    inputs.push_back({"Kalvor.log", "Kalvor.log"});
+  }
   std::set<std::string> names;
   for (const auto& input : inputs) {
     if (!names.insert(input.first).second)
-      return Message(2, "the label " + input.first + " is given twice");
+      return Message(2, "the label " + Shown(input.first) + " is given twice");
   }
   size_t base = 0;
   if (!baseline.empty()) {
     while (base < inputs.size() && inputs[base].first != baseline) ++base;
     if (base == inputs.size())
-      return Message(2, "--baseline " + baseline + " is not one of the labels");
+      return Message(2, "--baseline " + Shown(baseline) + " is not one of the labels");
   }
 
   if (csv == "-") return Message(2, "--csv writes three files; give it a file name, not -");
+  // What the outputs write, filled in once the logs are read.
+  std::vector<LabelledLog> logs(inputs.size());
+  Analysis analysis;
+  // The one list of outputs, checked and then written.
   std::vector<OutputFile> outputs;
   if (!csv.empty()) {
-    outputs.push_back({"--csv", csv});
-    outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs")});
-    outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison")});
+    outputs.push_back(
+        {"--csv", csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); }});
+    outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs"),
+                       [&](std::ostream& out) { WriteRunsCsv(out, logs); }});
+    outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison"),
+                       [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); }});
   }
-  if (!json.empty()) outputs.push_back({"--json", json});
-  if (!markdown.empty()) outputs.push_back({"--markdown", markdown});
-  if (!html.empty()) outputs.push_back({"--html", html});
-  if (!plot.empty()) outputs.push_back({"--plot", plot});
+  const auto add = [&](const char* option, const std::string& path,
+                       std::function<void(std::ostream&)> write) {
+    if (!path.empty()) outputs.push_back({option, path, std::move(write)});
+  };
+  add("--json", json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
+  add("--markdown", markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
+  add("--html", html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
+  add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs); });
+  const bool textReport = outputs.empty();
+  if (textReport) {
+    outputs.push_back(
+        {"the report", "-", [&](std::ostream& out) { WriteTextReport(out, logs, analysis); }});
+  }
   std::vector<std::string> inputPaths;
   for (const auto& input : inputs) inputPaths.push_back(input.second);
   const std::string clash = CheckOutputs(outputs, inputPaths);
-  if (!clash.empty()) return Message(2, clash);
+  if (!clash.empty()) return Message(2, Shown(clash));
 
-  std::vector<LabelledLog> logs(inputs.size());
   bool read = true;
   for (size_t i = 0; i < inputs.size(); ++i) {
     read = ReadInput(inputs[i].first, inputs[i].second, &logs[i]) && read;
   }
   if (!read) return 1;
 
-  const Analysis analysis = Analyse(logs, base);
-  if (outputs.empty()) {
-    WriteTextReport(std::cout, logs, analysis);
-    return std::cout ? 0 : 1;
+  analysis = Analyse(logs, base);
+  // The text report holds the notes itself.
+  if (!textReport) {
+    for (const std::string& note : analysis.notes) Message(0, Shown(note));
   }
-  for (const std::string& note : analysis.notes) Message(0, note);
   bool written = true;
-  const auto write = [&](const std::string& path, const std::function<void(std::ostream&)>& how) {
-    if (!path.empty()) written = WriteOutput(path, how) && written;
-  };
-  write(csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); });
-  if (!csv.empty()) {
-    write(DerivedPath(csv, "runs"), [&](std::ostream& out) { WriteRunsCsv(out, logs); });
-    write(DerivedPath(csv, "comparison"),
-          [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); });
-  }
-  write(json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
-  write(markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
-  write(html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
-  write(plot, [&](std::ostream& out) { out << SvgPlot(logs); });
+  for (const OutputFile& output : outputs) written = WriteOutput(output) && written;
   return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int status = Run(kalvor::ProgramArguments(argc, argv));
+  if (kalvor::AloneOnConsole()) {
+    // Started from a file manager: its console would close with the program.
+    kalvor::WriteText(kalvor::ConsoleStream::kError, "Press Enter to close\n");
+    for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
+  }
+  return status;
 }

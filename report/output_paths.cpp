@@ -2,23 +2,37 @@
 
 #include <filesystem>
 
+#include "console/console_text.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
+// Paths are UTF-8 inside; on Windows the path type holds UTF-16.
+fs::path PathOf(const std::string& utf8) { return fs::u8path(utf8); }
+
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
-  const fs::path x = fs::weakly_canonical(fs::absolute(a, error), error).lexically_normal();
-  const fs::path y = fs::weakly_canonical(fs::absolute(b, error), error).lexically_normal();
+  const fs::path x = fs::weakly_canonical(fs::absolute(PathOf(a), error), error).lexically_normal();
+  const fs::path y = fs::weakly_canonical(fs::absolute(PathOf(b), error), error).lexically_normal();
   if (x == y) return true;
-  return fs::equivalent(a, b, error) && !error;
+  return fs::equivalent(PathOf(a), PathOf(b), error) && !error;
+}
+
+// Whether the path can only name a folder.
+bool NamesFolder(const std::string& path) {
+  std::error_code error;
+  const fs::path p = PathOf(path);
+  return !p.has_filename() || p.filename() == "." || p.filename() == ".." ||
+         fs::is_directory(p, error);
 }
 
 }  // namespace
 
 std::string DerivedPath(const std::string& path, const std::string& suffix) {
-  const fs::path p(path);
-  return (p.parent_path() / (p.stem().string() + "-" + suffix + p.extension().string())).string();
+  const fs::path p = PathOf(path);
+  return (p.parent_path() / PathOf(p.stem().u8string() + "-" + suffix + p.extension().u8string()))
+      .u8string();
 }
 
 std::string CheckOutputs(const std::vector<OutputFile>& outputs,
@@ -32,7 +46,16 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
                  " would both write to standard output";
         }
       }
+      for (const std::string& input : inputs) {
+        if (kalvor::IsStandardOutput(input)) {
+          return "standard output is the log " + input + ": " + output.option +
+                 " would write over it; send it elsewhere";
+        }
+      }
       continue;
+    }
+    if (NamesFolder(output.path)) {
+      return output.option + " " + output.path + " names a folder; give it a file name";
     }
     for (const std::string& input : inputs) {
       if (SameFile(output.path, input)) {

@@ -3,22 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "text/utf8.h"
+
 size_t TextWidth(const std::string& text) {
   size_t width = 0;
-  for (unsigned char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
+  for (unsigned char c : text) width += kalvor::IsUtf8Continuation(c) ? 0 : 1;
   return width;
 }
 
+namespace {
+
+// The first `characters` characters of text.
+std::string Prefix(const std::string& text, size_t characters) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size(); ++at) {
+    if (!kalvor::IsUtf8Continuation(static_cast<unsigned char>(text[at])) && seen++ == characters)
+      break;
+  }
+  return text.substr(0, at);
+}
+
+}  // namespace
+
 std::string Fit(const std::string& text, size_t width) {
   if (TextWidth(text) <= width) return text;
-  std::string cut;
-  size_t characters = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    if (starts && ++characters == width) break;
-    cut += text[i];
-  }
-  return cut + "~";
+  return Prefix(text, width > 0 ? width - 1 : 0) + "~";
 }
 
 namespace {
@@ -51,11 +60,11 @@ std::vector<std::string> Words(const std::string& text) {
 
 }  // namespace
 
-std::string Wrap(const std::string& text, size_t width, size_t indent) {
+std::string Wrap(const std::string& text, size_t width, size_t indent, bool breakLongWords) {
   const size_t lead = std::min(text.find_first_not_of(' '), width / 2);
   if (lead > 0) {
     std::string out;
-    const std::string inner = Wrap(text.substr(lead), width - lead, indent);
+    const std::string inner = Wrap(text.substr(lead), width - lead, indent, breakLongWords);
     for (size_t start = 0; start < inner.size();) {
       const size_t end = inner.find('\n', start);
       out += std::string(lead, ' ') + inner.substr(start, end + 1 - start);
@@ -69,8 +78,14 @@ std::string Wrap(const std::string& text, size_t width, size_t indent) {
     out += (out.empty() ? "" : std::string(indent, ' ')) + line + "\n";
     line.clear();
   };
-  for (const std::string& word : Words(text)) {
+  for (std::string word : Words(text)) {
     if (!line.empty() && TextWidth(line) + 1 + TextWidth(word) > room()) flush();
+    while (breakLongWords && room() > 0 && TextWidth(word) > room()) {
+      const size_t cut = Prefix(word, room()).size();
+      line = word.substr(0, cut);
+      word.erase(0, cut);
+      flush();
+    }
     line +=
         (line.empty() ? "" : " ") + Fit(word, room() - TextWidth(line) - (line.empty() ? 0 : 1));
   }

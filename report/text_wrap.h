@@ -9,5 +9,6 @@ size_t TextWidth(const std::string& text);
 // text cut to at most width characters, its end marked with "~" when cut.
 std::string Fit(const std::string& text, size_t width);
 // text broken at spaces into lines of at most width characters, each after
-// the first indented by indent spaces; a word longer than a line is cut.
-std::string Wrap(const std::string& text, size_t width, size_t indent);
+// the first indented by indent spaces. A word longer than a line is cut, or
+// with breakLongWords (for paths in messages) carried on to the next lines.
+std::string Wrap(const std::string& text, size_t width, size_t indent, bool breakLongWords = false);

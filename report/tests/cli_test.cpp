@@ -1,18 +1,22 @@
 // The command as a user runs it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "kalvor_version.h"
 #include "sample_logs.h"
 #include "support/temp_dir.h"
+#include "text/utf8.h"
 
 namespace {
 
-int Report(const std::string& arguments) {
-  const std::string command =
-      std::string("'") + KALVOR_REPORT + "' " + arguments + " >report-out.txt 2>report-err.txt";
+// Runs the report with standard output sent as `output` says.
+int Report(const std::string& arguments, const std::string& output = ">report-out.txt") {
+  const std::string command = std::string("timeout 60 '") + KALVOR_REPORT + "' " + arguments + " " +
+                              output + " 2>report-err.txt";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -21,15 +25,22 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// Every line of standard error carries the program's name.
+bool StartsWith(const std::string& text, const char* start) { return text.rfind(start, 0) == 0; }
+
+// Every message on standard error starts with the program's name, goes on
+// in indented lines, and fits a console of 80 columns; the usage may come
+// before them.
 void ExpectPrefixedErrors() {
   const std::string errors = ReadFileBytes("report-err.txt");
-  size_t start = 0;
-  while (start < errors.size()) {
-    EXPECT_EQ(errors.compare(start, 15, "kalvor-report: "), 0) << errors;
-    start = errors.find('\n', start);
-    if (start == std::string::npos) break;
-    ++start;
+  std::istringstream lines(errors);
+  bool first = true, usage = true;
+  for (std::string line; std::getline(lines, line); first = false) {
+    usage = usage && (StartsWith(line, "Usage: kalvor-report ") ||
+                      StartsWith(line, "       kalvor-report "));
+    EXPECT_TRUE(usage || StartsWith(line, "kalvor-report: ") ||
+                (!first && StartsWith(line, "    ")))
+        << errors;
+    EXPECT_LE(kalvor::Utf8Length(line), 80u) << line;
   }
 }
 
@@ -39,6 +50,7 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
   WriteFileBytes("a.log", log);
   WriteFileBytes("g-runs.csv", log);
   std::filesystem::create_symlink("a.log", "link.log");
+  std::filesystem::create_directory("folder");
   const struct {
     const char* arguments;
     const char* message;
@@ -51,6 +63,10 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
       {"--markdown out.md --html sub/../out.md a.log", "would both write"},
       {"--json - --markdown - a.log", "standard output"},
       {"--csv - a.log", "not -"},
+      {"--csv sub/ a.log", "--csv sub/ names a folder"},
+      {"--csv folder a.log", "--csv folder names a folder"},
+      {"--csv g.csv --json folder/ a.log", "--json folder/ names a folder"},
+      {"--csv g.csv --baseline nobody a.log", "not one of the labels"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments), 2) << c.arguments;
@@ -59,7 +75,8 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
     ExpectPrefixedErrors();
     EXPECT_EQ(ReadFileBytes("a.log"), log);
     EXPECT_EQ(ReadFileBytes("g-runs.csv"), log);
-    for (const char* made : {"g.csv", "x.csv", "x-runs.csv", "out.md"}) {
+    for (const char* made : {"g.csv", "x.csv", "x-runs.csv", "out.md", "sub", "-runs",
+                             "-comparison", "folder/-runs"}) {
       EXPECT_FALSE(std::filesystem::exists(made)) << c.arguments << " wrote " << made;
     }
   }
@@ -82,23 +99,77 @@ TEST(ReportCommandTest, ExitCodesAndMessages) {
       {"--label =a.log", 2, "NAME=FILE"},
       {"--label x=a.log --label x=b.log", 2, "the label x is given twice"},
       {"--baseline nobody a.log b.log", 2, "not one of the labels"},
-      {"missing.log", 1, "cannot read missing.log"},
-      {"folder", 1, "folder: is a directory"},
+      {"missing.log", 1, "cannot read missing.log: No such file or directory"},
+      {"folder", 1, "folder: is a folder; give the Kalvor.log inside it"},
       {"empty.log", 1, "empty.log: is empty"},
-      {"junk.log", 1, "junk.log: holds no run"},
-      {"a.log folder", 1, "folder: is a directory"},
+      {"junk.log", 1, "junk.log: holds no run; 2 lines are not part of a run"},
+      {"a.log folder", 1, "folder: is a folder"},
+      {"/dev/zero", 1, "/dev/zero: is a device, not a log"},
+      {"a.log /dev/null", 1, "/dev/null: is a device, not a log"},
+      // A Windows-1251 name, shown decoded.
+      {"'\xea\xe0\xf0\xf2\xe0.log'", 1, "cannot read карта.log"},
+      {"'--baseline=\x1b[31mred' a.log", 2, "--baseline \\x1b[31mred is not"},
+      // Long names are carried on to the next lines, whole.
+      {("'" + std::string(150, 'n') + ".log'").c_str(), 1, "No such file"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments), c.status) << c.arguments;
     EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
         << c.arguments << ": " << ReadFileBytes("report-err.txt");
     ExpectPrefixedErrors();
+    EXPECT_EQ(ReadFileBytes("report-err.txt").find('\x1b'), std::string::npos) << c.arguments;
     EXPECT_EQ(ReadFileBytes("report-out.txt"), "") << c.arguments;
   }
+  // The file that is no log is one message, not one per line.
+  ASSERT_EQ(Report("junk.log"), 1);
+  EXPECT_EQ(ReadFileBytes("report-err.txt"),
+            "kalvor-report: junk.log: holds no run; 2 lines are not part of a run (is it a\n"
+            "    Kalvor.log?)\n");
+  // No log named and none in the current folder: how to name one.
+  EXPECT_EQ(Report(""), 2);
+  EXPECT_TRUE(StartsWith(ReadFileBytes("report-err.txt"), "Usage: kalvor-report "));
+  EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "no Kalvor.log in the current folder"));
   EXPECT_EQ(Report("--version"), 0);
   EXPECT_EQ(ReadFileBytes("report-out.txt"), std::string("kalvor-report ") + KALVOR_VERSION + "\n");
   EXPECT_EQ(Report("--help"), 0);
-  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "warm-up"));
+  const std::string help = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(StartsWith(help, "Usage: kalvor-report ")) << help;
+  EXPECT_LT(help.find("--csv FILE"), help.find("warm-up")) << "options before the description";
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(kalvor::Utf8Length(line), 80u) << line;
+}
+
+TEST(ReportCommandTest, RefusesToWriteIntoALogThroughStandardOutput) {
+  CTempDir dir;
+  const std::string log = LogBytes(ExampleRunLines());
+  WriteFileBytes("a.log", log);
+  std::filesystem::create_symlink("a.log", "link.log");
+  const struct {
+    const char* arguments;
+    const char* output;
+  } cases[] = {
+      {"a.log", "1<>a.log"},
+      {"a.log", ">>a.log"},
+      {"a.log", ">>link.log"},
+      {"link.log", "1<>a.log"},
+      {"--json - --label x=a.log", ">>a.log"},
+      {"--markdown - a.log", "1<>link.log"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Report(c.arguments, c.output), 2) << c.arguments << " " << c.output;
+    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "standard output is the log"))
+        << c.arguments << " " << c.output << ": " << ReadFileBytes("report-err.txt");
+    EXPECT_EQ(ReadFileBytes("a.log"), log) << c.arguments << " " << c.output;
+  }
+  // Standard output elsewhere, and a log that comes through a pipe.
+  ASSERT_EQ(mkfifo("pipe.log", 0600), 0);
+  const std::string command = std::string("cat a.log >pipe.log & '") + KALVOR_REPORT +
+                              "' pipe.log >report-out.txt 2>report-err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes("report-err.txt");
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "pipe.log (pipe.log): 1 runs"))
+      << ReadFileBytes("report-out.txt");
 }
 
 TEST(ReportCommandTest, LabelsKeepTheirOrderAndTheBaselineCanBeChosen) {
@@ -124,8 +195,8 @@ TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunkBriefly) {
     EXPECT_TRUE(std::filesystem::exists(made)) << made;
   }
   EXPECT_EQ(ReadFileBytes("report-err.txt"),
-            "kalvor-report: Kalvor.log:1: not part of a run: old junk " + std::string(71, 'x') +
-                "... (100009 bytes)\n");
+            "kalvor-report: Kalvor.log:1: not part of a run: old junk\n    " +
+                std::string(71, 'x') + "...\n    (100009 bytes)\n");
 }
 
 TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
