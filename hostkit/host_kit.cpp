@@ -9,6 +9,7 @@
 #include "hostkit/host_os.h"
 #include "hostkit/messages.h"
 #include "kalvor_version.h"
+#include "text/cp1251.h"
 
 namespace kalvor {
 
@@ -87,7 +88,7 @@ void AddSharedOptions(CLI::App& app, const HostProgram& program, SharedOptions* 
 
 int CommandLineError(const HostProgram& program, const std::string& message) {
   Tell(program.name, message);
-  PrintText(stderr, "(see --help)\n", TextEncoding::kHost);
+  PrintText(ConsoleStream::kError, "(see --help)\n", TextEncoding::kHost);
   return 2;
 }
 
@@ -143,32 +144,30 @@ std::string DefaultPlugin() {
 std::string AnswerFileBox(const FileBoxAnswer& answer, const char* prompt, const char* title) {
   if (answer.answered) return answer.path.size() <= kMaxFileName ? answer.path : std::string();
   if (!StdinIsTerminal()) return std::string();
-  return AskFileName(stdin, stdout, prompt, title);
+  return AskFileName(
+      stdin,
+      [](const std::string& utf8) { PrintText(ConsoleStream::kOutput, utf8, TextEncoding::kUtf8); },
+      prompt, title);
 }
 
-std::string AskFileName(std::FILE* in, std::FILE* out, const char* prompt, const char* title) {
-  PrintText(out, std::string(title) + "\n", TextEncoding::kCp1251);
+std::string AskFileName(std::FILE* in, const std::function<void(const std::string&)>& show,
+                        const char* prompt, const char* title) {
+  show(Cp1251ToUtf8(title) + "\n");
   for (;;) {
-    PrintText(out, std::string(prompt) + ": ", TextEncoding::kCp1251);
-    std::fflush(out);
+    show(Cp1251ToUtf8(prompt) + ": ");
     std::string path;
     int c;
     while ((c = std::fgetc(in)) != EOF && c != '\n') path += static_cast<char>(c);
     if (!path.empty() && path.back() == '\r') path.pop_back();
     if (path.size() <= kMaxFileName) return path;
-    PrintText(out,
-              "The path has " + std::to_string(path.size()) + " bytes; the file box holds " +
-                  std::to_string(kMaxFileName) +
-                  ". Give a shorter one, or an empty line for "
-                  "no file.\n",
-              TextEncoding::kHost);
+    show("The path has " + std::to_string(path.size()) + " bytes; the file box holds " +
+         std::to_string(kMaxFileName) + ". Give a shorter one, or an empty line for no file.\n");
     if (c == EOF) return std::string();
   }
 }
 
 void ShowStatus(const char* message) {
-  PrintText(stdout, "[status] " + Escaped(message) + "\n", TextEncoding::kHost);
-  std::fflush(stdout);
+  PrintText(ConsoleStream::kOutput, "[status] " + Escaped(message) + "\n", TextEncoding::kHost);
 }
 
 bool ParseWholeInt(const std::string& text, int* value) {

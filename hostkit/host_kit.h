@@ -25,9 +25,11 @@ struct FileBoxAnswer {
 std::string AnswerFileBox(const FileBoxAnswer& answer, const char* prompt, const char* title);
 const size_t kMaxFileName = 254;
 
-// The prompt of the file box: title and prompt (Windows-1251) on out, then
-// lines from in until one fits the buffer. Empty at the end of in.
-std::string AskFileName(std::FILE* in, std::FILE* out, const char* prompt, const char* title);
+// The prompt of the file box: title and prompt (Windows-1251) shown in
+// UTF-8 through show, then lines from in until one fits the buffer. Empty
+// at the end of in.
+std::string AskFileName(std::FILE* in, const std::function<void(const std::string&)>& show,
+                        const char* prompt, const char* title);
 
 // The host's status line: "[status] message" on standard output, the
 // message in the host's encoding with its control characters escaped.

@@ -47,13 +47,14 @@ void WithFileSizeSignalHeld(const std::function<void()>& write) {
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
-  const std::string shown =
-      encoding == TextEncoding::kCp1251 ? Cp1251ToUtf8(text.data(), text.size()) : text;
-  WithFileSizeSignalHeld([&] {
-    std::fwrite(shown.data(), 1, shown.size(), stream);
-    std::fflush(stream);
-  });
+std::string ToUtf8(const std::string& text, TextEncoding encoding) {
+  // The host's own text is UTF-8 already.
+  return encoding == TextEncoding::kCp1251 ? Cp1251ToUtf8(text.data(), text.size()) : text;
+}
+
+void PrintText(ConsoleStream stream, const std::string& text, TextEncoding encoding) {
+  const std::string utf8 = ToUtf8(text, encoding);
+  WithFileSizeSignalHeld([&] { WriteText(stream, utf8); });
 }
 
 }  // namespace kalvor

@@ -1,6 +1,5 @@
 #include "hostkit/messages.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "hostkit/host_os.h"
@@ -16,7 +15,8 @@ std::string Escaped(const std::string& text) {
 }
 
 void Tell(const char* program, const std::string& message) {
-  PrintText(stderr, std::string(program) + ": " + Escaped(message) + "\n", TextEncoding::kHost);
+  PrintText(ConsoleStream::kError, std::string(program) + ": " + Escaped(message) + "\n",
+            TextEncoding::kHost);
 }
 
 }  // namespace kalvor
