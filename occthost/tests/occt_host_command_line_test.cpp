@@ -5,6 +5,7 @@
 #include "host_header.h"
 #include "private_xvfb.h"
 #include "support/command_line_cases.h"
+#include "support/host_exports.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST(OcctHostCommandLineTest, MessagesShowControlCharactersEscaped) {
         {"--file", "a\x1b[31mred", "PLUGIN"},
         1,
         "a\\x1b[31mred",
-        kProgram + ": UF_PART_open failed with code 103: Cannot read the STEP file a\\x1b[31mred\n"},
+        kProgram +
+            ": UF_PART_open failed with code 103: Cannot read the STEP file a\\x1b[31mred\n"},
        {"a wrong size",
         {"--size", "1\x07x1", "--cancel", "PLUGIN"},
         2,
@@ -97,6 +99,12 @@ TEST(OcctHostCommandLineTest, DisplayThatCannotBeUsedFailsTheRun) {
                                                   failed + noGl + "\n",
                                                   {"DISPLAY=" + withoutGlx.Display()}},
                                              });
+}
+
+TEST(OcctHostCommandLineTest, HostLibrariesExportTheirPartOfTheTable) {
+  EXPECT_EQ(ExportedApiFunctions(KALVOR_OCCT_UFUN), TableFunctions(kalvor::HostLibrary::kUfun));
+  EXPECT_EQ(ExportedApiFunctions(KALVOR_OCCT_UGOPENINT),
+            TableFunctions(kalvor::HostLibrary::kUgopenint));
 }
 
 }  // namespace

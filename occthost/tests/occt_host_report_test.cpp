@@ -1,7 +1,6 @@
 // What the real host tells its user about a run: the header, the progress
 // lines on a terminal, and pictures taken partway through a rotation.
 #include <gtest/gtest.h>
-
 #include <sys/mount.h>
 
 #include <cerrno>
@@ -185,7 +184,8 @@ class CFullFileSystem {
     m_mounted = true;
     std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
     const std::string block(4096, 'x');
-    while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+    while (filler != nullptr &&
+           std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
            std::fflush(filler) == 0) {
     }
     if (filler != nullptr) std::fclose(filler);
@@ -214,9 +214,9 @@ TEST(OcctHostReportTest, SnapshotsOnAFullFileSystemFailTheRun) {
   const HostRun run = RunHost(KALVOR_OCCT_HOST, dir.Path().string(), options);
   EXPECT_EQ(run.exitCode, 1) << run.err;
   for (const char* name : {"001-open.png", "002-zoom.png"}) {
-    EXPECT_NE(run.err.find(kPrefix + "cannot write the snapshot " + dir.File("full") + "/" + name +
-                           "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.err.find(kPrefix + "cannot write the snapshot " + dir.File("full") + "/" + name + "\n"),
+        std::string::npos)
         << run.err;
   }
   // The run itself went on.
