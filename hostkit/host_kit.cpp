@@ -103,9 +103,12 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
   AddSharedOptions(app, program, &options);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& answered) {
-    // --help and --version: their text on standard output.
-    return app.exit(answered);
+  } catch (const CLI::CallForHelp&) {
+    PrintText(ConsoleStream::kOutput, app.help(), TextEncoding::kHost);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    PrintText(ConsoleStream::kOutput, app.version() + "\n", TextEncoding::kHost);
+    return 0;
   } catch (const CLI::ParseError& wrong) {
     return CommandLineError(program, wrong.what());
   }

@@ -10,8 +10,11 @@ namespace {
 
 #if defined(_WIN32)
 const std::string kNewline = "\r\n";
+// Wine's name for the device.
+const std::string kFullDevice = "Z:\\dev\\full";
 #else
 const std::string kNewline = "\n";
+const std::string kFullDevice = "/dev/full";
 #endif
 
 // A wrong command line: the message, then where to look.
@@ -69,6 +72,13 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          {},
          0,
          {"trace.txt"}},
+        // An output lost after the run: named, and the run fails.
+        {"trace on a full device",
+         {"--cancel", "--trace=" + kFullDevice, "PLUGIN"},
+         1,
+         "",
+         program + ": cannot write the trace " + kFullDevice + ": No space left on device" +
+             kNewline},
         {"trace that cannot be written",
          {"--cancel", "--trace=no/such/folder/t", "PLUGIN"},
          2,
@@ -85,12 +95,6 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
              "error 126 (Module not found)" +
              kNewline},
 #else
-        // Outputs lost after the run: named, and the run fails.
-        {"trace on a full device",
-         {"--cancel", "--trace=/dev/full", "PLUGIN"},
-         1,
-         "",
-         program + ": cannot write the trace /dev/full: No space left on device" + kNewline},
         // Past the limit the system sends a signal that would end the host.
         {"trace beyond the file size limit",
          {"--file=/a.stp", "--trace=trace.txt", "PLUGIN"},
