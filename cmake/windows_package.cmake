@@ -24,12 +24,19 @@ if(TARGET kalvor-report)
   kalvor_split_debug(kalvor-report kalvor-report.exe)
 endif()
 
-# The readme for Windows users, with CRLF line ends.
-configure_file(${PROJECT_SOURCE_DIR}/packaging/README.txt ${CMAKE_BINARY_DIR}/packaging/README.txt
-               @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${KALVOR_SAMPLE_SETTINGS} ${CMAKE_BINARY_DIR}/packaging/README.txt
-              ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md
-        DESTINATION . COMPONENT runtime)
+# The texts for Windows users, with CRLF line ends and the UTF-8 byte-order
+# mark by which Windows programs tell UTF-8 from the ANSI code page (the
+# sample settings are made with CRLF at the top, and stay ANSI).
+string(ASCII 239 187 191 utf8_bom)
+foreach(text packaging/README.txt LICENSE CHANGELOG.md)
+  get_filename_component(name ${text} NAME)
+  file(READ ${PROJECT_SOURCE_DIR}/${text} content)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/packaging/${name} CONTENT "${utf8_bom}${content}"
+       @ONLY NEWLINE_STYLE CRLF)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/${name} DESTINATION . COMPONENT runtime)
+endforeach()
+install(FILES ${KALVOR_SAMPLE_SETTINGS} DESTINATION . COMPONENT runtime)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)

@@ -50,10 +50,30 @@ std::string ErrorText(DWORD code) {
   return words.empty() ? "system error " + std::to_string(code) : words;
 }
 
-// The identity of a file on disk; false for consoles, pipes and devices.
-bool Identity(HANDLE handle, BY_HANDLE_FILE_INFORMATION* information) {
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
-         GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, information);
+// A file's identity on disk: its volume and its index there.
+struct FileIdentity {
+  ULONGLONG volume = 0;  // 0 when the system cannot name it
+  FILE_ID_128 index = {};
+};
+
+// False for consoles, pipes and devices.
+bool Identify(HANDLE handle, FileIdentity* identity) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE || GetFileType(handle) != FILE_TYPE_DISK)
+    return false;
+  FILE_ID_INFO id;
+  if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) {
+    identity->volume = id.VolumeSerialNumber;
+    identity->index = id.FileId;
+    return true;
+  }
+  // Systems before Windows 8 know only the 64-bit index.
+  BY_HANDLE_FILE_INFORMATION information;
+  if (!GetFileInformationByHandle(handle, &information)) return false;
+  identity->volume = information.dwVolumeSerialNumber;
+  const ULONGLONG index =
+      (static_cast<ULONGLONG>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  std::memcpy(identity->index.Identifier, &index, sizeof index);
+  return true;
 }
 
 }  // namespace
@@ -132,17 +152,18 @@ FileKind KindOf(std::FILE* file) {
 }
 
 bool IsStandardOutput(const std::string& path) {
-  BY_HANDLE_FILE_INFORMATION output, file;
-  if (!Identity(Handle(ConsoleStream::kOutput), &output)) return false;
+  FileIdentity output, file;
+  if (!Identify(Handle(ConsoleStream::kOutput), &output)) return false;
   // No access asked for: only the file's identity is read, whoever holds it.
   const HANDLE handle =
       CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  const bool same =
-      Identity(handle, &file) && output.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
-      output.nFileIndexHigh == file.nFileIndexHigh && output.nFileIndexLow == file.nFileIndexLow;
+  const bool known = Identify(handle, &file);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  return same;
+  // Wine names no volume for a handle inherited from a Unix shell's
+  // redirection: the same index on an unnamed volume counts as the same file.
+  return known && std::memcmp(&output.index, &file.index, sizeof file.index) == 0 &&
+         (output.volume == file.volume || output.volume == 0 || file.volume == 0);
 }
 
 bool AloneOnConsole() {

@@ -5,13 +5,22 @@
 #include <string>
 
 #include "report/report_data.h"
+#include "report/table.h"
+
+namespace kalvor {
 
 // "0.8610"; at or beyond 1000 s "1.23e+04"; "-" for none.
-std::string SecondsCell(const std::optional<double>& value);
-std::string RatioCell(double ratio);  // "1.302"
-std::string PCell(double p);          // "0.41", "0.0004", "<0.0001"
+std::string SecondsText(const std::optional<double>& value);
+std::string RatioText(double ratio);  // "1.302"
+// "1.042 - 1.241"; an interval that excludes 1 keeps the digits that show
+// it (never "1.000 - 1.200": "1.0004 - 1.2000").
+std::string IntervalText(double low, double high);
+std::string PText(double p);  // "0.41", "0.0004", "0.0496", "<0.0001"
 // "damaged" (complete or not), else "complete" or "incomplete".
-const char* StateCell(const RunRecord& run);
-// The figure of a series in one run: its one measurement, or the median of
-// the run's test measurements (without the warm-up).
-std::optional<double> RunFigure(const ParsedLog& log, const RunRecord& run, Series series);
+const char* StateText(const RunRecord& run);
+
+// Cells of the same figures, with the figure itself for data files.
+Cell SecondsCell(const std::optional<double>& value);
+Cell PercentCell(const std::optional<double>& percent);  // "12.3"
+
+}  // namespace kalvor

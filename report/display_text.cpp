@@ -2,13 +2,15 @@
 
 #include "text/utf8.h"
 
+namespace kalvor {
+
 std::string XmlText(const std::string& bytes) {
-  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
+  const std::string text = DecodeUtf8OrCp1251(bytes);
   std::string out;
   out.reserve(text.size());
   char32_t codePoint;
   for (size_t at = 0; at < text.size();) {
-    const size_t length = kalvor::Utf8SequenceAt(text, at, &codePoint);
+    const size_t length = Utf8SequenceAt(text, at, &codePoint);
     switch (codePoint) {
       case '&':
         out += "&amp;";
@@ -34,3 +36,5 @@ std::string XmlText(const std::string& bytes) {
   }
   return out;
 }
+
+}  // namespace kalvor

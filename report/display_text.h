@@ -3,7 +3,11 @@
 
 #include <string>
 
-// Decoded as text of unknown encoding (kalvor::DecodeUtf8OrCp1251), then escaped for XML and HTML
+namespace kalvor {
+
+// Decoded as text of unknown encoding (DecodeUtf8OrCp1251), then escaped for XML and HTML
 // text and attribute values; the characters XML 1.0 cannot hold (C0 controls but tab, line feed and
 // carriage return; U+FFFE, U+FFFF) are left out.
 std::string XmlText(const std::string& bytes);
+
+}  // namespace kalvor

@@ -4,23 +4,13 @@
 
 #include "kalvor_version.h"
 #include "report/cells.h"
-#include "report/display_text.h"
-#include "text/utf8.h"
 #include "report/json_writer.h"
+#include "report/measurements.h"
+#include "report/report_tables.h"
+#include "report/report_words.h"
 
+namespace kalvor {
 namespace {
-
-std::string CsvField(const std::string& bytes) {
-  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return quoted + "\"";
-}
-
-std::string CsvNumber(const std::optional<double>& value) {
-  return value ? fmt::format("{}", *value) : "";
-}
 
 std::string Start(const RunRecord& run) { return run.start ? Iso8601(*run.start) : ""; }
 
@@ -32,147 +22,141 @@ const char kZoneNote[] =
 void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                           const Analysis& analysis) {
   out << "label,file,run,start,state,series,index,seconds,warmup,outlier\n";
-  for (size_t l = 0; l < logs.size(); ++l) {
-    const LabelledLog& log = logs[l];
-    const std::string lead = CsvField(log.label) + "," + CsvField(log.path);
-    int number = 0;
-    for (const RunRecord& run : log.log.runs) {
-      ++number;
-      for (Series series : kAllSeries) {
-        const SeriesSummary& summary = analysis.labels[l].series[static_cast<int>(series)];
-        const TimesView times = Times(log.log, run, series);
-        const TimesView tested = TestTimes(log.log, run, series);
-        for (size_t i = 0; i < times.size(); ++i) {
-          const bool warmUp = tested.data != times.data && i == 0;
-          const bool outlier = IsCompared(run) && !warmUp && summary.IsOutlier(times[i]);
-          out << fmt::format("{},{},{},{},{},{},{},{},{}\n", lead, number, Start(run),
-                             StateCell(run), SeriesKey(series), i + 1, times[i], warmUp ? 1 : 0,
-                             outlier ? 1 : 0);
-        }
-      }
-    }
-  }
+  ForEachMeasurement(logs, analysis, [&](const Measurement& m) {
+    const LabelledLog& log = logs[m.label];
+    out << fmt::format("{},{},{},{},{},{},{},{},{},{}\n", CsvField(log.label), CsvField(log.path),
+                       m.run, Start(*m.record), StateText(*m.record), SeriesKey(m.series), m.index,
+                       CsvNumber(m.seconds), m.warmUp ? 1 : 0, m.outlier ? 1 : 0);
+  });
 }
 
-void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs) {
-  out << "label,file,run,line,start,state,damage";
-  for (Series series : kAllSeries) out << fmt::format(",{0}_n,{0}_warmup,{0}", SeriesKey(series));
-  out << "\n";
-  for (const LabelledLog& log : logs) {
-    int number = 0;
-    for (const RunRecord& run : log.log.runs) {
-      out << fmt::format("{},{},{},{},{},{},{}", CsvField(log.label), CsvField(log.path), ++number,
-                         run.firstLine, Start(run), StateCell(run),
-                         CsvField(DamageText(run.damage)));
-      for (Series series : kAllSeries) {
-        out << fmt::format(",{},{},{}", Times(log.log, run, series).size(),
-                           CsvNumber(WarmUp(log.log, run, series)),
-                           CsvNumber(RunFigure(log.log, run, series)));
-      }
-      out << "\n";
-    }
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs, const CsvStyle& style) {
+  for (size_t l = 0; l < logs.size(); ++l) {
+    const Table table = RunsTable(logs, l);
+    if (l == 0) WriteCsvHeader(out, table, style);
+    WriteCsvRows(out, table, style);
   }
 }
 
 void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                        const Analysis& analysis) {
-  out << "label,baseline,series,n,baseline_n,median,baseline_median,ratio,ci_low,ci_high,p,"
-         "p_exact,smallest_p,significant,verdict\n";
-  const LabelSummary& base = analysis.labels[analysis.baseline];
+                        const Analysis& analysis, const CsvStyle& style) {
+  bool first = true;
   for (const LabelComparison& comparison : analysis.comparisons) {
-    const LabelSummary& label = analysis.labels[comparison.label];
-    const std::string lead =
-        CsvField(logs[comparison.label].label) + "," + CsvField(logs[analysis.baseline].label);
-    for (Series series : kAllSeries) {
-      const int s = static_cast<int>(series);
-      const SeriesComparison& entry = comparison.series[s];
-      const std::optional<Comparison>& c = entry.comparison;
-      out << fmt::format("{},{},{},{},{},{}", lead, SeriesKey(series),
-                         label.series[s].figures.count, base.series[s].figures.count,
-                         CsvNumber(label.series[s].figures.median),
-                         CsvNumber(base.series[s].figures.median));
-      if (c) {
-        out << fmt::format(",{},{},{},{},{},{},{}", c->ratio.ratio, c->ratio.low, c->ratio.high,
-                           c->test.pValue, c->test.exact ? 1 : 0, entry.smallestP,
-                           c->significant ? 1 : 0);
-      } else {
-        out << fmt::format(",,,,,,{},", entry.smallestP);
-      }
-      out << "," << CsvField(entry.verdict) << "\n";
-    }
-    if (comparison.composite) {
-      const CompositeRatio& c = *comparison.composite;
-      out << fmt::format("{},geometric_mean,{},,,,{},{},{},,,,{},{}\n", lead, c.series, c.ratio,
-                         c.low, c.high, c.low > 1.0 || c.high < 1.0 ? 1 : 0,
-                         CsvField(comparison.compositeLine));
-    }
+    const Table table = ComparisonTable(logs, analysis, comparison);
+    if (first) WriteCsvHeader(out, table, style);
+    first = false;
+    WriteCsvRows(out, table, style);
   }
+  if (first && !logs.empty()) {
+    // No comparison: the header alone, so that the file still says what it holds.
+    WriteCsvHeader(out, ComparisonTable(logs, analysis, LabelComparison{}), style);
+  }
+}
+
+void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                         const Analysis& analysis, const CsvStyle& style) {
+  out << "\xEF\xBB\xBF";
+  if (!analysis.comparisons.empty()) {
+    WriteComparisonCsv(out, logs, analysis, style);
+    out << "\n";
+  }
+  WriteRunsCsv(out, logs, style);
 }
 
 namespace {
 
+void Count(CJsonWriter& json, const char* key, long long value) {
+  json.Key(key);
+  json.Number(value);
+}
+
+void Figure(CJsonWriter& json, const char* key, const std::optional<double>& value) {
+  json.Key(key);
+  json.Optional(value);
+}
+
 void SeriesJson(CJsonWriter& json, const SeriesSummary& s) {
   json.BeginObject();
-  json.Key("n");
-  json.Number(static_cast<long long>(s.figures.count));
-  json.Key("warmup_median");
-  json.Optional(s.warmUpMedian);
-  json.Key("warmups");
-  json.Number(static_cast<long long>(s.warmUps));
-  json.Key("median");
-  json.Optional(s.figures.median);
-  json.Key("q1");
-  json.Optional(s.quartiles ? std::optional<double>(s.quartiles->lower) : std::nullopt);
-  json.Key("q3");
-  json.Optional(s.quartiles ? std::optional<double>(s.quartiles->upper) : std::nullopt);
-  json.Key("mean");
-  json.Optional(s.figures.mean);
-  json.Key("sd");
-  json.Optional(s.figures.deviation);
-  json.Key("min");
-  json.Optional(s.figures.minimum);
-  json.Key("max");
-  json.Optional(s.figures.maximum);
-  json.Key("outliers");
-  json.Number(static_cast<long long>(s.outliers));
+  Count(json, "runs", s.runs);
+  Count(json, "measurements", s.measurements);
+  json.Key("run_values");
+  json.BeginArray();
+  for (const std::optional<double>& value : s.runValues) json.Optional(value);
+  json.EndArray();
+  Figure(json, "warmup_median", s.warmUpMedian);
+  Count(json, "warmups", s.warmUps);
+  Figure(json, "median", s.figures.median);
+  Figure(json, "q1", s.quartiles ? std::optional<double>(s.quartiles->lower) : std::nullopt);
+  Figure(json, "q3", s.quartiles ? std::optional<double>(s.quartiles->upper) : std::nullopt);
+  Figure(json, "mean", s.figures.mean);
+  Figure(json, "sd", s.figures.deviation);
+  Figure(json, "min", s.figures.minimum);
+  Figure(json, "max", s.figures.maximum);
+  Count(json, "outliers", static_cast<long long>(s.outliers));
+  const auto& v = s.spread;
+  Figure(json, "between_run_sd_percent",
+         v ? std::optional<double>(v->betweenRunPercent) : std::nullopt);
+  Figure(json, "within_run_sd_percent",
+         v ? std::optional<double>(v->withinRunPercent) : std::nullopt);
+  Figure(json, "intraclass_correlation", v ? std::optional<double>(v->intraclass) : std::nullopt);
+  json.Key("more_runs_not_more_rotations");
+  json.Bool(s.runsMatterMore);
+  json.Key("drift");
+  if (s.drift) {
+    json.BeginObject();
+    Figure(json, "spearman_rho", s.drift->rho);
+    Figure(json, "p", s.drift->p);
+    Figure(json, "change_percent", s.drift->percent);
+    json.Key("trend");
+    json.Bool(s.drift->trend);
+    json.EndObject();
+  } else {
+    json.Null();
+  }
   json.EndObject();
 }
 
-void ComparisonJson(CJsonWriter& json, const SeriesComparison& entry) {
+std::optional<double> If(bool tested, double value) {
+  return tested ? std::optional<double>(value) : std::nullopt;
+}
+
+void EstimateJson(CJsonWriter& json, const Estimate& e) {
   json.BeginObject();
-  const std::optional<Comparison>& c = entry.comparison;
-  json.Key("ratio");
-  json.Optional(c ? std::optional<double>(c->ratio.ratio) : std::nullopt);
-  json.Key("ci_low");
-  json.Optional(c ? std::optional<double>(c->ratio.low) : std::nullopt);
-  json.Key("ci_high");
-  json.Optional(c ? std::optional<double>(c->ratio.high) : std::nullopt);
-  json.Key("p");
-  json.Optional(c ? std::optional<double>(c->test.pValue) : std::nullopt);
-  json.Key("p_exact");
-  c ? json.Bool(c->test.exact) : json.Null();
-  json.Key("smallest_p");
-  json.Number(entry.smallestP);
+  Figure(json, "ratio", If(e.tested, e.ratio));
+  Figure(json, "ci_low", If(e.tested, e.low));
+  Figure(json, "ci_high", If(e.tested, e.high));
+  Figure(json, "confidence", If(e.tested, e.confidence));
+  Figure(json, "p", If(e.tested, e.p));
   json.Key("significant");
-  c ? json.Bool(c->significant) : json.Null();
+  json.Bool(e.significant);
   json.Key("verdict");
-  json.String(entry.verdict);
+  json.String(e.verdict);
+  json.Key("reason");
+  e.tested ? json.Null() : json.String(e.reason);
+  Count(json, "runs", e.runs);
+  Count(json, "baseline_runs", e.baselineRuns);
+  Count(json, "measurements", e.measurements);
+  Count(json, "baseline_measurements", e.baselineMeasurements);
+  Figure(json, "resolvable_percent", If(e.tested, e.resolvablePercent));
+  json.Key("runs_for_5_percent");
+  e.runsFor5 ? json.Number(static_cast<long long>(*e.runsFor5)) : json.Null();
+  json.Key("runs_for_10_percent");
+  e.runsFor10 ? json.Number(static_cast<long long>(*e.runsFor10)) : json.Null();
   json.EndObject();
 }
 
-void RunJson(CJsonWriter& json, const LabelledLog& log, const SeriesSummary* summaries, int number,
-             const RunRecord& run) {
+void RunJson(CJsonWriter& json, const std::vector<LabelledLog>& logs, const Analysis& analysis,
+             size_t label, int number) {
+  const RunRecord& run = logs[label].log.runs[static_cast<size_t>(number - 1)];
   json.BeginObject();
   json.Key("label");
-  json.String(log.label);
-  json.Key("run");
-  json.Number(static_cast<long long>(number));
-  json.Key("line");
-  json.Number(static_cast<long long>(run.firstLine));
+  json.String(logs[label].label);
+  Count(json, "run", number);
+  Count(json, "line", run.firstLine);
   json.Key("start");
   run.start ? json.String(Iso8601(*run.start)) : json.Null();
   json.Key("state");
-  json.String(StateCell(run));
+  json.String(StateText(run));
   json.Key("damage");
   json.BeginArray();
   for (unsigned flag : {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved}) {
@@ -190,23 +174,25 @@ void RunJson(CJsonWriter& json, const LabelledLog& log, const SeriesSummary* sum
   json.Key("series");
   json.BeginObject();
   for (Series series : kAllSeries) {
-    const TimesView times = Times(log.log, run, series);
-    const TimesView tested = TestTimes(log.log, run, series);
+    const std::vector<Measurement> measurements =
+        MeasurementsOf(logs, analysis, label, number, series);
     json.Key(SeriesKey(series));
     json.BeginObject();
     json.Key("measurements");
     json.BeginArray();
-    for (double time : times) json.Number(time);
+    for (const Measurement& m : measurements) json.Number(m.seconds);
     json.EndArray();
     json.Key("warmup");
-    json.Optional(tested.data != times.data ? std::optional<double>(times[0]) : std::nullopt);
+    if (!measurements.empty() && measurements[0].warmUp) {
+      json.Number(measurements[0].seconds);
+    } else {
+      json.Null();
+    }
+    Figure(json, "value", RunValue(logs[label].log, run, series));
     json.Key("outliers");
     json.BeginArray();
-    for (size_t i = 0; i < times.size(); ++i) {
-      const bool warmUp = tested.data != times.data && i == 0;
-      if (IsCompared(run) && !warmUp && summaries[static_cast<int>(series)].IsOutlier(times[i])) {
-        json.Number(static_cast<long long>(i + 1));
-      }
+    for (const Measurement& m : measurements) {
+      if (m.outlier) json.Number(static_cast<long long>(m.index));
     }
     json.EndArray();
     json.EndObject();
@@ -235,10 +221,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   json.Key("time_zone");
   json.String("unknown");
   json.Key("tests");
-  json.String(
-      "two-sided Mann-Whitney U and the ratio of medians with a 95 % bootstrap interval, over "
-      "the complete, undamaged runs; a repeated series leaves out each run's first measurement "
-      "(its warm-up) when the run has more than one");
+  json.String(kMethodText);
   json.Key("baseline");
   json.String(logs[analysis.baseline].label);
   json.Key("labels");
@@ -276,36 +259,19 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
     json.String(logs[comparison.label].label);
     json.Key("baseline");
     json.String(logs[analysis.baseline].label);
+    json.Key("composite");
+    EstimateJson(json, comparison.composite);
+    json.Key("composite_series");
+    json.BeginArray();
+    for (Series series : comparison.compositeSeries) json.String(SeriesKey(series));
+    json.EndArray();
     json.Key("series");
     json.BeginObject();
     for (Series series : kAllSeries) {
       json.Key(SeriesKey(series));
-      ComparisonJson(json, comparison.series[static_cast<int>(series)]);
+      EstimateJson(json, comparison.series[static_cast<int>(series)]);
     }
     json.EndObject();
-    json.Key("composite");
-    if (comparison.composite) {
-      json.BeginObject();
-      json.Key("ratio");
-      json.Number(comparison.composite->ratio);
-      json.Key("ci_low");
-      json.Number(comparison.composite->low);
-      json.Key("ci_high");
-      json.Number(comparison.composite->high);
-      json.Key("series");
-      json.Number(static_cast<long long>(comparison.composite->series));
-      json.Key("verdict");
-      json.String(comparison.compositeLine);
-      json.EndObject();
-    } else {
-      json.Null();
-    }
-    json.Key("verdicts");
-    json.BeginArray();
-    for (Series series : kAllSeries)
-      json.String(comparison.series[static_cast<int>(series)].verdict);
-    if (!comparison.compositeLine.empty()) json.String(comparison.compositeLine);
-    json.EndArray();
     json.EndObject();
   }
   json.EndArray();
@@ -331,11 +297,12 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   json.Key("runs");
   json.BeginArray();
   for (size_t l = 0; l < logs.size(); ++l) {
-    int number = 0;
-    for (const RunRecord& run : logs[l].log.runs) {
-      RunJson(json, logs[l], analysis.labels[l].series, ++number, run);
+    for (size_t r = 0; r < logs[l].log.runs.size(); ++r) {
+      RunJson(json, logs, analysis, l, static_cast<int>(r + 1));
     }
   }
   json.EndArray();
   json.EndObject();
 }
+
+}  // namespace kalvor

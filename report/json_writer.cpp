@@ -7,6 +7,8 @@
 #include "report/display_text.h"
 #include "text/utf8.h"
 
+namespace kalvor {
+
 void CJsonWriter::Separate() {
   if (m_afterKey) {
     m_afterKey = false;
@@ -59,7 +61,7 @@ void CJsonWriter::String(const std::string& text) {
 }
 
 void CJsonWriter::Quoted(const std::string& text) {
-  const std::string utf8 = kalvor::DecodeUtf8OrCp1251(text);
+  const std::string utf8 = DecodeUtf8OrCp1251(text);
   std::string quoted = "\"";
   for (unsigned char c : utf8) {
     switch (c) {
@@ -120,3 +122,5 @@ void CJsonWriter::Null() {
   Separate();
   m_out << "null";
 }
+
+}  // namespace kalvor

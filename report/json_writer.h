@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 class CJsonWriter {
  public:
   explicit CJsonWriter(std::ostream& out) : m_out(out) {}
@@ -31,3 +33,5 @@ class CJsonWriter {
   std::vector<bool> m_first;  // per open container: no value written yet
   bool m_afterKey = false;
 };
+
+}  // namespace kalvor

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace kalvor {
+
 const char* LogSeriesName(LogSeries series) {
   switch (series) {
     case LogSeries::kRotateEdges:
@@ -38,7 +40,7 @@ bool IsRepeated(Series series) {
 
 namespace {
 
-std::string Format(const LocalTime& time, char between) {
+std::string Format(const LogTime& time, char between) {
   char text[48];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d.%03d", time.year, time.month,
                 time.day, between, time.hour, time.minute, time.second, time.millisecond);
@@ -47,8 +49,8 @@ std::string Format(const LocalTime& time, char between) {
 
 }  // namespace
 
-std::string Iso8601(const LocalTime& time) { return Format(time, 'T'); }
-std::string Readable(const LocalTime& time) { return Format(time, ' '); }
+std::string Iso8601(const LogTime& time) { return Format(time, 'T'); }
+std::string Readable(const LogTime& time) { return Format(time, ' '); }
 
 std::string DamageText(unsigned damage) {
   const std::pair<unsigned, const char*> names[] = {{kCountMismatch, "count mismatch"},
@@ -63,3 +65,5 @@ std::string DamageText(unsigned damage) {
   }
   return text;
 }
+
+}  // namespace kalvor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 // The three series of a run's summary, as the log announces them.
 enum class LogSeries { kRotateEdges, kRender, kRotateShaded };
 const LogSeries kAllLogSeries[] = {LogSeries::kRotateEdges, LogSeries::kRender,
@@ -33,13 +35,13 @@ bool IsRepeated(Series series);
 
 // A timestamp of the log: the local time of the machine that wrote it. The
 // log does not record the zone.
-struct LocalTime {
+struct LogTime {
   std::int16_t year = 0;
   std::int8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
   std::int16_t millisecond = 0;
 };
-std::string Iso8601(const LocalTime& time);   // "2011-06-09T14:30:35.120", no zone
-std::string Readable(const LocalTime& time);  // "2011-06-09 14:30:35.120"
+std::string Iso8601(const LogTime& time);   // "2011-06-09T14:30:35.120", no zone
+std::string Readable(const LogTime& time);  // "2011-06-09 14:30:35.120"
 
 // Why a run cannot be compared; flags of RunRecord::damage.
 enum Damage : unsigned {
@@ -52,10 +54,10 @@ enum Damage : unsigned {
 std::string DamageText(unsigned damage);
 
 struct RunRecord {
-  std::int64_t firstLine = 0;      // 1-based line of its start event
-  std::optional<LocalTime> start;  // from the timestamp of its start event
-  bool complete = false;           // the summary was there to its closing rule
-  unsigned damage = 0;             // Damage flags; 0 for a sound run
+  std::int64_t firstLine = 0;    // 1-based line of its start event
+  std::optional<LogTime> start;  // from the timestamp of its start event
+  bool complete = false;         // the summary was there to its closing rule
+  unsigned damage = 0;           // Damage flags; 0 for a sound run
   std::optional<double> openTime;
   std::optional<double> zoomTime;
   std::optional<int> announced[3];  // the counts the summary announces, by LogSeries
@@ -79,3 +81,5 @@ struct ParsedLog {
   std::int64_t cp1251Lines = 0;   // the same, read as Windows-1251
 };
 const std::size_t kKeptWarnings = 1000;
+
+}  // namespace kalvor

@@ -1,24 +1,61 @@
 #include "report/log_parser.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "text/cp1251.h"
-#include "report/display_text.h"
-#include "text/utf8.h"
+#include "logformat/log_texts.h"
 #include "report/line_reader.h"
-#include "report/log_texts.h"
+#include "text/cp1251.h"
+#include "text/utf8.h"
 
+namespace kalvor {
 namespace {
 
-const std::string kSeparator = kSeparatorText;
-const std::string kRule = kRuleText;
-const std::string kTitle = kTitleText;
-const std::vector<std::string> kEvents(kEventTexts, kEventTexts + kEventCount);
+namespace texts = log_texts;
+
+// The literal text of a printf format between its conversions: piece 0
+// comes before the first conversion, piece n after the nth.
+std::string FormatPiece(const char* format, int n) {
+  std::string piece;
+  int at = 0;
+  for (const char* c = format; *c != '\0'; ++c) {
+    if (*c != '%') {
+      if (at == n) piece += *c;
+      continue;
+    }
+    if (at++ == n) break;
+    while (c[1] != '\0' && !std::isalpha(static_cast<unsigned char>(c[1]))) ++c;
+    if (c[1] != '\0') ++c;
+  }
+  return piece;
+}
+
+const std::string kSeparator = texts::kSeparator;
+const std::string kRule = texts::kRule;
+const std::string kTitle = texts::kSummaryTitle;
+// The events of a run in the order it writes them; the first starts it.
+const std::vector<std::string> kEvents = {
+    texts::kStarting, texts::kOpeningAssembly, texts::kAssemblyOpen, texts::kZooming,
+    texts::kRotating, texts::kHidingSurfaces,  texts::kRotating,     texts::kFinished};
+const std::string kOpenPrefix = FormatPiece(texts::kOpenTime, 0);
+const std::string kZoomPrefix = FormatPiece(texts::kZoomTime, 0);
+// The timestamp's date and time parts, each with the format that reads it.
+const std::string kDatePrefix = FormatPiece(texts::kTimestamp, 0);
+const std::string kTimeSplit = FormatPiece(texts::kTimestamp, 3);
+const std::string kDateFormat =
+    std::string(texts::kTimestamp)
+        .substr(kDatePrefix.size(),
+                std::string(texts::kTimestamp).find(kTimeSplit) - kDatePrefix.size()) +
+    "%c";
+const std::string kTimeFormat =
+    std::string(texts::kTimestamp)
+        .substr(std::string(texts::kTimestamp).find(kTimeSplit) + kTimeSplit.size()) +
+    "%c";
 // A start event takes the timestamp at most this many lines before it.
 const std::int64_t kTimestampReach = 3;
 const size_t kQuotedCharacters = 80;
@@ -61,29 +98,28 @@ bool Count(const std::string& line, const std::string& prefix, const std::string
   return ParseInt(line.substr(prefix.size(), line.size() - prefix.size() - suffix.size()), value);
 }
 
-// An item line: "<n>. " and the text, then a number; n must be the next one.
+// An item line: "<n>", the text (". Rotation: "), then a number; n must be
+// the next one.
 bool Item(const std::string& line, const std::string& text, size_t expected, double* value) {
-  const size_t dot = line.find(". ");
+  const size_t at = line.find(text);
   int number = 0;
-  if (dot == std::string::npos || !ParseInt(line.substr(0, dot), &number) ||
+  if (at == std::string::npos || !ParseInt(line.substr(0, at), &number) ||
       number != static_cast<int>(expected)) {
     return false;
   }
-  return Figure(line.substr(dot + 2), text, value);
+  return ParseNumber(line.substr(at + text.size()), value);
 }
 
-// "Запись : Дата:D/M/Y Время: h:m:s:ms"
-bool Timestamp(const std::string& line, LocalTime* when) {
-  const std::string date = "Запись : Дата:";
-  const std::string time = " Время: ";
-  const size_t split = line.find(time);
-  if (!StartsWith(line, date) || split == std::string::npos) return false;
+// The timestamp: day/month/year, then hour:minute:second:millisecond.
+bool Timestamp(const std::string& line, LogTime* when) {
+  const size_t split = line.find(kTimeSplit);
+  if (!StartsWith(line, kDatePrefix) || split == std::string::npos) return false;
   int day, month, year, hour, minute, second, ms;
   char end;
-  if (std::sscanf(line.substr(date.size(), split - date.size()).c_str(), "%d/%d/%d%c", &day, &month,
-                  &year, &end) != 3 ||
-      std::sscanf(line.substr(split + time.size()).c_str(), "%d:%d:%d:%d%c", &hour, &minute,
-                  &second, &ms, &end) != 4) {
+  if (std::sscanf(line.substr(kDatePrefix.size(), split - kDatePrefix.size()).c_str(),
+                  kDateFormat.c_str(), &day, &month, &year, &end) != 3 ||
+      std::sscanf(line.substr(split + kTimeSplit.size()).c_str(), kTimeFormat.c_str(), &hour,
+                  &minute, &second, &ms, &end) != 4) {
     return false;
   }
   if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0 || year > 9999 || hour < 0 ||
@@ -137,10 +173,14 @@ enum class Stage {
 struct SeriesTexts {
   std::string countPrefix, countSuffix, item, average;
 };
-const SeriesTexts kRotationTexts = {"Вращаем ", " раз",
-                                    "Вращение сборки: ", "Среднее время вращения "};
-const SeriesTexts kRenderTexts = {"Закрашиваем сборку: ", " раз",
-                                  "Рендеринг сборки: ", "Среднее время рендеринга "};
+SeriesTexts TextsOfFormats(const char* count, const char* item, const char* average) {
+  return {FormatPiece(count, 0), FormatPiece(count, 1), FormatPiece(item, 1),
+          FormatPiece(average, 0)};
+}
+const SeriesTexts kRotationTexts =
+    TextsOfFormats(texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage);
+const SeriesTexts kRenderTexts =
+    TextsOfFormats(texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage);
 
 const SeriesTexts& TextsOf(int series) {
   return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
@@ -178,9 +218,9 @@ class CLogReader {
   void MarkInterleaved();
 
   ParsedLog m_log;
-  RunCursor m_open;                      // the run being read, unless its stage is kOutside
-  std::int64_t m_line = 0;               // the line being read
-  std::optional<LocalTime> m_timestamp;  // the last one read, and its line
+  RunCursor m_open;                    // the run being read, unless its stage is kOutside
+  std::int64_t m_line = 0;             // the line being read
+  std::optional<LogTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
   // The run that the start of the open one (or of the last one, until the
   // next start) cut short, still followed: a line that fits it and not the
@@ -250,12 +290,12 @@ bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool op
   double value = 0.0;
   int count = 0;
   const bool beforeSeries = cursor.series < 0 && cursor.nextSeries == 0;
-  if (beforeSeries && !cursor.openSeen && Figure(line, "Открытие сборки: ", &value)) {
+  if (beforeSeries && !cursor.openSeen && Figure(line, kOpenPrefix, &value)) {
     cursor.openSeen = true;
     IsTime(value) ? void(cursor.run.openTime = value) : Refuse(cursor, line, open);
     return true;
   }
-  if (beforeSeries && !cursor.zoomSeen && Figure(line, "Увеличение сборки: ", &value)) {
+  if (beforeSeries && !cursor.zoomSeen && Figure(line, kZoomPrefix, &value)) {
     cursor.zoomSeen = true;
     IsTime(value) ? void(cursor.run.zoomTime = value) : Refuse(cursor, line, open);
     return true;
@@ -304,7 +344,7 @@ bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t n
         cursor.headingLine = number;
         return true;
       }
-      if (cursor.nextEvent < kEventCount && line == kEvents[cursor.nextEvent]) {
+      if (cursor.nextEvent < kEvents.size() && line == kEvents[cursor.nextEvent]) {
         ++cursor.nextEvent;
         return true;
       }
@@ -330,7 +370,7 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
     StartRun(number);
     return;
   }
-  LocalTime when;
+  LogTime when;
   if (Timestamp(line, &when)) {
     m_timestamp = when;
     m_timestampLine = number;
@@ -394,3 +434,5 @@ ParsedLog ParseLog(const std::string& bytes) {
   std::istringstream in(bytes);
   return ReadLog(in);
 }
+
+}  // namespace kalvor

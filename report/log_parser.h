@@ -7,6 +7,8 @@
 
 #include "report/log_model.h"
 
+namespace kalvor {
+
 // Splits the log into runs, reading it line by line. A run starts with its
 // start event; its summary gives the figures. A run that ends before its
 // summary does is incomplete. A run whose summary does not hold what it
@@ -17,3 +19,5 @@
 // warning naming the line.
 ParsedLog ReadLog(std::istream& in);
 ParsedLog ParseLog(const std::string& bytes);
+
+}  // namespace kalvor

@@ -12,6 +12,7 @@
 #include "kalvor_version.h"
 #include "report/analysis.h"
 #include "report/console_output.h"
+#include "report/excel_style.h"
 #include "report/exports.h"
 #include "report/log_parser.h"
 #include "report/output_paths.h"
@@ -21,6 +22,8 @@
 #include "report/text_wrap.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
+
+using namespace kalvor;
 
 namespace {
 
@@ -40,9 +43,13 @@ const char* const kDescription[] = {
     "others) and rotation of the shaded model. With no FILE it reads Kalvor.log "
     "in the current folder.",
     "With several logs it compares each label against the baseline (the first, "
-    "or --baseline): the ratio of medians with its 95 % bootstrap interval, a "
-    "two-sided Mann-Whitney U p-value, a verdict line, and the geometric mean "
-    "of the ratios.",
+    "or --baseline) with the run as the unit: a run's value of a series is the "
+    "median of its measurements; Welch's t test on the logs of the run values "
+    "gives the ratio of geometric means, its 95 % interval and p, and a "
+    "difference is declared exactly when the interval excludes 1. The headline "
+    "is the overall figure, each run's mean log over the series, tested the "
+    "same way; the per-series lines are secondary, with Bonferroni's "
+    "simultaneous intervals (each at 1 - 0.05/k for k series).",
     "Only complete, undamaged runs enter the tests (a run whose summary does not "
     "hold what it announces, or whose records are mixed with another run's, is "
     "damaged). Open, zoom and the display-mode switch are one per run. A run's "
@@ -50,7 +57,9 @@ const char* const kDescription[] = {
     "of the tests when the run has more. Measurements outside Tukey's fences "
     "are flagged and kept.",
     "Logs keep their command-line order. --csv FILE writes FILE (one row per "
-    "measurement), FILE-runs and FILE-comparison. The whole command line is "
+    "measurement), FILE-runs and FILE-comparison; --excel FILE.csv writes the "
+    "comparisons and runs for a spreadsheet in the locale's list separator and "
+    "decimal symbol, with a byte-order mark. The whole command line is "
     "checked, outputs against each other and against the logs, before anything "
     "is written; the logs are only read. On a Windows console text is shown as "
     "characters in any code page; redirected to a file or pipe it is UTF-8.",
@@ -214,7 +223,7 @@ int Run(const std::vector<std::string>& arguments) {
   app.allow_windows_style_options(false);
   app.set_help_flag("-h,--help", "show this help");
   std::vector<std::string> files, labelled;
-  std::string baseline, csv, json, markdown, html, plot;
+  std::string baseline, csv, excel, json, markdown, html, plot;
   bool version = false;
   CLI::Option* filesOption = app.add_option(
       "files", files, "Kalvor.log files, each labelled by its path (default: Kalvor.log)");
@@ -228,6 +237,10 @@ int Run(const std::vector<std::string>& arguments) {
                  "write measurements to FILE, runs to FILE-runs, comparisons to "
                  "FILE-comparison (a file name, not -)")
       ->type_name("FILE");
+  app.add_option("--excel", excel,
+                 "write comparisons and runs for a spreadsheet: UTF-8 with a byte-order mark, "
+                 "the locale's list separator and decimal symbol")
+      ->type_name("FILE.csv");
   app.add_option("--json", json,
                  "write everything, raw measurements included, as JSON; - writes it to "
                  "standard output")
@@ -306,6 +319,8 @@ int Run(const std::vector<std::string>& arguments) {
                        std::function<void(std::ostream&)> write) {
     if (!path.empty()) outputs.push_back({option, path, std::move(write)});
   };
+  add("--excel", excel,
+      [&](std::ostream& out) { WriteSpreadsheetCsv(out, logs, analysis, UserSpreadsheetStyle()); });
   add("--json", json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
   add("--markdown", markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   add("--html", html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });

@@ -3,18 +3,14 @@
 #include <fmt/format.h>
 
 #include "kalvor_version.h"
-#include "report/cells.h"
 #include "report/display_text.h"
-#include "text/utf8.h"
+#include "report/report_tables.h"
+#include "report/report_words.h"
 #include "report/svg_plot.h"
+#include "text/utf8.h"
 
+namespace kalvor {
 namespace {
-
-const char kTestsNote[] =
-    "Times in seconds. Open, zoom and the display-mode switch are measured once a run; rotations "
-    "and regenerations repeatedly, and a run's first measurement of each is its warm-up: shown "
-    "apart, and left out of the tests when the run has more. Only complete, undamaged runs are "
-    "compared. Timestamps are the logging machine's local time; the zone is unknown.";
 
 // The two page formats differ only in how a table, a heading and a list
 // item are marked up.
@@ -25,7 +21,7 @@ class CPage {
   std::string Text(const std::string& bytes) const {
     if (m_html) return XmlText(bytes);
     std::string text;
-    for (char c : kalvor::DecodeUtf8OrCp1251(bytes)) {
+    for (char c : DecodeUtf8OrCp1251(bytes)) {
       if (c == '|' || c == '\\' || c == '*' || c == '_' || c == '<' || c == '`') {
         text += std::string("\\") + c;
       } else {
@@ -72,30 +68,45 @@ class CPage {
   bool m_html;
 };
 
+void WriteTable(CPage& page, const Table& table) {
+  std::vector<size_t> shown;
+  for (size_t c = 0; c < table.columns.size(); ++c) {
+    if (table.columns[c].views & kPageView) shown.push_back(c);
+  }
+  std::vector<std::string> texts;
+  for (size_t c : shown) texts.push_back(table.columns[c].title);
+  page.BeginTable();
+  page.Row(texts, true);
+  for (size_t r = 0; r < table.rows; ++r) {
+    const std::vector<Cell> cells = table.row(r);
+    texts.clear();
+    for (size_t c : shown) texts.push_back(cells[c].text);
+    page.Row(texts);
+  }
+  page.EndTable();
+}
+
+// A verdict that finds a difference stands out; one that does not, does not.
+void Verdict(CPage& page, const Estimate& estimate) {
+  page.Item(estimate.verdict, estimate.significant ? "verdict difference" : "verdict");
+}
+
 void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
   page.Paragraph(fmt::format("kalvor-report {}; baseline {}. ", KALVOR_VERSION,
                              logs[analysis.baseline].label) +
-                 kTestsNote);
+                 kMethodText);
   for (const LabelComparison& comparison : analysis.comparisons) {
     page.Heading(2, logs[comparison.label].label + " against " + logs[analysis.baseline].label);
     page.BeginList();
-    for (Series series : kAllSeries)
-      page.Item(comparison.series[static_cast<int>(series)].verdict, "verdict");
-    if (!comparison.compositeLine.empty()) page.Item(comparison.compositeLine, "verdict");
+    Verdict(page, comparison.composite);
+    const std::string resolution = ResolutionLine(comparison.composite);
+    if (!resolution.empty()) page.Item("Overall, " + resolution + ".", "note");
     page.EndList();
-    page.BeginTable();
-    page.Row({"series", "baseline median", "median", "ratio", "95 % CI", "p"}, true);
-    for (Series series : kAllSeries) {
-      const int s = static_cast<int>(series);
-      const std::optional<Comparison>& c = comparison.series[s].comparison;
-      page.Row({SeriesTitle(series),
-                SecondsCell(analysis.labels[analysis.baseline].series[s].figures.median),
-                SecondsCell(analysis.labels[comparison.label].series[s].figures.median),
-                c ? RatioCell(c->ratio.ratio) : "-",
-                c ? RatioCell(c->ratio.low) + " - " + RatioCell(c->ratio.high) : "-",
-                c ? PCell(c->test.pValue) : "-"});
-    }
-    page.EndTable();
+    page.Paragraph("Per series (secondary; simultaneous intervals over the series):");
+    page.BeginList();
+    for (Series series : kAllSeries) Verdict(page, comparison.series[static_cast<int>(series)]);
+    page.EndList();
+    WriteTable(page, ComparisonTable(logs, analysis, comparison));
   }
   if (!analysis.notes.empty()) {
     page.Heading(2, "Notes");
@@ -104,37 +115,9 @@ void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis
     page.EndList();
   }
   for (size_t l = 0; l < logs.size(); ++l) {
-    const LabelSummary& label = analysis.labels[l];
-    page.Heading(
-        2, fmt::format("{} ({}): {} runs, {} compared, {} incomplete, {} damaged", logs[l].label,
-                       logs[l].path, label.runs, label.compared, label.incomplete, label.damaged));
-    page.BeginTable();
-    page.Row({"series", "n", "warm-up", "median", "q1", "q3", "mean", "sd", "outliers"}, true);
-    for (Series series : kAllSeries) {
-      const SeriesSummary& s = label.series[static_cast<int>(series)];
-      const auto& q = s.quartiles;
-      page.Row({SeriesTitle(series), std::to_string(s.figures.count), SecondsCell(s.warmUpMedian),
-                SecondsCell(s.figures.median),
-                SecondsCell(q ? std::optional<double>(q->lower) : std::nullopt),
-                SecondsCell(q ? std::optional<double>(q->upper) : std::nullopt),
-                SecondsCell(s.figures.mean), SecondsCell(s.figures.deviation),
-                std::to_string(s.outliers)});
-    }
-    page.EndTable();
-    page.BeginTable();
-    std::vector<std::string> head = {"run", "start", "state"};
-    for (Series series : kAllSeries) head.push_back(SeriesTitle(series));
-    page.Row(head, true);
-    int number = 0;
-    for (const RunRecord& run : logs[l].log.runs) {
-      std::vector<std::string> cells = {
-          std::to_string(++number), run.start ? Readable(*run.start) : "-",
-          run.damage ? "damaged: " + DamageText(run.damage) : StateCell(run)};
-      for (Series series : kAllSeries)
-        cells.push_back(SecondsCell(RunFigure(logs[l].log, run, series)));
-      page.Row(cells);
-    }
-    page.EndTable();
+    page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
+    WriteTable(page, SeriesTable(analysis, l));
+    WriteTable(page, RunsTable(logs, l));
   }
 }
 
@@ -154,9 +137,11 @@ void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
          "<title>Kalvor report</title>\n<style>body{font-family:sans-serif;margin:1.5em;"
          "background:#fff;color:#111} table{border-collapse:collapse;margin:0.5em 0 1.5em} "
          "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right} td:first-child,"
-         "th:first-child{text-align:left} li.verdict{font-weight:bold}</style></head>\n<body>\n"
+         "th:first-child{text-align:left} li.difference{font-weight:bold}</style></head>\n<body>\n"
          "<h1>Kalvor report</h1>\n";
   WritePage(page, logs, analysis);
   page.Heading(2, "Charts");
   out << SvgPlotElement(logs) << "</body></html>\n";
 }
+
+}  // namespace kalvor

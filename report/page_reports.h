@@ -7,8 +7,13 @@
 
 #include "report/analysis.h"
 
+namespace kalvor {
+
 void WriteMarkdownReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                          const Analysis& analysis);
-// Each verdict is one <li class="verdict">.
+// Each verdict is one <li class="verdict">, with the class "difference" too
+// (and in bold) when it finds one.
 void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis);
+
+}  // namespace kalvor

@@ -1,11 +1,10 @@
 #include "report/report_data.h"
 
-namespace {
+#include "report/stats/descriptive.h"
+#include "report/stats/run_value.h"
 
-std::optional<double> Ratio(const std::optional<double>& value, const std::optional<double>& base) {
-  if (!value || !base || *base == 0.0) return std::nullopt;
-  return *value / *base;
-}
+namespace kalvor {
+namespace {
 
 TimesView OneOf(const std::optional<double>& value) {
   return value ? TimesView{&*value, 1} : TimesView{};
@@ -41,14 +40,22 @@ TimesView Times(const ParsedLog& log, const RunRecord& run, Series series) {
 
 std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series) {
   const TimesView times = Times(log, run, series);
-  if (!IsRepeated(series) || times.empty()) return std::nullopt;
+  if (!IsRepeated(series) || times.empty() || !stats::IsWarmUp(0, times.size())) {
+    return std::nullopt;
+  }
   return times[0];
 }
 
 TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series) {
   const TimesView times = Times(log, run, series);
-  if (!IsRepeated(series) || times.size() < 2) return times;
+  if (!WarmUp(log, run, series)) return times;
   return {times.data + 1, times.size() - 1};
+}
+
+std::optional<double> RunValue(const ParsedLog& log, const RunRecord& run, Series series) {
+  const TimesView times = TestTimes(log, run, series);
+  if (times.empty()) return std::nullopt;
+  return stats::Median(std::vector<double>(times.begin(), times.end()));
 }
 
 bool IsCompared(const RunRecord& run) { return run.complete && run.damage == 0; }
@@ -78,35 +85,4 @@ std::vector<double> WarmUpSample(const LabelledLog& log, Series series) {
   return sample;
 }
 
-RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run) {
-  RowFigures row;
-  for (Series series : kAllSeries) {
-    const TimesView times = Times(log, run, series);
-    row.series[static_cast<int>(series)] =
-        Describe(std::vector<double>(times.begin(), times.end()));
-  }
-  return row;
-}
-
-RowFigures FiguresOfLabel(const LabelledLog& log) {
-  RowFigures row;
-  for (Series series : kAllSeries) {
-    row.series[static_cast<int>(series)] = Describe(TestSample(log, series));
-  }
-  return row;
-}
-
-std::vector<std::optional<double>> SeriesColumns(const SeriesStatistics& figures) {
-  return {figures.first,   figures.mean,    figures.median,
-          figures.minimum, figures.maximum, figures.deviation};
-}
-
-RatioFigures Ratios(const RowFigures& row, const RowFigures& base) {
-  RatioFigures ratios;
-  for (int s = 0; s < kSeriesCount; ++s) {
-    const std::vector<std::optional<double>> values = SeriesColumns(row.series[s]);
-    const std::vector<std::optional<double>> bases = SeriesColumns(base.series[s]);
-    for (int f = 0; f < 6; ++f) ratios.series[s][f] = Ratio(values[f], bases[f]);
-  }
-  return ratios;
-}
+}  // namespace kalvor

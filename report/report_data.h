@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "report/log_model.h"
-#include "report/statistics.h"
+
+namespace kalvor {
 
 struct LabelledLog {
   std::string label;
@@ -29,13 +30,15 @@ struct TimesView {
 
 // Every measurement of the series in the run, in the order measured.
 TimesView Times(const ParsedLog& log, const RunRecord& run, Series series);
-// The first measurement of a repeated series in the run, shown apart; none
-// for a series measured once per run.
+// The run's warm-up of the series: the first measurement of a repeated
+// series when the run has more than one of it; none otherwise. Every output
+// and every test uses this one definition.
 std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series);
-// The measurements of the run that enter the tests: a repeated series
-// without its warm-up when the run has more than one measurement of it,
-// otherwise all of them.
+// The measurements of the run that enter the tests: Times without the warm-up.
 TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series);
+// The run's value of the series: the median of its test measurements; none
+// when it has none.
+std::optional<double> RunValue(const ParsedLog& log, const RunRecord& run, Series series);
 
 // Whether the run enters comparisons: complete and not damaged.
 bool IsCompared(const RunRecord& run);
@@ -45,19 +48,4 @@ std::vector<double> TestSample(const LabelledLog& log, Series series);
 // The warm-ups of the series, one from each compared run that has one.
 std::vector<double> WarmUpSample(const LabelledLog& log, Series series);
 
-// The figures of one row: a run, or all compared runs of a label pooled.
-struct RowFigures {
-  SeriesStatistics series[kSeriesCount];  // by Series
-};
-RowFigures FiguresOfRun(const ParsedLog& log, const RunRecord& run);
-RowFigures FiguresOfLabel(const LabelledLog& log);
-
-// Each figure of row divided by the same figure of base; empty where either
-// is missing or the base is zero.
-struct RatioFigures {
-  std::optional<double> series[kSeriesCount][6];  // first, mean, median, min, max, deviation
-};
-RatioFigures Ratios(const RowFigures& row, const RowFigures& base);
-
-// The six figures of a series in the order of the tables.
-std::vector<std::optional<double>> SeriesColumns(const SeriesStatistics& figures);
+}  // namespace kalvor

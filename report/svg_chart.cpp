@@ -7,8 +7,12 @@
 
 #include "report/chart_axis.h"
 #include "report/display_text.h"
+#include "report/stats/descriptive.h"
 #include "text/utf8.h"
-#include "report/statistics.h"
+
+namespace kalvor {
+
+using namespace kalvor::stats;
 
 namespace {
 
@@ -39,9 +43,14 @@ std::string Shortened(const std::string& text, size_t count) {
   return at < text.size() ? text.substr(0, at) + "\u2026" : text;
 }
 
+// Seconds for a tooltip, short at any size.
+std::string SecondsText(double seconds) {
+  return fmt::format(seconds < 1e9 ? "{:.4f}" : "{:.4e}", seconds);
+}
+
 // Any bytes as shortened XML text.
 std::string Shown(const std::string& bytes, size_t count = kShownCharacters) {
-  return XmlText(Shortened(kalvor::DecodeUtf8OrCp1251(bytes), count));
+  return XmlText(Shortened(DecodeUtf8OrCp1251(bytes), count));
 }
 
 // One label's values of a panel that can be drawn, with the run of each.
@@ -154,9 +163,9 @@ std::string Points(const PanelFrame& frame, const CleanSamples& samples, double 
     const double share = samples.runCount <= 1 ? 0.5 : double(run) / (samples.runCount - 1);
     svg += fmt::format(
         "<circle class=\"measurement\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\" "
-        "fill-opacity=\"0.7\"><title>{}, run {}: {:.4f} s</title></circle>\n",
+        "fill-opacity=\"0.7\"><title>{}, run {}: {} s</title></circle>\n",
         left + width * (0.15 + 0.45 * share), frame.Y(samples.values[i]), colour, name,
-        samples.runs[i], samples.values[i]);
+        samples.runs[i], SecondsText(samples.values[i]));
   }
   const Quartiles q = QuartilesOf(samples.values);
   return svg + Interval(left + width * 0.8, std::min(8.0, width * 0.1), frame.Y(q.lower),
@@ -170,17 +179,18 @@ std::string Box(const PanelFrame& frame, std::vector<double> values, size_t runC
   std::sort(values.begin(), values.end());
   const double q1 = SortedQuantile(values, 0.25), median = SortedQuantile(values, 0.5),
                q3 = SortedQuantile(values, 0.75);
-  const double reach = 1.5 * (q3 - q1);
-  const auto inside = [&](double value) { return value >= q1 - reach && value <= q3 + reach; };
+  const TukeyFences fences = FencesOf({q1, median, q3});
+  const auto inside = [&](double value) { return !fences.Outside(value); };
   const double low = *std::find_if(values.begin(), values.end(), inside);
   const double high = *std::find_if(values.rbegin(), values.rend(), inside);
   const size_t outliers =
       std::count_if(values.begin(), values.end(), [&](double value) { return !inside(value); });
   const double center = left + width / 2, half = std::min(20.0, width * 0.25);
   std::string svg = fmt::format(
-      "<g class=\"box\"><title>{}: {} runs, {} values, median {:.4f} s, quartiles {:.4f}-{:.4f} "
-      "s, {} outliers</title>\n",
-      name, runCount, values.size(), median, q1, q3, outliers);
+      "<g class=\"box\"><title>{}: {} runs, {} values, median {} s, quartiles {}-{} s, {} "
+      "outliers</title>\n",
+      name, runCount, values.size(), SecondsText(median), SecondsText(q1), SecondsText(q3),
+      outliers);
   svg +=
       Interval(center, half / 2, frame.Y(low), frame.Y(median), frame.Y(high), colour, "whiskers");
   svg += fmt::format(
@@ -326,3 +336,5 @@ std::string CChartWriter::Element() const {
 std::string CChartWriter::Document() const {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + Element();
 }
+
+}  // namespace kalvor

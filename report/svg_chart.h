@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 // One label's measurements of one series.
 struct ChartSamples {
   std::vector<double> values;    // seconds, run after run
@@ -56,3 +58,5 @@ class CChartWriter {
 // The colour of the label at index: ten distinct ones, then hues spread by
 // the golden angle, so that no two labels share one.
 std::string LabelColour(size_t index);
+
+}  // namespace kalvor

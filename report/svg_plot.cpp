@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "report/stats/constants.h"
 #include "report/svg_chart.h"
+
+namespace kalvor {
 
 namespace {
 
@@ -38,8 +41,8 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
   }
   const std::vector<std::string> notes = {
       fmt::format("Dots: the measurements, runs side by side; bars: the interquartile range and "
-                  "the median. Labels with more than {} runs: box plots, whiskers to 1.5 IQR.",
-                  kRunLimit),
+                  "the median. Labels with more than {} runs: box plots, whiskers to {} IQR.",
+                  kRunLimit, stats::kTukeyReach),
       "The first measurement of a repeated series in each run (its warm-up) is left out, as in "
       "the tests. One rotation is 360 frames."};
   CChartWriter writer(names, details, kSeriesCount, notes);
@@ -56,3 +59,5 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
 std::string SvgPlot(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Document(); }
 
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Element(); }
+
+}  // namespace kalvor

@@ -9,8 +9,12 @@
 
 #include "report/report_data.h"
 
+namespace kalvor {
+
 // The chart as a file of its own: an XML declaration and the <svg> element.
 std::string SvgPlot(const std::vector<LabelledLog>& logs);
 
 // The chart as an <svg> element, for a page to hold inline.
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs);
+
+}  // namespace kalvor

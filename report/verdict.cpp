@@ -2,83 +2,66 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "report/stats/constants.h"
+
+namespace kalvor {
 namespace {
 
-const double kZ95 = 1.959963984540054;
-
-bool ExcludesOne(double low, double high) { return low > 1.0 || high < 1.0; }
-
-// "1.30x slower than A" with "1.21-1.39", or the inverse for a faster candidate.
-struct Factor {
-  std::string words;
-  std::string interval;
-};
-Factor FactorOf(double ratio, double low, double high, const std::string& baseline) {
-  if (ratio >= 1.0) {
-    return {fmt::format("{:.2f}x slower than {}", ratio, baseline),
-            fmt::format("{:.2f}-{:.2f}", low, high)};
+// Decimals for the percentages of a line: one, or more until the end of an
+// interval nearest 0 % shows as not 0.
+int Digits(double nearest, bool excludes) {
+  int digits = 1;
+  while (excludes && digits < 6 &&
+         std::round(std::abs(nearest) * 100 * std::pow(10, digits)) == 0) {
+    ++digits;
   }
-  return {fmt::format("{:.2f}x faster than {}", 1 / ratio, baseline),
-          fmt::format("{:.2f}-{:.2f}", 1 / high, 1 / low)};
+  return digits;
+}
+
+std::string Percent(double fraction, int digits) {
+  return fmt::format("{:.{}f} %", std::abs(fraction) * 100, digits);
+}
+
+// "95 %", "99.2 %".
+std::string Level(double confidence) {
+  const std::string whole = fmt::format("{:.0f} %", confidence * 100);
+  return std::abs(confidence * 100 - std::round(confidence * 100)) < 1e-9
+             ? whole
+             : fmt::format("{:.1f} %", confidence * 100);
+}
+
+std::string Runs(const Estimate& e) {
+  return fmt::format("{} run{} against {}", e.runs, e.runs == 1 ? "" : "s", e.baselineRuns);
 }
 
 }  // namespace
 
-std::optional<Comparison> Compare(const std::vector<double>& baseline,
-                                  const std::vector<double>& candidate) {
-  const std::optional<RatioInterval> ratio = MedianRatio(baseline, candidate);
-  const std::optional<UTestResult> test = MannWhitneyU(candidate, baseline);
-  if (!ratio || !test) return std::nullopt;
-  const bool significant =
-      test->pValue < kSignificanceLevel && ExcludesOne(ratio->low, ratio->high);
-  return Comparison{*ratio, *test, significant};
-}
-
-std::optional<CompositeRatio> Composite(const std::vector<Comparison>& comparisons) {
-  if (comparisons.empty()) return std::nullopt;
-  double logSum = 0.0, squares = 0.0;
-  for (const Comparison& comparison : comparisons) {
-    logSum += std::log(comparison.ratio.ratio);
-    const double error =
-        (std::log(comparison.ratio.high) - std::log(comparison.ratio.low)) / (2 * kZ95);
-    squares += error * error;
-  }
-  const double k = double(comparisons.size());
-  const double center = logSum / k, error = std::sqrt(squares) / k;
-  return CompositeRatio{std::exp(center), std::exp(center - kZ95 * error),
-                        std::exp(center + kZ95 * error), int(comparisons.size())};
-}
-
-std::string FormatPValue(double p) {
-  if (p < 0.0001) return "p < 0.0001";
-  return fmt::format("p = {:.2g}", p);
-}
-
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
-                        const std::string& series, const Comparison& comparison) {
-  const RatioInterval& r = comparison.ratio;
-  if (!comparison.significant) {
-    return fmt::format(
-        "no significant difference between {} and {} at {} (ratio {:.2f}, 95 % CI {:.2f}-{:.2f}, "
-        "{})",
-        candidate, baseline, series, r.ratio, r.low, r.high, FormatPValue(comparison.test.pValue));
+                        const std::string& where, const Estimate& e) {
+  const std::string lead = where.empty() ? "Overall, " : "";
+  if (!e.tested) {
+    return fmt::format("{}no comparison of {} and {}{}: {}", lead, candidate, baseline, where,
+                       e.reason);
   }
-  const Factor factor = FactorOf(r.ratio, r.low, r.high, baseline);
-  return fmt::format("{} is {} at {} (95 % CI {}, {})", candidate, factor.words, series,
-                     factor.interval, FormatPValue(comparison.test.pValue));
+  const double low = e.low - 1, high = e.high - 1, ratio = e.ratio - 1;
+  const std::string level =
+      Level(e.confidence) + (e.confidence > stats::kConfidence + 1e-12 ? " simultaneous" : "");
+  if (e.significant) {
+    const bool slower = e.ratio > 1;
+    const int digits = Digits(slower ? low : high, true);
+    const char* way = slower ? "slower" : "faster";
+    return fmt::format("{}{} is {} {} than {}{} ({} CI {} to {} {}, {})", lead, candidate,
+                       Percent(ratio, digits), way, baseline, where, level,
+                       Percent(slower ? low : high, digits), Percent(slower ? high : low, digits),
+                       way, Runs(e));
+  }
+  const bool few = std::min(e.runs, e.baselineRuns) < stats::kEnoughRuns;
+  return fmt::format("{}{}: {} is between {} faster and {} slower than {}{} ({} CI, {})", lead,
+                     few ? "too few runs to tell" : "no difference shown", candidate,
+                     Percent(low, 1), Percent(high, 1), baseline, where, level, Runs(e));
 }
 
-std::string CompositeLine(const std::string& candidate, const std::string& baseline,
-                          const CompositeRatio& composite) {
-  if (!ExcludesOne(composite.low, composite.high)) {
-    return fmt::format(
-        "Overall, no significant difference between {} and {} (geometric mean {:.2f} of {} "
-        "series, 95 % CI {:.2f}-{:.2f})",
-        candidate, baseline, composite.ratio, composite.series, composite.low, composite.high);
-  }
-  const Factor factor = FactorOf(composite.ratio, composite.low, composite.high, baseline);
-  return fmt::format("Overall, {} is {} (geometric mean of {} series, 95 % CI {})", candidate,
-                     factor.words, composite.series, factor.interval);
-}
+}  // namespace kalvor

@@ -1,54 +1,22 @@
-// A candidate's series against the baseline's: how much slower or faster,
-// how sure, and in plain words.
+// A label against the baseline in words a user cannot misread: percent
+// slower or faster with the interval and the runs behind it.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "report/mann_whitney.h"
-#include "report/median_ratio.h"
+#include "report/analysis.h"
 
-const double kSignificanceLevel = 0.05;
+namespace kalvor {
 
-struct Comparison {
-  RatioInterval ratio;  // candidate / baseline, of the medians
-  UTestResult test;
-  // p below the level and an interval that excludes 1: both must agree.
-  bool significant;
-};
-
-// Empty when either sample is empty, holds a value that is not finite, or
-// has no median above zero.
-std::optional<Comparison> Compare(const std::vector<double>& baseline,
-                                  const std::vector<double>& candidate);
-
-// The geometric mean of the series' ratios. Its interval is combined on the
-// log scale: each series' interval gives a standard error of its log ratio,
-// width / (2 * 1.96); the series are measured apart, so the errors add in
-// quadrature and the mean of k log ratios has sqrt(sum of squares) / k.
-struct CompositeRatio {
-  double ratio;
-  double low;
-  double high;
-  int series;  // how many ratios entered
-};
-// Empty when there are no comparisons.
-std::optional<CompositeRatio> Composite(const std::vector<Comparison>& comparisons);
-
-// "B is 1.30x slower than A at rotation, edges (95 % CI 1.21-1.39, p = 0.0004)",
-// "B is 1.25x faster than A at ... (95 % CI 1.18-1.33, p = 0.002)": a faster
-// candidate's factor and interval are the inverted ratio's. Otherwise
-// "no significant difference between B and A at rotation, shaded (ratio 1.02,
-// 95 % CI 0.97-1.08, p = 0.41)". Plain ASCII.
+// where is " at rotation, shaded", or "" for the overall figure, whose
+// line starts "Overall, ". For a tested estimate:
+// "B is 12.3 % slower than A at rotation, shaded (95 % CI 5.1 % to 19.9 %
+// slower, 10 runs against 10)"; without a difference, "no difference shown:
+// B is between 4.0 % faster and 6.1 % slower than A at ... (...)", or below
+// kEnoughRuns a side "too few runs to tell: ...". Untested: "no comparison
+// of B and A at ...: " and the reason. Percentages keep the digits that an
+// interval which excludes 1 needs never to print as touching 0 %.
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
-                        const std::string& series, const Comparison& comparison);
+                        const std::string& where, const Estimate& estimate);
 
-// "Overall, B is 1.20x slower than A (geometric mean of 3 series, 95 % CI
-// 1.12-1.29)", or "Overall, no significant difference between B and A
-// (geometric mean 1.02 of 3 series, 95 % CI 0.95-1.10)"; the interval decides.
-std::string CompositeLine(const std::string& candidate, const std::string& baseline,
-                          const CompositeRatio& composite);
-
-// "p = 0.41", "p = 0.0004", "p < 0.0001".
-std::string FormatPValue(double p);
+}  // namespace kalvor

@@ -3,8 +3,9 @@
 # Usage: scripts/install-deps.sh [linux|win32|occt|report]...
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev)
+packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev help2man man-db)
 foreign=false
+wanted_locales=()
 for part in "$@"; do
   case "$part" in
     linux) ;;
@@ -12,28 +13,39 @@ for part in "$@"; do
     occt) packages+=(libocct-visualization-dev libocct-data-exchange-dev libocct-ocaf-dev
                      libocct-modeling-algorithms-dev libtbb-dev libfontconfig-dev
                      xvfb xauth libgl1-mesa-dri libx11-dev libglx-dev) ;;
-    report) packages+=(libfmt-dev nlohmann-json3-dev libtinyxml2-dev chromium zlib1g-dev time) ;;
+    report) packages+=(libfmt-dev nlohmann-json3-dev libboost-math-dev libtinyxml2-dev chromium
+                       zlib1g-dev time jq)
+            # A decimal comma and a decimal point, for the spreadsheet output's test.
+            wanted_locales+=(ru_RU.UTF-8 en_US.UTF-8) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done
 
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo=sudo
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
     missing+=("$package")
 done
 $foreign && ! dpkg --print-foreign-architectures | grep -qx i386 && missing+=(i386-architecture)
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  $foreign && $sudo dpkg --add-architecture i386
+  $sudo apt-get update -qq
+  packages_to_install=()
+  for package in "${missing[@]}"; do
+    [ "$package" = i386-architecture ] || packages_to_install+=("$package")
+  done
+  [ ${#packages_to_install[@]} -eq 0 ] ||
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+      "${packages_to_install[@]}"
+fi
 
-echo "install-deps: installing ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo=sudo
-$foreign && $sudo dpkg --add-architecture i386
-$sudo apt-get update -qq
-packages_to_install=()
-for package in "${missing[@]}"; do
-  [ "$package" = i386-architecture ] || packages_to_install+=("$package")
+generate=false
+for name in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qix "${name%.UTF-8}.utf8" && continue
+  $sudo sed -i "s/^# *$name UTF-8/$name UTF-8/" /etc/locale.gen
+  generate=true
 done
-[ ${#packages_to_install[@]} -eq 0 ] ||
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
-    "${packages_to_install[@]}"
+if $generate; then $sudo locale-gen; fi

@@ -3,11 +3,15 @@
 #   build/release/kalvor-VERSION-win32.zip        for Windows users
 #   build/release/kalvor-VERSION-win32-debug.zip  the debug information of its binaries
 #   build/release/kalvor-VERSION-linux-x86_64.tar.gz and the Debian package
-# The zip must hold exactly its listed files; unpacked into a fresh folder,
-# its DLL passes the export and import check, carries its version and runs a
-# whole benchmark under Wine in the stand-in host with the packed Kalvor.ini,
-# and its kalvor-report.exe reads the log. The Linux tree is installed into a
-# scratch prefix and run from there.
+# The zip must hold exactly its listed files, its texts with CRLF and those
+# in UTF-8 with a byte-order mark; unpacked into a fresh folder, its DLL
+# passes the export and import check, carries its version and runs a whole
+# benchmark under Wine in the stand-in host with the packed Kalvor.ini, and
+# its kalvor-report.exe reads the log. The Linux
+# tree, installed into a scratch prefix, unpacked from the archive and from
+# the Debian package, must hold every program with its manual page; the
+# packed stand-in runs the packed plug-in, and the packed report reads the
+# log's counts, which must be those of the packed Kalvor.ini.
 # Usage: scripts/make-release.sh [--jobs=N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +20,7 @@ jobs=$(nproc)
 for arg in "$@"; do
   case "$arg" in
     --jobs=*) jobs=${arg#--jobs=} ;;
-    -h | --help) sed -n '2,11p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,15p' "$0" | cut -c3-; exit 0 ;;
     *) echo "make-release: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
@@ -55,9 +59,13 @@ unpacked=$check/win32
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
-for text in README.txt Kalvor.ini; do
+for text in README.txt Kalvor.ini CHANGELOG.md LICENSE; do
   [ "$(grep -c $'[^\r]$\|^$' "$unpacked/$text")" -eq 0 ] ||
     fail "$text has lines without CRLF"
+done
+for text in README.txt CHANGELOG.md LICENSE; do
+  [ "$(head -c 3 "$unpacked/$text")" = $'\xef\xbb\xbf' ] ||
+    fail "$text does not start with the UTF-8 byte-order mark"
 done
 
 objdump=i686-w64-mingw32-objdump
@@ -84,13 +92,16 @@ report_version=$(cd "$unpacked" && "$wine_run" ./kalvor-report.exe --version 2>&
   [[ "$report_version" == *"$version"* ]] ||
   fail "kalvor-report.exe --version gives [$report_version], not $version"
 
-# The counts that the packed Kalvor.ini documents: 5 rotations, the switch
-# and 2 regenerations, 5 rotations.
+# The counts of the packed Kalvor.ini, which every run must show.
+ini_count() { tr -d '\r' <"$unpacked/Kalvor.ini" | sed -n "s/^$1=//p"; }
+rotate_edge=$(ini_count RotateEdge)
+render=$(ini_count Render)
+rotate_solid=$(ini_count RotateSolid)
 cmake -DEMULATOR="$wine_run" -DWINEPREFIX="$KALVOR_WINEPREFIX" \
   -DSTANDIN="$win32/bin/kalvor-standin.exe" -DPLUGIN="$unpacked/kalvor.dll" \
   -DREPORT="$unpacked/kalvor-report.exe" -DINI="$unpacked/Kalvor.ini" \
   -DWORK="$check/win32-run" -DXMLLINT="$(command -v xmllint)" \
-  -DROTATE_EDGE=5 -DRENDER=3 -DROTATE_SOLID=5 \
+  -DROTATE_EDGE="$rotate_edge" -DRENDER="$render" -DROTATE_SOLID="$rotate_solid" \
   -P tests/check_windows_run.cmake || fail "the zip's DLL and report failed a whole run"
 
 echo "== checking the Linux packages"
@@ -99,28 +110,41 @@ cmake --install build/default --prefix "$prefix" >/dev/null || fail "cmake --ins
 tree=$check/linux-tgz
 mkdir -p "$tree"
 tar -xzf "$release/kalvor-$version-linux-x86_64.tar.gz" -C "$tree" --strip-components=1
-for dir in "$prefix" "$tree"; do
-  for file in bin/kalvor-report bin/kalvor-standin bin/kalvor-occt-host lib/kalvor/kalvor.so \
+deb=$release/kalvor_${version}_amd64.deb
+dpkg-deb -x "$deb" "$check/linux-deb"
+programs="kalvor-report kalvor-standin kalvor-occt-host kalvor-make-sample"
+for dir in "$prefix" "$tree" "$check/linux-deb/usr"; do
+  for file in lib/kalvor/kalvor.so \
     lib/kalvor/standin/libufun.so lib/kalvor/standin/libugopenint.so \
     lib/kalvor/occt/libufun.so lib/kalvor/occt/libugopenint.so \
-    share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/LICENSE; do
+    share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/LICENSE \
+    share/doc/kalvor/CHANGELOG.md share/doc/kalvor/README.md; do
     [ -f "$dir/$file" ] || fail "$dir lacks $file"
   done
-  for program in kalvor-report kalvor-standin kalvor-occt-host; do
+  grep -q 'build/' "$dir/share/doc/kalvor/README.md" &&
+    fail "$dir/share/doc/kalvor/README.md names paths of the build tree"
+  for program in $programs; do
+    if [ ! -x "$dir/bin/$program" ]; then
+      fail "$dir lacks bin/$program"
+      continue
+    fi
     ldd "$dir/bin/$program" | grep -q 'not found' && fail "$dir/bin/$program misses a library"
+    MANPATH=$dir/share/man man -P cat "$program" 2>/dev/null | grep -q "$program $version" ||
+      fail "$dir has no manual page of $program $version"
   done
 done
 # The installed stand-in finds its own libraries and runs the plug-in; the
-# installed report reads the log.
+# installed report reads the log's counts.
 run=$check/linux-run
 mkdir -p "$run"
 cp "$tree/share/kalvor/Kalvor.ini" "$run/"
 (cd "$run" && "$tree/bin/kalvor-standin" --file /parts/gearbox.prt "$tree/lib/kalvor/kalvor.so" \
   </dev/null >/dev/null) || fail "the packed stand-in failed to run the packed plug-in"
-[ "$(iconv -f WINDOWS-1251 -t UTF-8 "$run/Kalvor.log" | tr -d '\r' | grep -c '^Вращаем 5 раз$')" \
-  -eq 2 ] || fail "the Linux run did not take the packed Kalvor.ini"
 "$tree/bin/kalvor-report" "$run/Kalvor.log" >/dev/null || fail "the packed report failed"
-deb=$release/kalvor_${version}_amd64.deb
+counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
+  jq -r '.runs[].announced_counts | "\(.rotate_edges) \(.render) \(.rotate_shaded)"')
+[ "$counts" = "$rotate_edge $render $rotate_solid" ] ||
+  fail "the Linux run shows the counts [$counts], not those of the packed Kalvor.ini"
 dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$deb has no Depends on the C library"
 
 echo "== release $version"

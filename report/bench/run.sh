@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/default}
 report=$build/report/kalvor-report
-synth=$build/report/kalvor-report-synth
+synth=$build/report/bench/kalvor-report-synth
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -28,8 +28,8 @@ measure() {  # NAME COMMAND...: one line of figures
 
 printf '%-9s %-34s %-8s %10s %11s\n' runs output status time "peak RSS"
 for runs in 1000 100000 1000000; do
-  "$synth" $((runs / 2)) "$work/a.log" 1
-  "$synth" $((runs - runs / 2)) "$work/b.log" 2
+  "$synth" $((runs / 2)) "$work/a.log" --seed=1
+  "$synth" $((runs - runs / 2)) "$work/b.log" --seed=2
   size=$(( ($(stat -c %s "$work/a.log") + $(stat -c %s "$work/b.log")) / 1048576 ))
   echo "-- $runs runs in two logs, $size MB"
   logs=(--label A="$work/a.log" --label B="$work/b.log")

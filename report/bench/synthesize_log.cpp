@@ -1,79 +1,83 @@
-// Writes a Kalvor.log of many runs, as the plug-in would, for measuring how
-// kalvor-report copes with size. Usage: kalvor-report-synth RUNS FILE [SEED]
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
+// Writes a Kalvor.log of many runs through the plug-in's own log class and
+// results summary, with times from a chosen distribution: for measuring how
+// kalvor-report copes with size, and for calibrating its verdicts.
+#include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
 #include <random>
 #include <string>
+#include <system_error>
 
-#include "report/log_texts.h"
+#include "kalvor_version.h"
+#include "report/bench/synthetic_runs.h"
 
 namespace {
 
-// The Cyrillic letters of the log's texts as Windows-1251 bytes.
-std::string Cp1251(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    const unsigned char c = utf8[i];
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    const unsigned cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
-    out += static_cast<char>(cp - 0x410 + 0xC0);  // А..я
-  }
-  return out;
+int Message(int status, const std::string& text) {
+  std::cerr << "kalvor-report-synth: " << text << "\n";
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: kalvor-report-synth RUNS FILE [SEED]\n";
-    return 2;
+  CLI::App app{"Writes a Kalvor.log of RUNS synthetic runs to FILE, as the plug-in writes it.",
+               "kalvor-report-synth"};
+  long long runs = 0;
+  std::string file;
+  unsigned long long seed = 1;
+  kalvor::bench::RunModel model;
+  bool version = false;
+  app.add_option("runs", runs, "how many runs")->check(CLI::NonNegativeNumber);
+  app.add_option("file", file, "the log to write (replaced)");
+  app.add_option("--seed", seed, "seed of the random times (default 1)");
+  app.add_option("--measurements", model.measurements,
+                 "rotations a series and regenerations a run (default 3)")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--between", model.between, "sd of the run effect, log scale (default 0)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--within", model.within, "sd within a run, log scale (default 0.03)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--shared", model.shared,
+                 "share of the run effect common to all series (default 0.4)")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--scale", model.scale, "factor on every time (default 1)")
+      ->check(CLI::PositiveNumber);
+  app.add_flag("--version", version, "show the version");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::cout << app.help();
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    return Message(2, std::string(error.what()) + " (see --help)");
   }
-  const long runs = std::atol(argv[1]);
-  std::ofstream out(argv[2], std::ios::binary);
-  std::mt19937 random(argc > 3 ? std::atoi(argv[3]) : 1);
-  std::normal_distribution<double> noise(1.0, 0.03);
-  const std::string sep = std::string("\r\n") + kSeparatorText;
-  const std::string stamp = Cp1251("\r\nЗапись : Дата:9/6/2011 Время: 14:30:35:120");
-  std::string eventBlock = sep;
-  for (const char* event : kEventTexts) eventBlock += sep + stamp + "\r\n" + Cp1251(event);
-  eventBlock += sep;
-  const std::string heading = Cp1251(
-      "\r\n========================\r\n===Итоги тестирования===\r\n========================");
-  const std::string rotation = Cp1251("Вращение сборки: "), render = Cp1251("Рендеринг сборки: ");
-  const int count = 3;
-  char line[96];
-  for (long r = 0; r < runs; ++r) {
-    std::string text = eventBlock + heading;
-    std::snprintf(line, sizeof line, "%s%9.4f%s%9.4f", Cp1251("\r\nОткрытие сборки: ").c_str(),
-                  2.3 * noise(random), Cp1251("\r\nУвеличение сборки: ").c_str(),
-                  0.03 * noise(random));
-    text += line;
-    for (int series = 0; series < 3; ++series) {
-      const bool isRender = series == 1;
-      text += Cp1251(isRender ? "\r\nЗакрашиваем сборку: " : "\r\nВращаем ") +
-              std::to_string(count) + Cp1251(" раз");
-      double sum = 0.0;
-      for (int i = 1; i <= count; ++i) {
-        const double t = (isRender ? 0.4 : 1.4 + series) * noise(random);
-        sum += t;
-        std::snprintf(line, sizeof line, "\r\n%d. %s%9.4f", i,
-                      (isRender ? render : rotation).c_str(), t);
-        text += line;
+  if (version) {
+    std::cout << "kalvor-report-synth " << KALVOR_VERSION << "\n";
+    return 0;
+  }
+  if (file.empty()) return Message(2, "RUNS and FILE are needed (see --help)");
+
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::absolute(file, error);
+  if (error) return Message(1, "cannot resolve " + file);
+  std::mt19937_64 random(seed);
+  bool written = false;
+  {
+    // The log class writes Kalvor.log in the current folder.
+    kalvor::bench::ScratchFolder scratch;
+    if (!scratch.ok()) return Message(1, "cannot make a scratch folder");
+    written = kalvor::bench::WriteKalvorLog(runs, [&] { return DrawRun(model, random); });
+    if (written) {
+      // A move within one file system; a copy across two.
+      std::filesystem::rename("Kalvor.log", target, error);
+      if (error) {
+        error.clear();
+        std::filesystem::copy_file("Kalvor.log", target,
+                                   std::filesystem::copy_options::overwrite_existing, error);
       }
-      std::snprintf(
-          line, sizeof line, "%s%9.4f",
-          Cp1251(isRender ? "\r\nСреднее время рендеринга " : "\r\nСреднее время вращения ")
-              .c_str(),
-          sum / count);
-      text += line;
+      written = !error;
     }
-    text += "\r\n========================";
-    out << text;
   }
-  return out ? 0 : 1;
+  return written ? 0 : Message(1, "cannot write " + file);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -37,8 +39,7 @@ TEST(ChartAxisTest, TicksAtOneTwoFiveCoverTheValues) {
       EXPECT_LE(axis.low, minimum);
       EXPECT_GE(axis.high, minimum + span);
       // The slack keeps a power of ten that the library rounds low from reading as 10.
-      const double mantissa =
-          axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
+      const double mantissa = axis.step / std::pow(10.0, std::floor(std::log10(axis.step) + 1e-9));
       EXPECT_TRUE(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
                   std::abs(mantissa - 5) < 1e-9)
           << axis.step;
@@ -57,3 +58,41 @@ TEST(ChartAxisTest, TickTextHasTheDecimalsOfTheStep) {
 }
 
 }  // namespace
+
+// Figures at the edges of the double range: the axis holds them in finite
+// ticks whose texts stay short.
+TEST(ChartAxisTest, ExtremeFiguresGiveFiniteAxesAndShortTicks) {
+  const double largest = std::numeric_limits<double>::max();
+  const double smallest = std::numeric_limits<double>::denorm_min();
+  const struct {
+    double minimum, maximum;
+  } cases[] = {
+      {0.0, largest},   {largest, largest},     {largest / 3, largest}, {0.5, 1e308},
+      {1e300, 1e300},   {smallest, smallest},   {0.0, smallest},        {smallest, 1e-300},
+      {1e-300, 2e-300}, {0.014, 0.014 + 1e-17}, {1e15, 1e15 + 1},       {123456789.0, 123456789.5},
+  };
+  for (const auto& c : cases) {
+    const ChartAxis axis = NiceAxis(c.minimum, c.maximum);
+    const std::string where =
+        ::testing::PrintToString(c.minimum) + " " + ::testing::PrintToString(c.maximum);
+    EXPECT_TRUE(std::isfinite(axis.low) && std::isfinite(axis.high) && std::isfinite(axis.step))
+        << where;
+    EXPECT_GT(axis.step, 0) << where;
+    EXPECT_LE(axis.low, c.minimum) << where;
+    EXPECT_GE(axis.high, c.maximum) << where;
+    EXPECT_GT(axis.high, axis.low) << where;
+    ASSERT_GE(axis.ticks.size(), 2u) << where;
+    EXPECT_LE(axis.ticks.size(), 25u) << where;
+    for (double tick : axis.ticks) {
+      EXPECT_TRUE(std::isfinite(tick)) << where;
+      const std::string text = TickText(tick, axis.step);
+      EXPECT_LE(text.size(), 14u) << where << ": " << text;
+      EXPECT_EQ(text.find_first_of("ni"), std::string::npos) << where << ": " << text;
+    }
+    // Ticks apart from each other read apart.
+    for (size_t i = 1; i < axis.ticks.size(); ++i) {
+      EXPECT_NE(TickText(axis.ticks[i - 1], axis.step), TickText(axis.ticks[i], axis.step))
+          << where;
+    }
+  }
+}

@@ -90,7 +90,7 @@ TEST(ReportCommandTest, ExitCodesAndMessages) {
   WriteFileBytes("junk.log", "no run here\r\nnor here");
   std::filesystem::create_directory("folder");
   const struct {
-    const char* arguments;
+    std::string arguments;
     int status;
     const char* message;  // on standard error
   } cases[] = {
@@ -110,7 +110,7 @@ TEST(ReportCommandTest, ExitCodesAndMessages) {
       {"'\xea\xe0\xf0\xf2\xe0.log'", 1, "cannot read карта.log"},
       {"'--baseline=\x1b[31mred' a.log", 2, "--baseline \\x1b[31mred is not"},
       // Long names are carried on to the next lines, whole.
-      {("'" + std::string(150, 'n') + ".log'").c_str(), 1, "No such file"},
+      {"'" + std::string(150, 'n') + ".log'", 1, "No such file"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments), c.status) << c.arguments;

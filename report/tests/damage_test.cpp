@@ -7,6 +7,8 @@
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
 
+using namespace kalvor;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -1,7 +1,10 @@
 #include "report/display_text.h"
-#include "text/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include "text/utf8.h"
+
+using namespace kalvor;
 
 namespace {
 
@@ -25,7 +28,8 @@ TEST(DisplayTextTest, ValidUtf8StaysAndOtherBytesAreWindows1251) {
       EXPECT_EQ(decoded, bytes);
     }
   }
-  EXPECT_EQ(kalvor::DecodeUtf8OrCp1251("\xcf\xe0\xef\xea\xe0"), "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0");
+  EXPECT_EQ(kalvor::DecodeUtf8OrCp1251("\xcf\xe0\xef\xea\xe0"),
+            "\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0");
   EXPECT_EQ(kalvor::DecodeUtf8OrCp1251("\xc0\xaf"), "\xd0\x90\xd0\x87");  // А Ї
 }
 

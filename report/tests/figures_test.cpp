@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "report/analysis.h"
 #include "report/log_parser.h"
 #include "report/report_data.h"
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 #include "sample_logs.h"
+
+using namespace kalvor;
+
+using namespace kalvor::stats;
 
 namespace {
 
@@ -65,9 +70,12 @@ TEST(SamplesTest, PoolTheComparedRunsWithoutTheirWarmUps) {
   EXPECT_FALSE(log.log.runs[4].complete);
 
   EXPECT_EQ(ComparedRuns(log), 3);
-  // A run with one measurement keeps it; the others lose their first.
+  // A run with one measurement keeps it, and it is no warm-up; the others
+  // lose their first.
   EXPECT_EQ(TestSample(log, Series::kRotateEdges), (std::vector<double>{1.0, 3.0, 2.0, 7.0}));
-  EXPECT_EQ(WarmUpSample(log, Series::kRotateEdges), (std::vector<double>{9.0, 8.0, 7.0}));
+  EXPECT_EQ(WarmUpSample(log, Series::kRotateEdges), (std::vector<double>{9.0, 8.0}));
+  EXPECT_EQ(RunValue(log.log, log.log.runs[0], Series::kRotateEdges), 2.0);
+  EXPECT_EQ(RunValue(log.log, log.log.runs[2], Series::kRotateEdges), 7.0);
   // Open and the display-mode switch are measured once a run: no warm-up.
   EXPECT_EQ(TestSample(log, Series::kOpen), (std::vector<double>{2.313, 2.313, 2.313}));
   EXPECT_EQ(TestSample(log, Series::kModeSwitch), (std::vector<double>{0.25, 0.25, 0.25}));
@@ -108,7 +116,11 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_TRUE(HasNote(analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
 }
 
-TEST(AnalysisTest, DamagedRunsStayOutAndTooFewRunsAreNamed) {
+const Estimate& OpenOf(const Analysis& analysis) {
+  return analysis.comparisons[0].series[static_cast<int>(Series::kOpen)];
+}
+
+TEST(AnalysisTest, ComparesRunValuesAndLeavesDamagedRunsOut) {
   std::vector<std::string> damaged = RunWithOpen("50.0000");
   damaged.erase(std::find(damaged.begin(), damaged.end(), "2. Вращение сборки:    1.3910"));
   const std::vector<LabelledLog> logs = {
@@ -118,18 +130,75 @@ TEST(AnalysisTest, DamagedRunsStayOutAndTooFewRunsAreNamed) {
   EXPECT_EQ(analysis.labels[1].damaged, 1);
   EXPECT_EQ(analysis.labels[1].compared, 3);
   ASSERT_EQ(analysis.comparisons.size(), 1u);
-  const SeriesComparison& open = analysis.comparisons[0].series[static_cast<int>(Series::kOpen)];
-  ASSERT_TRUE(open.comparison.has_value());
-  // 3 against 3 apart: the exact test's smallest p, 2 / C(6, 3).
-  EXPECT_DOUBLE_EQ(open.smallestP, 0.1);
-  EXPECT_DOUBLE_EQ(open.comparison->ratio.ratio, 2.1 / 1.1);
+  const Estimate& open = OpenOf(analysis);
+  ASSERT_TRUE(open.tested);
+  EXPECT_EQ(open.runs, 3);
+  EXPECT_EQ(open.baselineRuns, 3);
+  // The ratio of geometric means of the run values (each run one value).
+  EXPECT_NEAR(open.ratio, std::cbrt(2.0 * 2.1 * 2.2) / std::cbrt(1.0 * 1.1 * 1.2), 1e-12);
+  EXPECT_TRUE(open.significant);
+  EXPECT_EQ(open.significant, open.low > 1.0);
   EXPECT_TRUE(
       HasNote(analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
-  EXPECT_TRUE(HasNote(analysis,
-                      "b against a: too few measurements for the test ever to reach p < "
-                      "0.05 at open"));
-  // No series can decide, so there is no overall figure either.
-  EXPECT_FALSE(analysis.comparisons[0].composite.has_value());
+  // Only open differs between the labels: the other series have one value a
+  // side repeated, with no spread, and stay out of the overall figure.
+  EXPECT_TRUE(HasNote(analysis, "b against a: 3 runs against 3; below 5 runs a side"));
+}
+
+TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> baseline, candidate;  // open times, one a run
+    const char* reason;
+  } cases[] = {
+      {"one run a side", {"1.0"}, {"1.2"}, "one run: no comparison"},
+      {"one run on one side", {"1.0", "1.1", "1.2"}, {"1.2"}, "one run: no comparison"},
+      {"a run value of zero",
+       {"0.0000", "1.1", "1.2"},
+       {"1.0", "1.2", "1.3"},
+       "zero or below cannot enter a log-scale comparison"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> a, b;
+    for (const std::string& open : c.baseline) a.push_back(RunWithOpen(open));
+    for (const std::string& open : c.candidate) b.push_back(RunWithOpen(open));
+    const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
+    const Estimate& open = OpenOf(analysis);
+    EXPECT_FALSE(open.tested) << c.name;
+    EXPECT_FALSE(open.significant) << c.name;
+    EXPECT_NE(open.reason.find(c.reason), std::string::npos) << c.name << ": " << open.reason;
+    EXPECT_EQ(open.verdict.find("no comparison of b and a at open: "), 0u) << open.verdict;
+  }
+}
+
+TEST(AnalysisTest, TheOverallFigureIsTestedOverRunScores) {
+  // b's open is twice a's in each run, a's runs spread by 10 %.
+  std::vector<std::vector<std::string>> a, b;
+  for (const char* open : {"1.00", "1.10", "1.21", "1.05", "1.15"}) a.push_back(RunWithOpen(open));
+  for (const char* open : {"2.00", "2.20", "2.42", "2.10", "2.30"}) b.push_back(RunWithOpen(open));
+  const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
+  const LabelComparison& comparison = analysis.comparisons[0];
+  // Every series both labels have enters the overall figure; the example run
+  // has no regenerations.
+  ASSERT_EQ(comparison.compositeSeries,
+            (std::vector<Series>{Series::kOpen, Series::kZoom, Series::kRotateEdges,
+                                 Series::kModeSwitch, Series::kRotateShaded}));
+  const Estimate& overall = comparison.composite;
+  ASSERT_TRUE(overall.tested);
+  EXPECT_EQ(overall.runs, 5);
+  // Each run's score is the mean of five logs, one of them log 2 higher.
+  EXPECT_NEAR(overall.ratio, std::pow(2.0, 1.0 / 5), 1e-12);
+  EXPECT_TRUE(overall.significant);
+  EXPECT_EQ(overall.verdict.find("Overall, b is 14.9 % slower than a (95 % CI "), 0u)
+      << overall.verdict;
+}
+
+TEST(AnalysisTest, WarnsWhenOneLabelHasOnlyFirstMeasurements) {
+  std::vector<std::vector<std::string>> a(3, RunWithEdges({"1.5", "1.4", "1.3"}));
+  std::vector<std::vector<std::string>> b(3, RunWithEdges({"1.6"}));
+  const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
+  EXPECT_TRUE(HasNote(analysis, "b against a: at rotation, edges one label's runs measured once"))
+      << (analysis.notes.empty() ? "" : analysis.notes.back());
 }
 
 }  // namespace

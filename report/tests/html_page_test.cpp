@@ -110,17 +110,17 @@ TEST(HtmlPageTest, RendersInChromiumWithItsVerdicts) {
             0)
       << ReadFileBytes("chromium-err.txt");
   const std::string dom = ReadFileBytes("dom.html");
-  // Every verdict of the page, as the browser has it.
+  // Every verdict of the page, as the browser has it: the overall figure
+  // and six series.
   int verdicts = 0;
-  for (size_t at = page.find("<li class=\"verdict\">"); at != std::string::npos;
-       at = page.find("<li class=\"verdict\">", at + 1)) {
+  for (size_t at = page.find("<li class=\"verdict"); at != std::string::npos;
+       at = page.find("<li class=\"verdict", at + 1)) {
     const std::string item = page.substr(at, page.find("</li>", at) - at);
     EXPECT_NE(dom.find(item), std::string::npos) << item;
     ++verdicts;
   }
-  EXPECT_EQ(verdicts, 6);
-  EXPECT_NE(dom.find("no significant difference between new and old at rotation, shaded (ratio "
-                     "1.46"),
+  EXPECT_EQ(verdicts, 7);
+  EXPECT_NE(dom.find("no comparison of new and old at rotation, shaded: one run: no comparison"),
             std::string::npos);
   EXPECT_NE(dom.find("<svg"), std::string::npos);
 

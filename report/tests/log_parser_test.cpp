@@ -6,6 +6,8 @@
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
 
+using namespace kalvor;
+
 namespace {
 
 std::vector<double> TimesOf(const ParsedLog& log, const RunRecord& run, Series series) {

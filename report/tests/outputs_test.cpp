@@ -11,6 +11,8 @@
 #include "report/text_wrap.h"
 #include "sample_logs.h"
 
+using namespace kalvor;
+
 namespace {
 
 std::vector<LabelledLog> TwoLabels() {
@@ -43,11 +45,14 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   WriteRunsCsv(runs, logs);
   const std::string rows = runs.str();
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 3);
-  const std::string comparison = Written(WriteComparisonCsv, logs);
-  // A header and six series; with 2 runs against 1 no series can decide, so
-  // there is no geometric mean.
-  EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 6) << comparison;
-  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,2.313,2.313,1,"),
+  std::ostringstream comparisons;
+  WriteComparisonCsv(comparisons, logs, Analyse(logs, 0));
+  const std::string comparison = comparisons.str();
+  // A header, the overall figure and six series; with 1 run against 2 none
+  // has a test: runs and measurements a side, empty figures, the reason.
+  EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 1 + 6) << comparison;
+  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,,,,\"no "
+                            "comparison of slow"),
             std::string::npos)
       << comparison;
 }
@@ -70,11 +75,16 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
   const nlohmann::json& comparison = document["comparisons"][0];
   EXPECT_EQ(comparison["label"], "slow, \"old\"");
   EXPECT_EQ(comparison["baseline"], "fast & <new>");
-  EXPECT_TRUE(comparison["series"]["open"]["p"].is_number());
-  EXPECT_FALSE(comparison["verdicts"].empty());
+  EXPECT_TRUE(comparison["series"]["open"]["p"].is_null());
+  EXPECT_EQ(comparison["series"]["open"]["reason"], "one run: no comparison");
+  EXPECT_EQ(comparison["composite"]["significant"], false);
+  EXPECT_EQ(comparison["composite"]["reason"],
+            "no series that both labels have with two runs or more");
+  EXPECT_EQ(comparison["composite"]["runs"], 1);
+  EXPECT_EQ(comparison["composite"]["baseline_runs"], 2);
 }
 
-TEST(TextReportTest, FitsInOneHundredColumnsWithLongLabels) {
+TEST(TextReportTest, FitsInEightyColumnsWithLongLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = std::string(150, 'L') + " with words that go on and on past any terminal's edge";
   logs[1].path = std::string(120, 'p') + ".log";
@@ -83,7 +93,7 @@ TEST(TextReportTest, FitsInOneHundredColumnsWithLongLabels) {
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
-    EXPECT_LE(TextWidth(line), kTextColumns) << line;
+    EXPECT_LE(TextWidth(line), 80u) << line;
     ++count;
   }
   EXPECT_GT(count, 20);
@@ -108,8 +118,8 @@ TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = "a|b";
   const std::string markdown = Written(WriteMarkdownReport, logs);
-  EXPECT_NE(markdown.find("\n| series | baseline median | median | ratio | 95 % CI | p |\n"
-                          "| --- | ---: | ---: | ---: | ---: | ---: |\n"),
+  EXPECT_NE(markdown.find("\n| series | runs | ratio | 95 % CI | p | ±% | for 5% | for 10% |\n"
+                          "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n"),
             std::string::npos)
       << markdown;
   EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;

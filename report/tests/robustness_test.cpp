@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <regex>
 #include <sstream>
 
 #include "report/exports.h"
 #include "report/log_parser.h"
+#include "report/page_reports.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
 #include "sample_logs.h"
+#include "text/utf8.h"
+
+using namespace kalvor;
 
 namespace {
 
@@ -70,6 +77,107 @@ TEST(RobustnessTest, MutatedLogs) {
     }
     ReadAndReport(mutated);
     if (HasFatalFailure()) return;
+  }
+}
+
+// A run whose open time and first rotation are the figure as written.
+std::string RunWithFigure(const std::string& figure) {
+  std::vector<std::string> lines = ExampleRunLines();
+  for (std::string& line : lines) {
+    if (line.rfind("Открытие сборки:", 0) == 0) line = "Открытие сборки:    " + figure;
+    if (line.rfind("1. Вращение сборки:", 0) == 0) line = "1. Вращение сборки:    " + figure;
+  }
+  return LogBytes(lines);
+}
+
+// Every coordinate and size of the chart is a finite number within it, and
+// every tooltip is short.
+void ExpectDrawable(const tinyxml2::XMLElement* element, const std::string& where) {
+  if (std::string(element->Name()) == "title" && element->GetText() != nullptr) {
+    EXPECT_LE(std::string(element->GetText()).size(), 100u) << where << ": " << element->GetText();
+  }
+  for (const tinyxml2::XMLAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+    const std::string name = a->Name();
+    if (name != "x" && name != "y" && name != "x1" && name != "y1" && name != "x2" &&
+        name != "y2" && name != "cx" && name != "cy" && name != "height") {
+      continue;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(a->Value(), &end);
+    EXPECT_TRUE((*end == '\0' || std::string(end) == "%") && std::isfinite(value) &&
+                std::abs(value) < 1e5)
+        << where << ": " << name << "=\"" << a->Value() << "\"";
+  }
+  for (const tinyxml2::XMLElement* child = element->FirstChildElement(); child != nullptr;
+       child = child->NextSiblingElement()) {
+    ExpectDrawable(child, where);
+  }
+}
+
+// Figures at the edges of the double range, beside ordinary ones: the chart
+// draws them on finite axes whose texts hold no "nan" or "inf".
+TEST(RobustnessTest, ExtremeFiguresGiveADrawableChart) {
+  const char* figures[] = {
+      "1.7976931348623157e308",  "1e308",  "1e200", "123456789012.5", "4.9e-324",
+      "2.2250738585072014e-308", "0.0000", "1e-300"};
+  for (const char* figure : figures) {
+    for (const std::string& beside : {std::string(), LogBytes(ExampleRunLines("10/6/2011"))}) {
+      const std::string bytes = RunWithFigure(figure) + beside + RunWithFigure(figure);
+      const std::vector<LabelledLog> logs = {
+          {"x", "x.log", ParseLog(bytes)},
+          {"y", "y.log", ParseLog(beside + RunWithFigure(figure))}};
+      const std::string svg = SvgPlot(logs);
+      const std::string where =
+          std::string(figure) + (beside.empty() ? " alone" : " beside others");
+      tinyxml2::XMLDocument document;
+      ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << where;
+      ExpectDrawable(document.RootElement(), where);
+      std::istringstream words(svg);
+      for (std::string word; std::getline(words, word, '>');) {
+        for (const char* bad : {"nan", "inf", "NaN", "Inf"}) {
+          EXPECT_EQ(word.find(bad), std::string::npos) << where << ": " << word;
+        }
+      }
+    }
+  }
+}
+
+// The same figures in every other output: no figure of a run, a label or a
+// comparison comes out as "nan" or "inf", and the text stays within 80
+// columns.
+TEST(RobustnessTest, ExtremeFiguresLeaveEveryOutputFinite) {
+  const std::regex notANumber("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)", std::regex::icase);
+  for (const char* figure : {"1.7976931348623157e308", "1e308", "4.9e-324", "1e-300"}) {
+    const std::string ordinary = LogBytes(ExampleRunLines("10/6/2011"));
+    const std::vector<LabelledLog> logs = {
+        {"x", "x.log", ParseLog(RunWithFigure(figure) + ordinary + RunWithFigure(figure))},
+        {"y", "y.log", ParseLog(ordinary + RunWithFigure(figure) + ordinary)}};
+    const Analysis analysis = Analyse(logs, 0);
+    std::ostringstream text, json, measurements, runs, comparison, markdown, html;
+    WriteTextReport(text, logs, analysis);
+    WriteReportJson(json, logs, analysis);
+    WriteMeasurementsCsv(measurements, logs, analysis);
+    WriteRunsCsv(runs, logs);
+    WriteComparisonCsv(comparison, logs, analysis);
+    WriteMarkdownReport(markdown, logs, analysis);
+    WriteHtmlReport(html, logs, analysis);
+    const std::pair<const char*, std::string> outputs[] = {{"text", text.str()},
+                                                           {"json", json.str()},
+                                                           {"measurements", measurements.str()},
+                                                           {"runs", runs.str()},
+                                                           {"comparison", comparison.str()},
+                                                           {"markdown", markdown.str()},
+                                                           {"html", html.str()}};
+    for (const auto& [name, output] : outputs) {
+      std::istringstream lines(output);
+      for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(std::regex_search(line, notANumber)) << figure << ", " << name << ": " << line;
+      }
+    }
+    std::istringstream lines(text.str());
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(Utf8Length(line), 80u) << figure << ": " << line;
+    }
   }
 }
 

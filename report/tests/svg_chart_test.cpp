@@ -11,6 +11,8 @@
 #include "report/svg_plot.h"
 #include "sample_logs.h"
 
+using namespace kalvor;
+
 namespace {
 
 // `runs` runs of `perRun` values each, spread over [base, 1.2 base).

@@ -2,113 +2,72 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
+using namespace kalvor;
 
 namespace {
 
-const std::vector<double> kSmall = {10.1, 10.4, 10.2, 10.6, 10.3, 10.5};
-
-std::vector<double> Scaled(const std::vector<double>& values, double factor) {
-  std::vector<double> scaled;
-  for (double value : values) scaled.push_back(value * factor);
-  return scaled;
+Estimate Tested(double ratio, double low, double high, int runs, int baselineRuns,
+                double confidence = 0.95) {
+  Estimate e;
+  e.tested = true;
+  e.ratio = ratio;
+  e.low = low;
+  e.high = high;
+  e.confidence = confidence;
+  e.runs = runs;
+  e.baselineRuns = baselineRuns;
+  e.significant = low > 1.0 || high < 1.0;
+  return e;
 }
 
-// The two ends of "95 % CI low-high" in a line.
-std::pair<double, double> IntervalIn(const std::string& line) {
-  double low = 0, high = 0;
-  const size_t at = line.find("95 % CI ");
-  EXPECT_NE(at, std::string::npos) << line;
-  EXPECT_EQ(std::sscanf(line.c_str() + at, "95 %% CI %lf-%lf", &low, &high), 2) << line;
-  return {low, high};
+TEST(VerdictTest, WordsInPercentWithTheIntervalAndTheRuns) {
+  struct Case {
+    Estimate estimate;
+    const char* where;
+    const char* line;
+  } cases[] = {
+      {Tested(1.123, 1.051, 1.199, 10, 10), " at rotation, shaded",
+       "cardB is 12.3 % slower than cardA at rotation, shaded (95 % CI 5.1 % to 19.9 % slower, "
+       "10 runs against 10)"},
+      // A faster candidate: its time is the stated part less.
+      {Tested(0.8, 0.7, 0.9, 12, 10), " at open",
+       "cardB is 20.0 % faster than cardA at open (95 % CI 10.0 % to 30.0 % faster, 12 runs "
+       "against 10)"},
+      {Tested(1.01, 0.96, 1.061, 10, 10), " at zoom",
+       "no difference shown: cardB is between 4.0 % faster and 6.1 % slower than cardA at zoom "
+       "(95 % CI, 10 runs against 10)"},
+      {Tested(2.05, 0.9, 4.6, 3, 3), " at open",
+       "too few runs to tell: cardB is between 10.0 % faster and 360.0 % slower than cardA at "
+       "open (95 % CI, 3 runs against 3)"},
+      // An interval that excludes 1 by little keeps the digits that show it.
+      {Tested(1.01, 1.00004, 1.02, 10, 10), " at zoom",
+       "cardB is 1.000 % slower than cardA at zoom (95 % CI 0.004 % to 2.000 % slower, 10 runs "
+       "against 10)"},
+      {Tested(0.99, 0.98, 0.99996, 10, 10), " at zoom",
+       "cardB is 1.000 % faster than cardA at zoom (95 % CI 0.004 % to 2.000 % faster, 10 runs "
+       "against 10)"},
+      // A line of a family states its simultaneous level.
+      {Tested(1.3, 1.1, 1.5, 10, 10, 1 - 0.05 / 6), " at zoom",
+       "cardB is 30.0 % slower than cardA at zoom (99.2 % simultaneous CI 10.0 % to 50.0 % "
+       "slower, 10 runs against 10)"},
+      {Tested(1.3, 1.1, 1.5, 10, 10), "",
+       "Overall, cardB is 30.0 % slower than cardA (95 % CI 10.0 % to 50.0 % slower, 10 runs "
+       "against 10)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VerdictLine("cardB", "cardA", c.where, c.estimate), c.line);
+  }
 }
 
-TEST(VerdictTest, NamesTheSlowerOrFasterSideWhenTestAndIntervalAgree) {
-  // scipy.stats.mannwhitneyu(large, small, method='exact') for any 6 against 6 that do not
-  // overlap -> p 0.0021645021645021645.
-  const Comparison slower = *Compare(kSmall, Scaled(kSmall, 1.3));
-  EXPECT_TRUE(slower.significant);
-  EXPECT_NEAR(slower.test.pValue, 0.0021645021645021645, 1e-12);
-  const std::string slowerLine = VerdictLine("B", "A", "rotation, edges", slower);
-  EXPECT_EQ(slowerLine.rfind("B is 1.30x slower than A at rotation, edges (95 % CI ", 0), 0u)
-      << slowerLine;
-  EXPECT_EQ(slowerLine.substr(slowerLine.size() - 13), ", p = 0.0022)") << slowerLine;
-  const auto [slowLow, slowHigh] = IntervalIn(slowerLine);
-  EXPECT_LE(slowLow, 1.30);
-  EXPECT_GE(slowHigh, 1.30);
-
-  const Comparison faster = *Compare(Scaled(kSmall, 1.25), kSmall);
-  EXPECT_TRUE(faster.significant);
-  const std::string fasterLine = VerdictLine("B", "A", "render", faster);
-  EXPECT_EQ(fasterLine.rfind("B is 1.25x faster than A at render (95 % CI ", 0), 0u) << fasterLine;
-  // The inverted interval, low end first.
-  const auto [fastLow, fastHigh] = IntervalIn(fasterLine);
-  EXPECT_LE(fastLow, 1.25) << fasterLine;
-  EXPECT_GE(fastHigh, 1.25) << fasterLine;
-  EXPECT_GT(fastLow, 1.0) << fasterLine;
-}
-
-TEST(VerdictTest, NoDifferenceWhenEitherTestOrIntervalDoubts) {
-  // scipy.stats.mannwhitneyu(b, a, method='exact') -> p 0.18065268065268064
-  const Comparison overlapping =
-      *Compare({0.52, 0.61, 0.47, 0.55, 0.58, 0.49}, {0.57, 0.63, 0.50, 0.66, 0.60, 0.54, 0.59});
-  EXPECT_FALSE(overlapping.significant);
-  const std::string line = VerdictLine("B", "A", "rotation, shaded", overlapping);
-  EXPECT_EQ(line.rfind("no significant difference between B and A at rotation, shaded (ratio ", 0),
-            0u)
-      << line;
-  EXPECT_EQ(line.substr(line.size() - 11), ", p = 0.18)") << line;
-
-  // 3 against 3 apart: the interval excludes 1, but p cannot go below 0.1.
-  const Comparison few = *Compare({1.0, 1.1, 1.2}, {2.0, 2.1, 2.2});
-  EXPECT_GT(few.ratio.low, 1.0);
-  EXPECT_DOUBLE_EQ(few.test.pValue, 0.1);
-  EXPECT_FALSE(few.significant);
-
-  EXPECT_FALSE(Compare({}, {1.0}));
-  EXPECT_FALSE(Compare({1.0, NAN}, {1.0}));
-}
-
-TEST(VerdictTest, FormatsPValues) {
-  const std::pair<double, const char*> cases[] = {{0.41, "p = 0.41"},      {0.0004, "p = 0.0004"},
-                                                  {0.00123, "p = 0.0012"}, {1.0, "p = 1"},
-                                                  {0.05, "p = 0.05"},      {0.00001, "p < 0.0001"}};
-  for (const auto& [p, text] : cases) EXPECT_EQ(FormatPValue(p), text);
-}
-
-Comparison WithInterval(double ratio, double low, double high) {
-  return Comparison{{ratio, low, high}, {0.0, 0.01, true}, true};
-}
-
-TEST(CompositeTest, GeometricMeanWithErrorsAddedOnTheLogScale) {
-  // scipy.stats.gmean([1.3, 0.8, 1.1]) -> 1.0458643063511968
-  const CompositeRatio mixed = *Composite(
-      {WithInterval(1.3, 1.2, 1.4), WithInterval(0.8, 0.7, 0.9), WithInterval(1.1, 1.0, 1.2)});
-  EXPECT_NEAR(mixed.ratio, 1.0458643063511968, 1e-12);
-  EXPECT_EQ(mixed.series, 3);
-  EXPECT_LT(mixed.low, mixed.ratio);
-  EXPECT_GT(mixed.high, mixed.ratio);
-
-  // One interval symmetric in logs comes back as it was; k equal ones narrow it by sqrt(k).
-  const Comparison one = WithInterval(1.5, 1.5 / 1.2, 1.5 * 1.2);
-  const CompositeRatio single = *Composite({one});
-  EXPECT_NEAR(single.low, one.ratio.low, 1e-12);
-  EXPECT_NEAR(single.high, one.ratio.high, 1e-12);
-  const CompositeRatio four = *Composite({one, one, one, one});
-  EXPECT_NEAR(four.ratio, 1.5, 1e-12);
-  EXPECT_NEAR(std::log(four.high / four.ratio), std::log(1.2) / 2, 1e-12);
-  EXPECT_FALSE(Composite({}));
-
-  EXPECT_EQ(CompositeLine("B", "A", four),
-            "Overall, B is 1.50x slower than A (geometric mean of 4 series, 95 % CI 1.37-1.64)");
-  EXPECT_EQ(
-      CompositeLine("B", "A", mixed)
-          .rfind("Overall, no significant difference between B and A (geometric mean 1.05 of 3 "
-                 "series, 95 % CI ",
-                 0),
-      0u)
-      << CompositeLine("B", "A", mixed);
+TEST(VerdictTest, AnUntestedComparisonGivesItsReasonAndNoFigure) {
+  Estimate e;
+  e.reason = "one run: no comparison";
+  EXPECT_EQ(VerdictLine("b", "a", " at open", e),
+            "no comparison of b and a at open: one run: no "
+            "comparison");
+  EXPECT_EQ(VerdictLine("b", "a", "", e),
+            "Overall, no comparison of b and a: one run: no "
+            "comparison");
 }
 
 }  // namespace

@@ -78,6 +78,21 @@ eval "LC_ALL=ru_RU.UTF-8 \"$runner\" \"$report\" $compare" >redirected.txt 2>err
   fail "the redirected run failed: $(cat errors.txt)"
 iconv -f UTF-8 -t UTF-8 redirected.txt >/dev/null || fail "the redirected report is not UTF-8"
 grep -q "Карта Б against Карта А" redirected.txt || fail "the redirected report lacks the labels"
+grep -q "Press Enter" errors.txt && fail "a redirected run waits for Enter"
+
+# Standard output into the log is refused before anything is written, and a
+# device is no log.
+cp "Карта А/Kalvor.log" before.log
+status=0
+LC_ALL=ru_RU.UTF-8 "$runner" "$report" "Карта А/Kalvor.log" >>"Карта А/Kalvor.log" 2>errors.txt ||
+  status=$?
+[ $status -eq 2 ] && grep -q "standard output is the log" errors.txt ||
+  fail "standard output into the log: exit $status, $(cat errors.txt)"
+cmp -s before.log "Карта А/Kalvor.log" || fail "the report wrote into its log"
+status=0
+LC_ALL=ru_RU.UTF-8 "$runner" "$report" NUL >out.txt 2>errors.txt || status=$?
+[ $status -eq 1 ] && grep -q "NUL: is a device" errors.txt ||
+  fail "NUL as the log: exit $status, $(cat errors.txt)"
 
 # Names outside the ANSI code page of an English system (1252), for the log
 # and every output.

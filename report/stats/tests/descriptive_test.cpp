@@ -1,8 +1,10 @@
 // Quantiles and outliers against numpy 1.24 (Debian python3-numpy), whose
 // default quantile interpolates linearly at position (n - 1) p as ours does.
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 
 #include <gtest/gtest.h>
+
+using namespace kalvor::stats;
 
 namespace {
 

@@ -1,8 +1,12 @@
-#include "report/statistics.h"
+#include "report/stats/descriptive.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "report/stats/constants.h"
+
+namespace kalvor::stats {
 
 SeriesStatistics Describe(const std::vector<double>& times) {
   SeriesStatistics figures;
@@ -10,16 +14,22 @@ SeriesStatistics Describe(const std::vector<double>& times) {
   if (times.empty()) return figures;
   const auto [minimum, maximum] = std::minmax_element(times.begin(), times.end());
   const size_t n = times.size();
-  const double mean = std::accumulate(times.begin(), times.end(), 0.0) / n;
+  // Sums of values scaled by the largest magnitude, so that figures near the
+  // edge of the double range stay finite.
+  const double scale = std::max(std::fabs(*minimum), std::fabs(*maximum));
+  const double unit = scale > 0 ? scale : 1.0;
+  double sum = 0.0;
+  for (double time : times) sum += time / unit;
+  const double mean = sum / n;
   figures.first = times.front();
-  figures.mean = mean;
+  figures.mean = mean * unit;
   figures.median = Median(times);
   figures.minimum = *minimum;
   figures.maximum = *maximum;
   if (n >= 2) {
     double squares = 0.0;
-    for (double time : times) squares += (time - mean) * (time - mean);
-    figures.deviation = std::sqrt(squares / (n - 1));
+    for (double time : times) squares += (time / unit - mean) * (time / unit - mean);
+    figures.deviation = std::sqrt(squares / (n - 1)) * unit;
   }
   return figures;
 }
@@ -45,15 +55,19 @@ Quartiles QuartilesOf(std::vector<double> values) {
   return {SortedQuantile(values, 0.25), SortedQuantile(values, 0.5), SortedQuantile(values, 0.75)};
 }
 
+TukeyFences FencesOf(const Quartiles& quartiles) {
+  const double reach = kTukeyReach * (quartiles.upper - quartiles.lower);
+  return {quartiles.lower - reach, quartiles.upper + reach};
+}
+
 std::vector<size_t> TukeyOutliers(const std::vector<double>& values) {
   std::vector<size_t> outliers;
   if (values.size() < 4) return outliers;
-  const Quartiles quartiles = QuartilesOf(values);
-  const double reach = 1.5 * (quartiles.upper - quartiles.lower);
+  const TukeyFences fences = FencesOf(QuartilesOf(values));
   for (size_t i = 0; i < values.size(); ++i) {
-    if (values[i] < quartiles.lower - reach || values[i] > quartiles.upper + reach) {
-      outliers.push_back(i);
-    }
+    if (fences.Outside(values[i])) outliers.push_back(i);
   }
   return outliers;
 }
+
+}  // namespace kalvor::stats

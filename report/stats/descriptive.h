@@ -1,9 +1,11 @@
-// Figures of one series of measurements.
+// Descriptive figures of a sample: summary, quantiles, Tukey's fences.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+namespace kalvor::stats {
 
 struct SeriesStatistics {
   int count = 0;
@@ -34,7 +36,16 @@ struct Quartiles {
 // Quartiles of non-empty values, in any order, as SortedQuantile defines them.
 Quartiles QuartilesOf(std::vector<double> values);
 
-// Indices, ascending, of the values outside Tukey's fences: below
-// Q1 - 1.5 IQR or above Q3 + 1.5 IQR. None below four values, where the
-// quartiles say too little.
+// Tukey's fences: Q1 - kTukeyReach IQR and Q3 + kTukeyReach IQR. A value
+// outside [low, high] is an outlier.
+struct TukeyFences {
+  double low, high;
+  bool Outside(double value) const { return value < low || value > high; }
+};
+TukeyFences FencesOf(const Quartiles& quartiles);
+
+// Indices, ascending, of the values outside Tukey's fences. None below four
+// values, where the quartiles say too little.
 std::vector<size_t> TukeyOutliers(const std::vector<double>& values);
+
+}  // namespace kalvor::stats

@@ -1,0 +1,223 @@
+// The report's tables and verdicts as each output renders them.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "report/cells.h"
+#include "report/csv_table.h"
+#include "report/excel_style.h"
+#include "report/exports.h"
+#include "report/log_parser.h"
+#include "report/page_reports.h"
+#include "report/text_report.h"
+#include "report/text_table.h"
+#include "report/text_wrap.h"
+#include "sample_logs.h"
+
+using namespace kalvor;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextTableTest, ShortensInTheMiddleKeepingBothEnds) {
+  struct Case {
+    const char* text;
+    size_t width;
+    const char* shown;
+  } cases[] = {
+      {"short", 10, "short"},
+      {"exactly10!", 10, "exactly10!"},
+      {"C:/very/long/path/Kalvor.log", 11, "C:/ve\u2026r.log"},
+      {"Карта видеокарты А", 7, "Кар\u2026ы А"},
+      {"abc", 1, "\u2026"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortenMiddle(c.text, c.width), c.shown) << c.text;
+}
+
+TEST(TextTableTest, SplitsAWideTableRepeatingItsKeyColumns) {
+  std::vector<Column> columns = {{"k", "key", 6, true}};
+  for (int c = 0; c < 10; ++c) columns.push_back({"c", "col" + std::to_string(c), 9});
+  columns.push_back({"d", "data only", 30, false, kDataView});
+  std::vector<Cell> row = {TextCell("row-one-is-long")};
+  for (int c = 0; c < 10; ++c) row.push_back(TextCell(std::to_string(c * 1000)));
+  row.push_back(TextCell("never shown"));
+  std::ostringstream out;
+  WriteTextTable(out, Fixed(columns, {row, row}), 40);
+  const std::vector<std::string> lines = Lines(out.str());
+  size_t headers = 0;
+  for (const std::string& line : lines) {
+    EXPECT_LE(TextWidth(line), 40u) << line;
+    EXPECT_EQ(line.find("never shown"), std::string::npos);
+    if (line.find("key") != std::string::npos) ++headers;
+  }
+  // 2 + 6 then 3 columns of 1 + 9 a part: four parts for ten columns.
+  EXPECT_EQ(headers, 4u) << out.str();
+  EXPECT_EQ(lines[1], "  row\u2026ng         0      1000      2000");
+  EXPECT_NE(out.str().find("col9"), std::string::npos);
+}
+
+TEST(CellsTest, AnIntervalThatExcludesOneNeverPrintsAsTouchingIt) {
+  struct Case {
+    double low, high;
+    const char* text;
+  } cases[] = {
+      {0.95, 1.05, "0.950 - 1.050"},       {1.0004, 1.2, "1.0004 - 1.2000"},
+      {0.8, 0.99996, "0.80000 - 0.99996"}, {1.0000004, 1.1, "1.0000004 - 1.1000000"},
+      {1.2, 3000.0, "1.200 - 3.00e+03"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IntervalText(c.low, c.high), c.text);
+}
+
+TEST(CsvTableTest, WritesNumbersAsNumbersInTheStyleOfTheLocale) {
+  const Table table = Fixed({{"name", "name", 8, true}, {"seconds", "seconds", 8}, {"n", "n", 3}},
+                            {{TextCell("a;b, \"c\""), FigureCell(0.125, "0.1250"), CountCell(3)},
+                             {TextCell("x"), NoneCell(), CountCell(12)}});
+  struct Case {
+    CsvStyle style;
+    const char* text;
+  } cases[] = {
+      {CsvStyle{}, "name,seconds,n\n\"a;b, \"\"c\"\"\",0.125,3\nx,,12\n"},
+      {StyleForDecimal(','), "name;seconds;n\n\"a;b, \"\"c\"\"\";0,125;3\nx;;12\n"},
+      {StyleForDecimal('.'), "name,seconds,n\n\"a;b, \"\"c\"\"\",0.125,3\nx,,12\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    WriteCsvHeader(out, table, c.style);
+    WriteCsvRows(out, table, c.style);
+    EXPECT_EQ(out.str(), c.text);
+  }
+  EXPECT_EQ(CsvNumber(1e-05, StyleForDecimal(',')), "1e-05");
+  EXPECT_EQ(CsvNumber(2.5e-05, StyleForDecimal(',')), "2,5e-05");
+}
+
+#ifndef _WIN32
+TEST(CsvTableTest, TheLocaleGivesTheDecimalSymbol) {
+  // Only where the system has the locales: C always, the others if generated.
+  EXPECT_EQ(StyleOfLocale("C").decimal, '.');
+  EXPECT_EQ(StyleOfLocale("no_such_locale.UTF-8").separator, ',');
+  const CsvStyle russian = StyleOfLocale("ru_RU.UTF-8");
+  if (russian.decimal == '.') GTEST_SKIP() << "no ru_RU.UTF-8 locale here";
+  EXPECT_EQ(russian.decimal, ',');
+  EXPECT_EQ(russian.separator, ';');
+}
+#endif
+
+// A run of the example log with its open, zoom and shaded rotation times.
+struct RunTimes {
+  const char *open, *zoom, *shaded;
+};
+
+std::vector<LabelledLog> Labels(const std::vector<RunTimes>& a, const std::vector<RunTimes>& b) {
+  std::vector<LabelledLog> logs;
+  for (const auto& [label, runs] : {std::make_pair("a", a), std::make_pair("b", b)}) {
+    std::vector<std::string> lines;
+    for (const RunTimes& times : runs) {
+      std::vector<std::string> run = ExampleRunLines();
+      for (std::string& line : run) {
+        if (line == "Открытие сборки:    2.3130")
+          line = std::string("Открытие сборки: ") + times.open;
+        if (line == "Увеличение сборки:    0.0310") {
+          line = std::string("Увеличение сборки: ") + times.zoom;
+        }
+        if (line == "1. Вращение сборки:    2.1560") {
+          line = std::string("1. Вращение сборки: ") + times.shaded;
+        }
+      }
+      lines.insert(lines.end(), run.begin(), run.end());
+    }
+    logs.push_back({label, std::string(label) + ".log", ParseLog(LogBytes(lines))});
+  }
+  return logs;
+}
+
+TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
+  // b is twice as slow at open, alike at zoom, and a's shaded rotation has
+  // a time of zero.
+  const std::vector<LabelledLog> logs = Labels({{"1.00", "0.030", "2.1"},
+                                                {"1.10", "0.033", "2.2"},
+                                                {"1.21", "0.029", "2.0"},
+                                                {"1.05", "0.031", "2.3"},
+                                                {"1.15", "0.032", "0.0000"}},
+                                               {{"2.00", "0.031", "2.1"},
+                                                {"2.20", "0.030", "2.2"},
+                                                {"2.42", "0.032", "2.0"},
+                                                {"2.10", "0.029", "2.3"},
+                                                {"2.30", "0.033", "2.4"}});
+  const Analysis analysis = Analyse(logs, 0);
+  std::ostringstream text, markdown, html, csv, json;
+  WriteTextReport(text, logs, analysis);
+  WriteMarkdownReport(markdown, logs, analysis);
+  WriteHtmlReport(html, logs, analysis);
+  WriteComparisonCsv(csv, logs, analysis);
+  WriteReportJson(json, logs, analysis);
+  const nlohmann::json document = nlohmann::json::parse(json.str());
+  EXPECT_EQ(document["schema_version"], 3);
+  const nlohmann::json& comparison = document["comparisons"][0];
+  const LabelComparison& model = analysis.comparisons[0];
+  std::vector<std::pair<const Estimate*, nlohmann::json>> figures = {
+      {&model.composite, comparison["composite"]}};
+  for (Series series : kAllSeries) {
+    figures.push_back(
+        {&model.series[static_cast<int>(series)], comparison["series"][SeriesKey(series)]});
+  }
+  // The text without its line breaks and indents.
+  std::string unwrapped;
+  for (const std::string& line : Lines(text.str())) {
+    unwrapped += " " + line.substr(std::min(line.find_first_not_of(' '), line.size()));
+  }
+  for (const auto& [estimate, field] : figures) {
+    EXPECT_EQ(field["verdict"], estimate->verdict);
+    EXPECT_EQ(field["significant"], estimate->significant);
+    EXPECT_EQ(field["ratio"].is_number(), estimate->tested);
+    EXPECT_NE(unwrapped.find(estimate->verdict), std::string::npos) << estimate->verdict;
+    EXPECT_NE(markdown.str().find(estimate->verdict), std::string::npos) << estimate->verdict;
+    EXPECT_NE(csv.str().find(estimate->verdict), std::string::npos) << estimate->verdict;
+    // Bold exactly when a difference is found.
+    const std::string item = std::string(estimate->significant ? "<li class=\"verdict difference\">"
+                                                               : "<li class=\"verdict\">") +
+                             estimate->verdict;
+    EXPECT_NE(html.str().find(item), std::string::npos) << item;
+  }
+  EXPECT_TRUE(model.series[static_cast<int>(Series::kOpen)].significant);
+  EXPECT_TRUE(model.series[static_cast<int>(Series::kZoom)].tested);
+  EXPECT_FALSE(model.series[static_cast<int>(Series::kZoom)].significant);
+  // The zero refuses the shaded rotation's comparison with its reason.
+  const Estimate& shaded = model.series[static_cast<int>(Series::kRotateShaded)];
+  EXPECT_FALSE(shaded.tested);
+  EXPECT_NE(shaded.reason.find("zero or below"), std::string::npos);
+  for (const std::string& output :
+       {text.str(), markdown.str(), html.str(), csv.str(), json.str()}) {
+    for (const char* bad : {"nan", "inf", "NaN", "Infinity"}) {
+      EXPECT_EQ(output.find(bad), std::string::npos) << bad;
+    }
+  }
+}
+
+TEST(ReportViewsTest, SpreadsheetCsvStartsWithAByteOrderMark) {
+  const std::vector<RunTimes> a = {
+      {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};
+  const std::vector<RunTimes> b = {
+      {"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}};
+  const std::vector<LabelledLog> logs = Labels(a, b);
+  std::ostringstream out;
+  WriteSpreadsheetCsv(out, logs, Analyse(logs, 0), StyleForDecimal(','));
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBFlabel;baseline;series;runs;", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("b;a;overall;3;3;", 0), 0u) << lines[1];
+  // Then an empty line and the runs, with decimal commas.
+  const auto empty = std::find(lines.begin(), lines.end(), "");
+  ASSERT_NE(empty, lines.end());
+  EXPECT_EQ(
+      (empty + 1)->rfind("label;file;run;line;start;state;damage;open_n;open_warmup;open;", 0), 0u);
+  EXPECT_NE((empty + 2)->find(";1;;0,031;"), std::string::npos) << *(empty + 2);
+}
+
+}  // namespace
