@@ -5,6 +5,8 @@
 
 #include "files/ini_file.h"
 
+namespace kalvor {
+
 int ParseCount(const char* value) {
   const long long parsed = std::strtoll(value, nullptr, 10);
   if (parsed > INT_MAX) return INT_MAX;
@@ -29,3 +31,5 @@ void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
     }
   }
 }
+
+}  // namespace kalvor

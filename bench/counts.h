@@ -1,6 +1,8 @@
 // The iteration counts of a run and where they come from.
 #pragma once
 
+namespace kalvor {
+
 class CIniFile;
 
 struct BenchmarkCounts {
@@ -17,3 +19,5 @@ int ParseCount(const char* value);
 // Replaces each count that the Options section of the settings file gives.
 // Counts the file does not give, or all of them when it is absent, stay.
 void ReadCounts(CIniFile& settings, BenchmarkCounts* counts);
+
+}  // namespace kalvor

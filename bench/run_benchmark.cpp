@@ -12,6 +12,8 @@
 #include "host/uf.h"
 #include "platform/platform.h"
 
+namespace kalvor {
+
 namespace {
 
 const int kFileNameSize = 255;
@@ -98,3 +100,5 @@ void RunBenchmark() {
 
   FreeSeriesTimes(times);
 }
+
+}  // namespace kalvor

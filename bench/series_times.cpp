@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+namespace kalvor {
+
 namespace {
 
 // One series' array from what is left of the budget.
@@ -37,3 +39,5 @@ void FreeSeriesTimes(const SeriesTimes& times) {
   delete[] times.render;
   delete[] times.solid;
 }
+
+}  // namespace kalvor

@@ -3,6 +3,8 @@
 
 #include "bench/counts.h"
 
+namespace kalvor {
+
 struct SeriesTimes {
   double* edge;    // RotateEdge
   double* render;  // Render
@@ -21,3 +23,5 @@ const unsigned kSeriesMemoryShare = 4;  // a quarter
 SeriesTimes AllocateSeriesTimes(BenchmarkCounts* counts, unsigned long long budget);
 
 void FreeSeriesTimes(const SeriesTimes& times);
+
+}  // namespace kalvor

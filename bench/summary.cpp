@@ -3,6 +3,8 @@
 #include "bench/texts.h"
 #include "files/log_file.h"
 
+namespace kalvor {
+
 namespace {
 
 // Room for the longest line any count or time can give (42 characters).
@@ -47,3 +49,5 @@ void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdg
               RotateSolid, solidTimes);
   log.Write(texts::kRule);
 }
+
+}  // namespace kalvor

@@ -1,6 +1,8 @@
 // The results section at the end of a run.
 #pragma once
 
+namespace kalvor {
+
 class CLogFile;
 
 // Writes the section to the open log as plain records: the open and zoom
@@ -10,3 +12,5 @@ class CLogFile;
 void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
                   const double* edgeTimes, int Render, const double* renderTimes, int RotateSolid,
                   const double* solidTimes);
+
+}  // namespace kalvor

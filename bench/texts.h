@@ -5,9 +5,9 @@
 #include "logformat/log_texts.h"
 #include "text/cp1251.h"
 
-namespace texts {
+namespace kalvor::texts {
 
-namespace lt = kalvor::log_texts;
+namespace lt = log_texts;
 
 inline constexpr auto kFileBoxPrompt = kalvor::ToCp1251Literal(lt::kFileBoxPrompt);
 inline constexpr auto kOpeningAssembly = kalvor::ToCp1251Literal(lt::kOpeningAssembly);
@@ -38,4 +38,4 @@ static_assert(kFileBoxPrompt.valid && kOpeningAssembly.valid && kDoneCaption.val
               kRotationItem.valid && kRotationAverage.valid && kRenderCount.valid &&
               kRenderItem.valid && kRenderAverage.valid);
 
-}  // namespace texts
+}  // namespace kalvor::texts

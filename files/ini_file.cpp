@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace kalvor {
+
 void BuildSettingsPath(const char* directory, const char* name, char* path, size_t size) {
   const size_t length = std::strlen(directory);
   const size_t nameLength = std::strlen(name);
@@ -41,3 +43,5 @@ bool CIniFile::GetString(const char* section, const char* key, char* out, int si
   if (!m_opened) return false;
   return ReadProfileString(m_path, section, key, out, size) != 0;
 }
+
+}  // namespace kalvor

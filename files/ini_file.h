@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+namespace kalvor {
+
 // The full path of the named file in directory, joined by one separator even
 // when directory ends with one. When it would not fit in size bytes the
 // path names the file from the current directory instead, which the
@@ -32,3 +34,5 @@ class CIniFile {
   bool m_opened;
   char m_path[255];
 };
+
+}  // namespace kalvor

@@ -6,9 +6,11 @@
 #include "logformat/log_texts.h"
 #include "text/cp1251.h"
 
+namespace kalvor {
+
 namespace {
 
-constexpr auto kTimestampFormat = kalvor::ToCp1251Literal(kalvor::log_texts::kTimestamp);
+constexpr auto kTimestampFormat = ToCp1251Literal(log_texts::kTimestamp);
 static_assert(kTimestampFormat.valid);
 
 }  // namespace
@@ -32,7 +34,7 @@ CLogFile::~CLogFile() {
 }
 
 void CLogFile::Open() {
-  if (m_file != kNoFile) return;
+  if (IsOpen(m_file)) return;
   m_file = OpenLogFile(m_fileName);
   m_fill = 0;
   m_flushed = false;
@@ -76,7 +78,7 @@ void CLogFile::WriteEvent(const char* text) {
 }
 
 void CLogFile::Close() {
-  if (m_file == kNoFile) return;
+  if (!IsOpen(m_file)) return;
   if (!m_flushed) {
     WriteFileBlock(m_file, m_buffer, m_fill);
     m_flushed = true;
@@ -84,3 +86,5 @@ void CLogFile::Close() {
   CloseFileHandle(m_file);
   m_file = kNoFile;
 }
+
+}  // namespace kalvor

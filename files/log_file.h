@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+namespace kalvor {
+
 // The text of a timestamp record for the broken-down local time, in a buffer
 // of 100 bytes: day/month/year hour:minute:second:millisecond, no leading
 // zeros, the month counted from 1.
@@ -40,3 +42,5 @@ class CLogFile {
   char* m_buffer;
   char m_fileName[256];
 };
+
+}  // namespace kalvor

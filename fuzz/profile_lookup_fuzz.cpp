@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/profile_file.h"
+#include "files/profile_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const char* key : {"RotateEdge", "Render", ""}) {
     std::vector<char> out(static_cast<size_t>(outSize) + 1, '\x7f');
     const int copied =
-        LookupProfileFile(copy.data(), copy.size(), "Options", key, out.data(), outSize);
+        kalvor::LookupProfileFile(copy.data(), copy.size(), "Options", key, out.data(), outSize);
     if (outSize == 0) {
       if (copied != 0 || out[0] != '\x7f') std::abort();
       continue;

@@ -9,10 +9,10 @@
 KALVOR_EXPORT void ufsta(char* /*param*/, int* /*retcode*/, int /*param_len*/) {
   int code = UF_initialize();
   if (code == 0) {
-    RunBenchmark();
+    kalvor::RunBenchmark();
     code = UF_terminate();
   }
-  ReportError(code);
+  kalvor::ReportError(code);
 }
 
 // Unload only when the host itself ends.

@@ -3,6 +3,8 @@
 #include "host/uf.h"
 #include "platform/platform.h"
 
+namespace kalvor {
+
 void ReportError(int code) {
   if (code == 0) return;
   // Cleared first: a host that has no message for the code leaves it alone.
@@ -15,3 +17,5 @@ void ReportError(int code) {
   const int length = FormatText(text, sizeof text, "\nError:\n%s\n\n", message);
   WriteStandardError(text, length);
 }
+
+}  // namespace kalvor

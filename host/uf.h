@@ -27,7 +27,7 @@ typedef struct UF_VIEW_visualization_s {
   int edge_mode;
 } UF_VIEW_visualization_t;
 
-/* Libraries: libufun. */
+/* Library libufun (its functions are listed in host/libufun.def). */
 int UF_initialize(void);
 int UF_terminate(void);
 /* Fills message with the NUL-terminated text for the code. */
@@ -36,7 +36,7 @@ int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_t* status);
 int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* visualization);
 int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* visualization);
 
-/* Libraries: libugopenint. */
+/* Library libugopenint (host/libugopenint.def). */
 int UF_UI_set_status(const char* message);
 /* A modal file box: leaves the chosen path, NUL-terminated, in file_name (a
    buffer of 255 bytes); an empty name when nothing was chosen. */

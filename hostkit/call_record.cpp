@@ -40,25 +40,26 @@ void CFailedCalls::Report(const char* program) const {
 
 CHostCall CCallRecord::Begin(const char* name) {
   CHostCall call;
-  call.function = FindHostFunction(name);
+  call.name = name;
+  call.operation = OperationOf(name);
   call.startNs = NowNs();
   return call;
 }
 
 int CCallRecord::End(const CHostCall& call, const std::string& arguments, long long framesBefore) {
   const long long endNs = NowNs();
-  const bool timed = call.function->operation != nullptr;
+  const bool timed = call.operation != nullptr;
   const long long frames = m_hooks.frames ? m_hooks.frames() - framesBefore : 0;
   const long long spentUs = (endNs - call.startNs) / 1000;
-  std::string line = call.function->name;
+  std::string line = call.name;
   if (!arguments.empty()) line += " " + arguments;
   line += " -> " + std::to_string(call.code) + call.results;
   if (timed && m_hooks.frames) line += " frames=" + std::to_string(frames);
   line += Printed(" spent_us=%lld start_ns=%lld end_ns=%lld", spentUs, call.startNs, endNs);
   m_lines.push_back(line);
-  if (call.code != 0) m_failures.Note(call.function->name, call.code, call.failure);
-  if (timed && m_hooks.progress) m_hooks.progress(call.function->name, spentUs, frames);
-  if (timed && m_hooks.snapshot) m_hooks.snapshot(call.function->operation);
+  if (call.code != 0) m_failures.Note(call.name, call.code, call.failure);
+  if (timed && m_hooks.progress) m_hooks.progress(call.name, spentUs, frames);
+  if (timed && m_hooks.snapshot) m_hooks.snapshot(call.operation);
   return call.code;
 }
 

@@ -35,7 +35,9 @@ class CFailedCalls {
 
 // One host call while it runs: its body sets the result.
 struct CHostCall {
-  const HostFunction* function;
+  const char* name;
+  // The short name of its operation when the plug-in times it, else null.
+  const char* operation;
   // When the call began, in nanoseconds of the trace's clock.
   long long startNs;
   int code = 0;

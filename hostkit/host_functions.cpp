@@ -2,18 +2,38 @@
 
 namespace kalvor {
 
-const HostFunction* FindHostFunction(const std::string& name) {
-  for (const HostFunction& function : kHostFunctions) {
-    if (name == function.name) return &function;
+namespace {
+
+constexpr bool SameName(const char* a, const char* b) {
+  return *a == *b && (*a == '\0' || SameName(a + 1, b + 1));
+}
+
+constexpr bool EveryTimedCallIsAHostFunction() {
+  for (const TimedOperation& timed : kTimedOperations) {
+    bool listed = false;
+    for (const HostFunction& function : kHostFunctions) {
+      listed = listed || SameName(function.name, timed.function);
+    }
+    if (!listed) return false;
+  }
+  return true;
+}
+static_assert(EveryTimedCallIsAHostFunction(), "a timed call the host libraries do not export");
+
+}  // namespace
+
+const char* OperationOf(const std::string& function) {
+  for (const TimedOperation& timed : kTimedOperations) {
+    if (function == timed.function) return timed.operation;
   }
   return nullptr;
 }
 
-const HostFunction* FindOperation(const std::string& operation) {
-  for (const HostFunction& function : kHostFunctions) {
-    if (function.operation != nullptr && operation == function.operation) return &function;
+bool IsOperation(const std::string& operation) {
+  for (const TimedOperation& timed : kTimedOperations) {
+    if (operation == timed.operation) return true;
   }
-  return nullptr;
+  return false;
 }
 
 }  // namespace kalvor

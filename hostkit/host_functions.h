@@ -1,9 +1,9 @@
-// The host API as the hosts provide it: every function, the library that
-// exports it and, for the calls the plug-in times, the operation's short
-// name (the stand-in's --spend, the real host's snapshot names).
+// The host API as the hosts provide it: every function and the library that
+// exports it, from the definition files of the two host libraries, and the
+// short names of the operations the plug-in times (the stand-in's --spend,
+// the real host's snapshot names).
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 namespace kalvor {
@@ -13,27 +13,30 @@ enum class HostLibrary { kUfun, kUgopenint };
 struct HostFunction {
   const char* name;
   HostLibrary library;
-  // Null for a call the plug-in does not time.
+};
+
+// Written by the build from host/libufun.def and host/libugopenint.def.
+inline constexpr HostFunction kHostFunctions[] = {
+#include "host_api_functions.inc"
+};
+
+struct TimedOperation {
+  const char* function;
   const char* operation;
 };
 
-inline constexpr HostFunction kHostFunctions[] = {
-    {"UF_initialize", HostLibrary::kUfun, nullptr},
-    {"UF_terminate", HostLibrary::kUfun, nullptr},
-    {"UF_get_fail_message", HostLibrary::kUfun, nullptr},
-    {"UF_PART_open", HostLibrary::kUfun, "open"},
-    {"UF_VIEW_ask_visualization", HostLibrary::kUfun, nullptr},
-    {"UF_VIEW_set_visualization", HostLibrary::kUfun, "visualize"},
-    {"UF_UI_set_status", HostLibrary::kUgopenint, nullptr},
-    {"UF_UI_create_filebox", HostLibrary::kUgopenint, nullptr},
-    {"UF_VIEW_zoom_view", HostLibrary::kUgopenint, "zoom"},
-    {"UF_VIEW_rotate_view", HostLibrary::kUgopenint, "rotate"},
-    {"UF_DISP_regenerate_display", HostLibrary::kUgopenint, "regenerate"},
+inline constexpr TimedOperation kTimedOperations[] = {
+    {"UF_PART_open", "open"},
+    {"UF_VIEW_zoom_view", "zoom"},
+    {"UF_VIEW_rotate_view", "rotate"},
+    {"UF_VIEW_set_visualization", "visualize"},
+    {"UF_DISP_regenerate_display", "regenerate"},
 };
 
-// The function of that name, or null.
-const HostFunction* FindHostFunction(const std::string& name);
-// The timed function whose operation has that short name, or null.
-const HostFunction* FindOperation(const std::string& operation);
+// The short name of the function's operation; null for a call the plug-in
+// does not time.
+const char* OperationOf(const std::string& function);
+// Whether operation is the short name of a timed call.
+bool IsOperation(const std::string& operation);
 
 }  // namespace kalvor

@@ -4,9 +4,17 @@
 
 #include <cstdint>
 
-// An open file, or kNoFile.
-typedef intptr_t FileHandle;
-const FileHandle kNoFile = -1;
+namespace kalvor {
+
+// An open file, or kNoFile. Besides the system's handle it carries what
+// each write to the file must be guarded against, which the platform decides
+// once, when it opens the file.
+struct FileHandle {
+  intptr_t system;
+  unsigned writeGuard;
+};
+constexpr FileHandle kNoFile = {-1, 0};
+inline bool IsOpen(FileHandle file) { return file.system != kNoFile.system; }
 
 // The character that joins a directory and a file name.
 extern const char kPathSeparator;
@@ -15,7 +23,9 @@ extern const char kPathSeparator;
 // content; others may read and write it meanwhile. The position is taken at
 // the end of the file here, once. Returns kNoFile on failure, and for a file
 // that is not a regular file on disk (a pipe, a device) or is read-only:
-// opening never waits, and no write to the log can raise a signal.
+// opening never waits, and no write to the log can raise a signal. Where a
+// write to a regular file can raise one (past a finite file-size limit), the
+// handle says so, and only then does a write pay for holding it.
 FileHandle OpenLogFile(const char* name);
 
 // Writes the block in one system call. Failures are silent; kNoFile drops it.
@@ -76,3 +86,5 @@ void WriteStandardError(const char* text, int size);
 
 // The size of the machine's physical memory in bytes; 0 when unknown.
 unsigned long long PhysicalMemorySize();
+
+}  // namespace kalvor

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <time.h>
@@ -13,11 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "text/cp1251.h"
-#include "platform/monotonic_ticks.h"
+#include "bench/ticks.h"
+#include "files/profile_file.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
+#include "text/cp1251.h"
 #include "text/terminal_text.h"
+
+namespace kalvor {
 
 const char kPathSeparator = '/';
 
@@ -47,24 +50,48 @@ int OpenRegularFile(const char* name, int flags, bool refuseReadOnly) {
   return fd;
 }
 
-// Runs write with the signals that a write can raise (SIGPIPE on a closed
-// pipe, SIGXFSZ past the file size limit) held for this thread only, so
-// that a failed write just fails. A signal the write raised is taken before
-// the thread's mask comes back; one that was pending before is left alone.
+// The signals a write can raise, as bits of a file handle's write guard:
+// SIGPIPE on a closed pipe or socket, SIGXFSZ past the file-size limit.
+const unsigned kHoldSigpipe = 1;
+const unsigned kHoldSigxfsz = 2;
+const unsigned kHoldBoth = kHoldSigpipe | kHoldSigxfsz;
+
+// What a write to a regular file can raise: SIGXFSZ, and only when the
+// process's file-size limit is finite.
+unsigned RegularFileGuard() {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur == RLIM_INFINITY) return 0;
+  return kHoldSigxfsz;
+}
+
+// Runs write with the signals of guard held for this thread only, so that
+// a failed write just fails. A signal the write raised is taken before the
+// thread's mask comes back; one that was pending before is left alone. With
+// nothing to hold, write runs alone.
 template <typename Write>
-void WithWriteSignalsHeld(Write write) {
+void WithSignalsHeld(unsigned guard, Write write) {
+  if (guard == 0) {
+    write();
+    return;
+  }
+  struct Held {
+    unsigned bit;
+    int signal;
+  };
+  const Held signals[] = {{kHoldSigpipe, SIGPIPE}, {kHoldSigxfsz, SIGXFSZ}};
   sigset_t held, previous, pendingBefore;
   sigemptyset(&held);
-  sigaddset(&held, SIGPIPE);
-  sigaddset(&held, SIGXFSZ);
+  for (const Held& h : signals) {
+    if (guard & h.bit) sigaddset(&held, h.signal);
+  }
   sigpending(&pendingBefore);
   pthread_sigmask(SIG_BLOCK, &held, &previous);
   write();
-  for (const int signal : {SIGPIPE, SIGXFSZ}) {
-    if (sigismember(&pendingBefore, signal)) continue;
+  for (const Held& h : signals) {
+    if (!(guard & h.bit) || sigismember(&pendingBefore, h.signal)) continue;
     sigset_t one;
     sigemptyset(&one);
-    sigaddset(&one, signal);
+    sigaddset(&one, h.signal);
     const timespec now = {0, 0};
     while (sigtimedwait(&one, nullptr, &now) < 0 && errno == EINTR) {
     }
@@ -100,19 +127,19 @@ FileHandle OpenLogFile(const char* name) {
   if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
   if (fd < 0) return kNoFile;
   lseek(fd, 0, SEEK_END);
-  return fd;
+  return FileHandle{fd, RegularFileGuard()};
 }
 
 void WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (file == kNoFile) return;
-  WithWriteSignalsHeld([&] {
-    ssize_t ignored = write(static_cast<int>(file), data, static_cast<size_t>(size));
+  if (!IsOpen(file)) return;
+  WithSignalsHeld(file.writeGuard, [&] {
+    ssize_t ignored = write(static_cast<int>(file.system), data, static_cast<size_t>(size));
     (void)ignored;
   });
 }
 
 void CloseFileHandle(FileHandle file) {
-  if (file != kNoFile) close(static_cast<int>(file));
+  if (IsOpen(file)) close(static_cast<int>(file.system));
 }
 
 bool CanUseSettingsFile(const char* name) {
@@ -188,14 +215,14 @@ void ShowMessage(const char* text, const char* caption) {
   // input, or by its end. A closed output only loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   char box[2048];
-  size_t length = kalvor::Cp1251ToUtf8(caption, box, sizeof box - 2);
+  size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += kalvor::EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
+  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
   const bool answerable = isatty(STDIN_FILENO) == 1;
   const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;
   std::memcpy(box + length, end, std::strlen(end));
   length += std::strlen(end);
-  WithWriteSignalsHeld([&] {
+  WithSignalsHeld(kHoldBoth, [&] {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, box, length);
   });
@@ -205,7 +232,7 @@ void ShowMessage(const char* text, const char* caption) {
 }
 
 void WriteStandardError(const char* text, int size) {
-  WithWriteSignalsHeld([&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
+  WithSignalsHeld(kHoldBoth, [&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
 }
 
 unsigned long long PhysicalMemorySize() {
@@ -214,3 +241,5 @@ unsigned long long PhysicalMemorySize() {
   if (pages <= 0 || pageSize <= 0) return 0;
   return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }
+
+}  // namespace kalvor

@@ -5,8 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "files/profile_file.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
+
+namespace kalvor {
 
 const char kPathSeparator = '\\';
 
@@ -62,17 +64,18 @@ FileHandle OpenLogFile(const char* name) {
     return kNoFile;
   }
   SetFilePointer(file, 0, nullptr, FILE_END);
-  return reinterpret_cast<FileHandle>(file);
+  return FileHandle{reinterpret_cast<intptr_t>(file), 0};
 }
 
 void WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (file == kNoFile) return;
+  if (!IsOpen(file)) return;
   DWORD written = 0;
-  WriteFile(reinterpret_cast<HANDLE>(file), data, static_cast<DWORD>(size), &written, nullptr);
+  WriteFile(reinterpret_cast<HANDLE>(file.system), data, static_cast<DWORD>(size), &written,
+            nullptr);
 }
 
 void CloseFileHandle(FileHandle file) {
-  if (file != kNoFile) CloseHandle(reinterpret_cast<HANDLE>(file));
+  if (IsOpen(file)) CloseHandle(reinterpret_cast<HANDLE>(file.system));
 }
 
 bool CanUseSettingsFile(const char* name) {
@@ -165,3 +168,5 @@ unsigned long long PhysicalMemorySize() {
   if (!GlobalMemoryStatusEx(&status)) return 0;
   return status.ullTotalPhys;
 }
+
+}  // namespace kalvor

@@ -11,7 +11,8 @@ StandinState& Standin() {
 }
 
 void SpendCallTime(const CHostCall& call) {
-  const auto found = Standin().spendMs.find(call.function->operation);
+  if (call.operation == nullptr) return;
+  const auto found = Standin().spendMs.find(call.operation);
   if (found == Standin().spendMs.end()) return;
   const long long targetNs = call.startNs + found->second * 1000000LL;
   // A sleep may end early (some platforms round it down to whole

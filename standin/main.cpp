@@ -46,8 +46,8 @@ void SetDurations(const std::vector<std::string>& pairs) {
   for (const std::string& pair : pairs) {
     std::string call, number;
     int ms = 0;
-    if (!Split(pair, &call, &number) || FindOperation(call) == nullptr ||
-        !ParseWholeInt(number, &ms) || ms < 0) {
+    if (!Split(pair, &call, &number) || !IsOperation(call) || !ParseWholeInt(number, &ms) ||
+        ms < 0) {
       throw CLI::ValidationError(
           "--spend", "needs CALL=MS with a known call and whole milliseconds, not " + pair);
     }

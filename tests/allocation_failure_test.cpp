@@ -106,6 +106,7 @@ int UF_VIEW_rotate_view(tag_t, double*, double, int) { return 0; }
 int UF_DISP_regenerate_display(void) { return 0; }
 }
 
+namespace kalvor {
 namespace {
 
 class AllocationFailureTest : public ::testing::Test {
@@ -168,3 +169,4 @@ TEST_F(AllocationFailureTest, LookupInALargeFileHoldsAFewMegabytes) {
 #endif
 
 }  // namespace
+}  // namespace kalvor

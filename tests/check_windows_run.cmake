@@ -1,8 +1,10 @@
 # A whole benchmark under Wine, then its log read by kalvor-report.exe, all
 # through Windows paths: the stand-in runs PLUGIN with the settings file INI
-# in a fresh folder, the log's summary must show the counts ROTATE_EDGE,
-# RENDER and ROTATE_SOLID, and the report must read the log and write CSV,
-# JSON and SVG that hold its measurements.
+# in a fresh folder, and the report must read the log and write CSV, JSON and
+# SVG that hold its measurements: one complete run whose summary announces
+# the counts ROTATE_EDGE, RENDER and ROTATE_SOLID and holds as many
+# measurements. The log is read through the report alone, which knows its
+# texts.
 # Takes: EMULATOR WINEPREFIX STANDIN PLUGIN REPORT INI WORK XMLLINT
 #        ROTATE_EDGE RENDER ROTATE_SOLID
 set(errors "")
@@ -29,6 +31,15 @@ function(count_lines file regex out)
   set(${out} ${count} PARENT_SCOPE)
 endfunction()
 
+# The number of measurements of a series of the JSON's first run.
+function(json_measurements json series out)
+  string(JSON count ERROR_VARIABLE failed LENGTH "${json}" runs 0 series ${series} measurements)
+  if(failed)
+    set(count "none (${failed})")
+  endif()
+  set(${out} "${count}" PARENT_SCOPE)
+endfunction()
+
 macro(expect what actual wanted)
   if(NOT "${actual}" STREQUAL "${wanted}")
     string(APPEND errors "${what}: ${actual}, not ${wanted}\n")
@@ -44,25 +55,6 @@ configure_file(${INI} ${run}/Kalvor.ini COPYONLY)
 
 windows_path(${PLUGIN} plugin)
 wine(${run} _ ${STANDIN} --file "C:\\Parts\\gearbox.prt" ${plugin})
-
-# The summary, read as text with LF line ends.
-execute_process(COMMAND iconv -f WINDOWS-1251 -t UTF-8 ${run}/Kalvor.log
-                OUTPUT_VARIABLE text RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "no readable ${run}/Kalvor.log")
-endif()
-string(REPLACE "\r" "" text "${text}")
-file(WRITE ${WORK}/Kalvor-utf8.log "${text}")
-file(STRINGS ${WORK}/Kalvor-utf8.log rotations ENCODING UTF-8 REGEX "^Вращаем -?[0-9]+ раз$")
-expect("rotation counts in the summary" "${rotations}"
-       "Вращаем ${ROTATE_EDGE} раз;Вращаем ${ROTATE_SOLID} раз")
-count_lines(${WORK}/Kalvor-utf8.log "^Закрашиваем сборку: ${RENDER} раз$" render_headings)
-expect("render count in the summary" ${render_headings} 1)
-count_lines(${WORK}/Kalvor-utf8.log "^[0-9]+\\. Вращение сборки: " rotation_items)
-math(EXPR rotations_wanted "${ROTATE_EDGE} + ${ROTATE_SOLID}")
-expect("rotation measurements" ${rotation_items} ${rotations_wanted})
-count_lines(${WORK}/Kalvor-utf8.log "^[0-9]+\\. Рендеринг сборки: " render_items)
-expect("render measurements" ${render_items} ${RENDER})
 
 # The report, from another folder, with Windows paths only.
 windows_path(${run}/Kalvor.log log)
@@ -88,6 +80,26 @@ file(READ ${out}/figures.json json)
 string(JSON json_type ERROR_VARIABLE json_error TYPE "${json}")
 if(json_error)
   string(APPEND errors "figures.json is no JSON: ${json_error}\n")
+else()
+  string(JSON runs ERROR_VARIABLE json_error LENGTH "${json}" runs)
+  expect("runs in the log" "${runs}" 1)
+  string(JSON state ERROR_VARIABLE json_error GET "${json}" runs 0 state)
+  expect("state of the run" "${state}" complete)
+  foreach(series_count "rotate_edges;${ROTATE_EDGE}" "render;${RENDER}"
+                       "rotate_shaded;${ROTATE_SOLID}")
+    list(GET series_count 0 series)
+    list(GET series_count 1 count)
+    string(JSON announced ERROR_VARIABLE json_error GET "${json}" runs 0 announced_counts ${series})
+    expect("count of ${series} in the summary" "${announced}" ${count})
+  endforeach()
+  json_measurements("${json}" rotate_edges rotation_items)
+  expect("rotation measurements before the switch" "${rotation_items}" ${ROTATE_EDGE})
+  json_measurements("${json}" rotate_shaded shaded_items)
+  expect("rotation measurements after the switch" "${shaded_items}" ${ROTATE_SOLID})
+  json_measurements("${json}" display_mode_switch switch_items)
+  json_measurements("${json}" regenerations regeneration_items)
+  math(EXPR render_items "${switch_items} + ${regeneration_items}")
+  expect("render measurements" ${render_items} ${RENDER})
 endif()
 
 execute_process(COMMAND ${XMLLINT} --noout ${out}/figures.svg RESULT_VARIABLE bad_svg
@@ -100,5 +112,5 @@ endif()
 if(errors)
   message(FATAL_ERROR "${errors}")
 endif()
-message(STATUS "${rotation_items} rotations and ${render_items} render measurements; "
+message(STATUS "${rotation_items} and ${shaded_items} rotations, ${render_items} render measurements; "
                "report wrote ${csv_rows} CSV rows, JSON and SVG")

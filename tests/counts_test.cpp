@@ -8,6 +8,7 @@
 #include "files/ini_file.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
 TEST(ParseCountTest, ReadsLikeAtoiAndClampsTo32Bits) {
@@ -81,3 +82,4 @@ TEST(ReadCountsTest, NoFileKeepsTheDefaults) {
 }
 
 }  // namespace
+}  // namespace kalvor

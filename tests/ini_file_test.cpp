@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
 const std::string kSettings = "[Options]\nRender=3\n";
@@ -90,3 +91,4 @@ TEST(IniFileTest, FileIsReadInCurrentFoldersTooLongForTheFullPath) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "support/unusable_files.h"
 
+namespace kalvor {
 namespace {
 
 class LogFileTest : public ::testing::Test {
@@ -176,7 +177,7 @@ TEST_F(LogFileTest, FifoIsNotOpened) {
   ASSERT_TRUE(RunUnixCommand("mkfifo '" + fifo + "'", m_dir));
   // Wine opens a FIFO without waiting, as a pipe.
   const FileHandle file = OpenLogFile("Kalvor.log");
-  EXPECT_EQ(file, kNoFile);
+  EXPECT_FALSE(IsOpen(file));
   CloseFileHandle(file);
   EXPECT_TRUE(RunUnixCommand("test -p '" + fifo + "' && rm '" + fifo + "'", m_dir));
 }
@@ -241,3 +242,4 @@ TEST(TimestampTest, HasNoLeadingZerosAndCountsTheMonthFromOne) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,37 +27,66 @@ std::set<std::string> Words(const std::string& text) {
   return words;
 }
 
+// The functions a definition file of a host library lists after EXPORTS.
+std::set<std::string> DefinedFunctions(const char* path) {
+  std::ifstream in(path);
+  std::set<std::string> names;
+  bool exports = false;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || word[0] == ';') continue;
+    if (exports) names.insert(word);
+    exports = exports || word == "EXPORTS";
+  }
+  return names;
+}
+
 TEST(PluginBinaryTest, ExportsOnlyItsTwoEntryPoints) {
   const std::string symbols =
       Output("nm -D --defined-only --format=just-symbols '" KALVOR_PLUGIN "'");
   EXPECT_EQ(Words(symbols), (std::set<std::string>{"ufsta", "ufusr_ask_unload"})) << symbols;
 }
 
-TEST(PluginBinaryTest, NeedsBothHostLibrariesByNameAndNoRunPath) {
+TEST(PluginBinaryTest, NeedsNoHostLibraryAndNoRunPath) {
+  // The host's functions come from the process that loads the plug-in.
   const std::string dynamic = Output("readelf -d '" KALVOR_PLUGIN "'");
-  EXPECT_NE(dynamic.find("Shared library: [libufun.so]"), std::string::npos) << dynamic;
-  EXPECT_NE(dynamic.find("Shared library: [libugopenint.so]"), std::string::npos) << dynamic;
+  std::set<std::string> needed;
+  const std::string tag = "Shared library: [";
+  for (size_t at = dynamic.find(tag); at != std::string::npos; at = dynamic.find(tag, at + 1)) {
+    const size_t begin = at + tag.size();
+    needed.insert(dynamic.substr(begin, dynamic.find(']', begin) - begin));
+  }
+  for (const std::string& library : needed) {
+    EXPECT_TRUE(library.rfind("libc.so", 0) == 0 || library.rfind("libm.so", 0) == 0 ||
+                library.rfind("libstdc++.so", 0) == 0 || library.rfind("libgcc_s.so", 0) == 0)
+        << library << "\n"
+        << dynamic;
+  }
+  EXPECT_FALSE(needed.empty()) << dynamic;
   EXPECT_EQ(dynamic.find("PATH"), std::string::npos) << dynamic;
 }
 
-TEST(PluginBinaryTest, TakesEachHostFunctionFromItsLibrary) {
-  // Every UF_ symbol the plug-in needs is undefined in it, and defined in
-  // the library the host API assigns it to.
-  const std::string needed =
-      Output("nm -D --undefined-only --format=just-symbols '" KALVOR_PLUGIN "' | grep '^UF_'");
-  const std::set<std::string> ufun =
-      Words(Output("nm -D --defined-only --format=just-symbols '" KALVOR_UFUN "' | grep '^UF_'"));
-  const std::set<std::string> ugopenint = Words(
-      Output("nm -D --defined-only --format=just-symbols '" KALVOR_UGOPENINT "' | grep '^UF_'"));
-  EXPECT_EQ(ufun, (std::set<std::string>{"UF_initialize", "UF_terminate", "UF_get_fail_message",
-                                         "UF_PART_open", "UF_VIEW_ask_visualization",
-                                         "UF_VIEW_set_visualization"}));
-  EXPECT_EQ(ugopenint,
-            (std::set<std::string>{"UF_UI_set_status", "UF_UI_create_filebox", "UF_VIEW_zoom_view",
-                                   "UF_VIEW_rotate_view", "UF_DISP_regenerate_display"}));
+TEST(PluginBinaryTest, NeedsExactlyTheHostApiAndEachHostLibraryDefinesItsPart) {
+  // Every UF_ symbol the plug-in needs is undefined in it and listed by a
+  // host library's definition file; the stand-in's libraries define what
+  // their definition files list.
+  const std::set<std::string> ufun = DefinedFunctions(KALVOR_UFUN_DEFINITION);
+  const std::set<std::string> ugopenint = DefinedFunctions(KALVOR_UGOPENINT_DEFINITION);
+  ASSERT_FALSE(ufun.empty());
+  ASSERT_FALSE(ugopenint.empty());
+  EXPECT_EQ(
+      Words(Output("nm -D --defined-only --format=just-symbols '" KALVOR_UFUN "' | grep '^UF_'")),
+      ufun);
+  EXPECT_EQ(Words(Output("nm -D --defined-only --format=just-symbols '" KALVOR_UGOPENINT
+                         "' | grep '^UF_'")),
+            ugopenint);
   std::set<std::string> all = ufun;
   all.insert(ugopenint.begin(), ugopenint.end());
-  EXPECT_EQ(Words(needed), all);
+  EXPECT_EQ(all.size(), ufun.size() + ugopenint.size()) << "a function listed twice";
+  EXPECT_EQ(Words(Output("nm -D --undefined-only --format=just-symbols '" KALVOR_PLUGIN
+                         "' | grep '^UF_'")),
+            all);
 }
 
 }  // namespace

@@ -12,10 +12,12 @@
 #include <sys/stat.h>
 #endif
 
+#include "files/profile_file.h"
 #include "platform/platform.h"
-#include "platform/profile_file.h"
 #include "support/temp_dir.h"
+#include "text/utf16.h"
 
+namespace kalvor {
 namespace {
 
 struct LookupCase {
@@ -28,20 +30,10 @@ struct LookupCase {
   std::string value;
 };
 
-// UTF-8 text (of the Basic Multilingual Plane) as a UTF-16 file with its
-// byte-order mark, as a Windows editor saves it.
+// UTF-8 text as a UTF-16 file with its byte-order mark, as a Windows editor
+// saves it.
 std::string Utf16File(const std::string& utf8, bool bigEndian) {
-  std::string file = bigEndian ? "\xfe\xff" : "\xff\xfe";
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
-    unsigned unit = length == 1 ? lead : length == 2 ? lead & 0x1F : lead & 0x0F;
-    for (int k = 1; k < length; ++k) unit = (unit << 6) | (utf8[i + k] & 0x3F);
-    i += static_cast<size_t>(length);
-    const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
-    file += bigEndian ? std::string{high, low} : std::string{low, high};
-  }
-  return file;
+  return (bigEndian ? "\xfe\xff" : "\xff\xfe") + kalvor::Utf8ToUtf16(utf8, bigEndian);
 }
 std::string Utf16Le(const std::string& utf8) { return Utf16File(utf8, false); }
 std::string Utf16Be(const std::string& utf8) { return Utf16File(utf8, true); }
@@ -212,7 +204,6 @@ TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
 }
 #endif
 
-
 // The packages' sample: CRLF lines and comment lines before its section.
 TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
   const struct {
@@ -236,3 +227,4 @@ TEST(ProfileLookupTest, MissingFileGivesNothing) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -4,6 +4,7 @@
 
 #include <climits>
 
+namespace kalvor {
 namespace {
 
 TEST(SeriesTimesTest, SeriesGetMemoryInRunOrderWhileTheyFitTheBudget) {
@@ -45,3 +46,4 @@ TEST(SeriesTimesTest, SeriesGetMemoryInRunOrderWhileTheyFitTheBudget) {
 }
 
 }  // namespace
+}  // namespace kalvor

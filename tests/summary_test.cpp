@@ -12,6 +12,7 @@
 #include "support/cp1251_text.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
 namespace {
 
 // The section as it reaches the file: each line preceded by CR LF.
@@ -152,3 +153,4 @@ TEST_F(CommaLocaleTest, FiguresKeepTheirPoint) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -4,45 +4,47 @@
 
 #include <string>
 
+#include "logformat/log_texts.h"
 #include "text/cp1251.h"
-#include "support/cp1251_text.h"
 
+namespace kalvor {
 namespace {
 
-TEST(TextsTest, AreTheWindows1251BytesOfTheirReadableForms) {
+// The bytes the compiler made from each definition read back, through the
+// run-time decoder, as the definition.
+TEST(TextsTest, DecodeToTheirDefinitions) {
   struct Case {
     const char* bytes;
-    const char* readable;
+    const char* definition;
   };
+  namespace lt = log_texts;
   const Case cases[] = {
-      {texts::kFileBoxPrompt, "Открыть сборку"},
-      {texts::kOpeningAssembly, "Открываем сборку"},
-      {texts::kDoneCaption, "Тест окончен"},
-      {texts::kSeparator, "------------------------"},
-      {texts::kStarting, "Начинаем тест"},
-      {texts::kAssemblyOpen, "Cборка открыта"},
-      {texts::kZooming, "Увеличим сборку"},
-      {texts::kRotating, "Вращаем сцену относительно оси OY"},
-      {texts::kHidingSurfaces, "Удаляем невидимые поверхности"},
-      {texts::kFinished, "Тест завершен"},
-      {texts::kRule, "========================"},
-      {texts::kSummaryTitle, "===Итоги тестирования==="},
-      {texts::kOpenTime, "Открытие сборки: %9.4f"},
-      {texts::kZoomTime, "Увеличение сборки: %9.4f"},
-      {texts::kRotationCount, "Вращаем %d раз"},
-      {texts::kRotationItem, "%d. Вращение сборки: %9.4f"},
-      {texts::kRotationAverage, "Среднее время вращения %9.4f"},
-      {texts::kRenderCount, "Закрашиваем сборку: %d раз"},
-      {texts::kRenderItem, "%d. Рендеринг сборки: %9.4f"},
-      {texts::kRenderAverage, "Среднее время рендеринга %9.4f"},
+      {texts::kFileBoxPrompt, lt::kFileBoxPrompt},
+      {texts::kOpeningAssembly, lt::kOpeningAssembly},
+      {texts::kDoneCaption, lt::kDoneCaption},
+      {texts::kSeparator, lt::kSeparator},
+      {texts::kStarting, lt::kStarting},
+      {texts::kAssemblyOpen, lt::kAssemblyOpen},
+      {texts::kZooming, lt::kZooming},
+      {texts::kRotating, lt::kRotating},
+      {texts::kHidingSurfaces, lt::kHidingSurfaces},
+      {texts::kFinished, lt::kFinished},
+      {texts::kRule, lt::kRule},
+      {texts::kSummaryTitle, lt::kSummaryTitle},
+      {texts::kOpenTime, lt::kOpenTime},
+      {texts::kZoomTime, lt::kZoomTime},
+      {texts::kRotationCount, lt::kRotationCount},
+      {texts::kRotationItem, lt::kRotationItem},
+      {texts::kRotationAverage, lt::kRotationAverage},
+      {texts::kRenderCount, lt::kRenderCount},
+      {texts::kRenderItem, lt::kRenderItem},
+      {texts::kRenderAverage, lt::kRenderAverage},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(std::string(c.bytes), ToCp1251(c.readable)) << c.readable;
-    EXPECT_EQ(kalvor::Cp1251ToUtf8(c.bytes), c.readable);
-  }
+  for (const Case& c : cases) EXPECT_EQ(Cp1251ToUtf8(c.bytes), c.definition) << c.definition;
 }
 
+// The one text whose first letter looks Cyrillic but is not.
 TEST(TextsTest, AssemblyOpenStartsWithTheLatinC) { EXPECT_EQ(texts::kAssemblyOpen[0], 'C'); }
 
-
 }  // namespace
+}  // namespace kalvor

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/monotonic_ticks.h"
 #include "platform/platform.h"
 
+namespace kalvor {
 namespace {
 
 TEST(TicksTest, DurationCrossesTheWrapOfTheCounter) {
@@ -30,3 +30,4 @@ TEST(TicksTest, TickCountAdvancesInMilliseconds) {
 }
 
 }  // namespace
+}  // namespace kalvor

@@ -12,19 +12,8 @@ namespace {
 size_t Cp1251ByteToUtf8(char byte, char (&out)[3]) {
   const unsigned char code = static_cast<unsigned char>(byte);
   const char16_t cp = code < 0x80 ? code : kCp1251UpperHalf[code - 0x80];
-  if (cp < 0x80) {
-    out[0] = static_cast<char>(cp);
-    return 1;
-  }
-  if (cp < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (cp >> 6));
-    out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (cp >> 12));
-  out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-  return 3;
+  // A code point of the code page takes at most three bytes.
+  return EncodeUtf8(cp, out);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ inline bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x8
 // well-formed count one each.
 size_t Utf8Length(const std::string& text);
 
+// Writes the UTF-8 form of the code point, 1 to 4 bytes, to out and returns
+// its length. Allocates nothing.
+size_t EncodeUtf8(char32_t codePoint, char* out);
+
 // Appends the UTF-8 form of the code point.
 void AppendUtf8(char32_t codePoint, std::string* out);
 

@@ -17,7 +17,7 @@ const double kOpen = 2.3, kZoom = 0.03, kEdges = 0.9, kModeSwitch = 0.6, kRegene
 
 void WriteEventBlock(CLogFile& log, const char* event) {
   log.WriteEvent(event);
-  log.Write(::texts::kSeparator);
+  log.Write(kalvor::texts::kSeparator);
 }
 
 }  // namespace
@@ -58,12 +58,13 @@ bool WriteKalvorLog(long long runs, const std::function<SyntheticRun()>& next) {
     for (long long r = 0; r < runs; ++r) {
       const SyntheticRun run = next();
       // The plug-in's order of events around its measurements.
-      log.Write(::texts::kSeparator);
-      log.Write(::texts::kSeparator);
-      for (const char* event : {::texts::kStarting.c_str(), ::texts::kOpeningAssembly.c_str(),
-                                ::texts::kAssemblyOpen.c_str(), ::texts::kZooming.c_str(),
-                                ::texts::kRotating.c_str(), ::texts::kHidingSurfaces.c_str(),
-                                ::texts::kRotating.c_str(), ::texts::kFinished.c_str()}) {
+      log.Write(kalvor::texts::kSeparator);
+      log.Write(kalvor::texts::kSeparator);
+      for (const char* event :
+           {kalvor::texts::kStarting.c_str(), kalvor::texts::kOpeningAssembly.c_str(),
+            kalvor::texts::kAssemblyOpen.c_str(), kalvor::texts::kZooming.c_str(),
+            kalvor::texts::kRotating.c_str(), kalvor::texts::kHidingSurfaces.c_str(),
+            kalvor::texts::kRotating.c_str(), kalvor::texts::kFinished.c_str()}) {
         WriteEventBlock(log, event);
       }
       WriteSummary(log, run.open, run.zoom, int(run.edges.size()), run.edges.data(),

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace kalvor {
+
 // The most of a settings file that is read: of a larger file only the lines
 // that end within its first kProfileReadLimit bytes are searched, so that
 // any file is looked up in bounded time and memory.
@@ -24,3 +26,5 @@ int LookupProfileFile(const char* data, size_t size, const char* section, const 
 typedef size_t (*ProfileReader)(void* source, char* buffer, size_t size);
 int ReadProfileFile(ProfileReader read, void* source, const char* section, const char* key,
                     char* out, int out_size);
+
+}  // namespace kalvor

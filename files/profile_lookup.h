@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace kalvor {
+
 // Finds key in the first section named section of the file content
 // data[0, size) and copies its value, at most out_size - 1 bytes and a NUL,
 // into out. Returns the number of bytes copied; 0 when the section or key
@@ -12,3 +14,5 @@
 // nothing when out_size <= 0.
 int LookupProfileString(const char* data, size_t size, const char* section, const char* key,
                         char* out, int out_size);
+
+}  // namespace kalvor

@@ -1,6 +1,8 @@
-#include "platform/profile_lookup.h"
+#include "files/profile_lookup.h"
 
 #include <cstring>
+
+namespace kalvor {
 
 namespace {
 
@@ -107,3 +109,5 @@ int LookupProfileString(const char* data, size_t size, const char* section, cons
   }
   return 0;
 }
+
+}  // namespace kalvor
