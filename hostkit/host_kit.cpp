@@ -98,7 +98,9 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
   CLI::App app(program.description, program.name);
   // One set of conventions everywhere: "/x" is a path, not an option.
   app.allow_windows_style_options(false);
-  app.footer(program.footer);
+  app.footer(program.footer +
+             "\n\nText goes to standard output and error in UTF-8; a Windows console\n"
+             "gets it as its characters, whatever its code page.");
   SharedOptions options;
   AddSharedOptions(app, program, &options);
   try {
