@@ -14,8 +14,8 @@ int ParseCount(const char* value) {
   return static_cast<int>(parsed);
 }
 
-void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
-  if (!settings.Open("Kalvor.ini")) return;
+bool ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
+  if (!settings.Open("Kalvor.ini")) return false;
   struct Setting {
     const char* key;
     int* count;
@@ -30,6 +30,7 @@ void ReadCounts(CIniFile& settings, BenchmarkCounts* counts) {
       *setting.count = ParseCount(value);
     }
   }
+  return true;
 }
 
 }  // namespace kalvor

@@ -18,6 +18,7 @@ int ParseCount(const char* value);
 
 // Replaces each count that the Options section of the settings file gives.
 // Counts the file does not give, or all of them when it is absent, stay.
-void ReadCounts(CIniFile& settings, BenchmarkCounts* counts);
+// Returns whether the settings file was found and read.
+bool ReadCounts(CIniFile& settings, BenchmarkCounts* counts);
 
 }  // namespace kalvor

@@ -12,6 +12,9 @@ namespace lt = log_texts;
 inline constexpr auto kFileBoxPrompt = kalvor::ToCp1251Literal(lt::kFileBoxPrompt);
 inline constexpr auto kOpeningAssembly = kalvor::ToCp1251Literal(lt::kOpeningAssembly);
 inline constexpr auto kDoneCaption = kalvor::ToCp1251Literal(lt::kDoneCaption);
+inline constexpr auto kLogHeld = kalvor::ToCp1251Literal(lt::kLogHeld);
+inline constexpr auto kLogNotWritable = kalvor::ToCp1251Literal(lt::kLogNotWritable);
+inline constexpr auto kLogWriteFailed = kalvor::ToCp1251Literal(lt::kLogWriteFailed);
 inline constexpr auto kSeparator = kalvor::ToCp1251Literal(lt::kSeparator);
 inline constexpr auto kStarting = kalvor::ToCp1251Literal(lt::kStarting);
 inline constexpr auto kAssemblyOpen = kalvor::ToCp1251Literal(lt::kAssemblyOpen);
@@ -32,6 +35,7 @@ inline constexpr auto kRenderAverage = kalvor::ToCp1251Literal(lt::kRenderAverag
 
 // Every text has its bytes in the code page.
 static_assert(kFileBoxPrompt.valid && kOpeningAssembly.valid && kDoneCaption.valid &&
+              kLogHeld.valid && kLogNotWritable.valid && kLogWriteFailed.valid &&
               kSeparator.valid && kStarting.valid && kAssemblyOpen.valid && kZooming.valid &&
               kRotating.valid && kHidingSurfaces.valid && kFinished.valid && kRule.valid &&
               kSummaryTitle.valid && kOpenTime.valid && kZoomTime.valid && kRotationCount.valid &&

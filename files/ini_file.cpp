@@ -35,6 +35,11 @@ bool CIniFile::Open(const char* name) {
   CurrentDirectory(directory, needed);
   BuildSettingsPath(directory, name, m_path, sizeof m_path);
   delete[] directory;
+  // The directory's name may hold characters the platform's narrow text
+  // cannot: then the full path names no file, and the name relative to the
+  // current directory is the one that reaches it.
+  FileFacts facts;
+  if (!ReadFileFacts(m_path, &facts)) BuildSettingsPath("", name, m_path, sizeof m_path);
   m_opened = true;
   return true;
 }

@@ -26,7 +26,8 @@ CLogFile::CLogFile()
       m_capacity(100),
       m_file(kNoFile),
       m_buffer(new (std::nothrow) char[m_capacity]),
-      m_fileName("Kalvor.log") {}
+      m_fileName("Kalvor.log"),
+      m_account() {}
 
 CLogFile::~CLogFile() {
   CloseFileHandle(m_file);
@@ -35,14 +36,17 @@ CLogFile::~CLogFile() {
 
 void CLogFile::Open() {
   if (IsOpen(m_file)) return;
-  m_file = OpenLogFile(m_fileName);
+  m_file = OpenLogFile(m_fileName, &m_account.failure);
+  m_account = {IsOpen(m_file), m_account.failure, 0, 0, 0, {}, {}};
   m_fill = 0;
   m_flushed = false;
 }
 
 void CLogFile::Write(const char* text) {
+  const int length = static_cast<int>(std::strlen(text));
+  m_account.given += 2 + length;
   Append("\r\n", 2);
-  Append(text, static_cast<int>(std::strlen(text)));
+  Append(text, length);
   m_flushed = m_fill == 0;
 }
 
@@ -58,10 +62,14 @@ void CLogFile::Append(const char* data, int size) {
     data += count;
     size -= count;
     if (m_fill == m_capacity) {
-      WriteFileBlock(m_file, m_buffer, m_capacity);
+      WriteBlock(m_capacity);
       m_fill = 0;
     }
   }
+}
+
+void CLogFile::WriteBlock(int size) {
+  m_account.accepted += WriteFileBlock(m_file, m_buffer, size);
 }
 
 void CLogFile::WriteTime() {
@@ -70,6 +78,8 @@ void CLogFile::WriteTime() {
   char text[kTimestampSize];
   FormatTimestamp(now, text);
   Write(text);
+  if (m_account.timestamps++ == 0) m_account.first = now;
+  m_account.last = now;
 }
 
 void CLogFile::WriteEvent(const char* text) {
@@ -77,12 +87,16 @@ void CLogFile::WriteEvent(const char* text) {
   Write(text);
 }
 
+void CLogFile::Flush() {
+  if (!IsOpen(m_file) || m_flushed) return;
+  WriteBlock(m_fill);
+  m_fill = 0;
+  m_flushed = true;
+}
+
 void CLogFile::Close() {
   if (!IsOpen(m_file)) return;
-  if (!m_flushed) {
-    WriteFileBlock(m_file, m_buffer, m_fill);
-    m_flushed = true;
-  }
+  Flush();
   CloseFileHandle(m_file);
   m_file = kNoFile;
 }

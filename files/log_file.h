@@ -12,6 +12,17 @@ namespace kalvor {
 const int kTimestampSize = 100;
 void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]);
 
+// What became of a log's bytes, for the run's record and its message.
+struct LogAccount {
+  bool opened;              // the file was opened
+  FileOpenFailure failure;  // why not, when it was not
+  long long given;          // the bytes of the records written
+  long long accepted;       // of them, the bytes the system took
+  int timestamps;           // timestamp records written
+  LocalTime first;          // the time of the first of them
+  LocalTime last;           // the time of the last of them
+};
+
 // A record is CR LF and one line of Windows-1251 text. The buffer is written
 // to the file whenever it is exactly full, in one call of 100 bytes; the
 // rest at Close. A log that cannot be opened, or whose buffer cannot be
@@ -27,13 +38,19 @@ class CLogFile {
   void Write(const char* text);       // One record.
   void WriteTime();                   // A timestamp record of the current time.
   void WriteEvent(const char* text);  // WriteTime, then Write.
-  void Close();                       // Writes what is pending and closes; nothing when closed.
+  void Flush();                       // Writes what is pending; nothing when closed.
+  void Close();                       // Flush, then closes; nothing when closed.
+
+  // The account of the bytes since Open: what the records gave the log and
+  // what the file took.
+  const LogAccount& Account() const { return m_account; }
 
  private:
   CLogFile(const CLogFile&) = delete;
   CLogFile& operator=(const CLogFile&) = delete;
 
   void Append(const char* data, int size);
+  void WriteBlock(int size);  // m_buffer[0, size) to the file
 
   bool m_flushed;
   int m_fill;  // m_buffer[0, m_fill) is pending.
@@ -41,6 +58,7 @@ class CLogFile {
   FileHandle m_file;
   char* m_buffer;
   char m_fileName[256];
+  LogAccount m_account;
 };
 
 }  // namespace kalvor

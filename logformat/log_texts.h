@@ -8,6 +8,14 @@ namespace kalvor::log_texts {
 // The file box (its title is kOpeningAssembly) and the completion message.
 inline constexpr char kFileBoxPrompt[] = "Открыть сборку";
 inline constexpr char kDoneCaption[] = "Тест окончен";
+// The completion message's second line, and a line on standard error, when
+// the run's results did not all reach the log: why.
+inline constexpr char kLogHeld[] =
+    "Результаты этого теста не сохранены в Kalvor.log: файл занят другой программой";
+inline constexpr char kLogNotWritable[] =
+    "Результаты этого теста не сохранены в Kalvor.log: в файл нельзя записать";
+inline constexpr char kLogWriteFailed[] =
+    "Результаты этого теста сохранены в Kalvor.log не полностью: запись в файл не удалась";
 
 // The run's events, in the order it writes them; each is followed by a
 // separator line.

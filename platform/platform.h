@@ -19,17 +19,27 @@ inline bool IsOpen(FileHandle file) { return file.system != kNoFile.system; }
 // The character that joins a directory and a file name.
 extern const char kPathSeparator;
 
+// Why a file could not be opened for writing.
+enum FileOpenFailure {
+  kFileOpened,
+  kFileHeldElsewhere,  // another program holds it and lets others only read it
+  kFileNotWritable,    // anything else: read-only, not a file on disk, no permission
+};
+
 // Opens the log file for writing, creating it when missing and keeping its
 // content; others may read and write it meanwhile. The position is taken at
 // the end of the file here, once. Returns kNoFile on failure, and for a file
 // that is not a regular file on disk (a pipe, a device) or is read-only:
 // opening never waits, and no write to the log can raise a signal. Where a
 // write to a regular file can raise one (past a finite file-size limit), the
-// handle says so, and only then does a write pay for holding it.
-FileHandle OpenLogFile(const char* name);
+// handle says so, and only then does a write pay for holding it. Sets
+// *failure, when given, to why it failed (kFileOpened on success).
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure = nullptr);
 
-// Writes the block in one system call. Failures are silent; kNoFile drops it.
-void WriteFileBlock(FileHandle file, const char* data, int size);
+// Writes the block in one system call and returns the number of bytes the
+// system accepted: fewer than size, or 0, when the write failed. Failures are
+// otherwise silent; kNoFile drops the block and returns 0.
+int WriteFileBlock(FileHandle file, const char* data, int size);
 
 // Closes the file; kNoFile is ignored.
 void CloseFileHandle(FileHandle file);
@@ -76,15 +86,60 @@ int FormatText(char* out, int size, const char* format, ...)
     ;
 
 // A modal message with one OK button: returns when the user has closed it.
-// The caption is Windows-1251, the text the host's file name. Where the
-// message is text on a terminal, its control characters are escaped.
-void ShowMessage(const char* text, const char* caption);
+// The caption is Windows-1251, the text the host's file name. A note, when
+// not null, is a second line of Windows-1251 text. Where the message is text
+// on a terminal, the control characters of its text are escaped.
+void ShowMessage(const char* text, const char* note, const char* caption);
 
 // Writes the bytes to the process's standard error in one piece; a closed
 // stream loses them and nothing else.
 void WriteStandardError(const char* text, int size);
 
+// Writes a line break and one line of the plug-in's Windows-1251 text to
+// standard error, in the encoding its readers take: UTF-8 on POSIX, where
+// terminals are UTF-8, the code page's bytes on Windows.
+void WriteStandardErrorLine(const char* text);
+
 // The size of the machine's physical memory in bytes; 0 when unknown.
 unsigned long long PhysicalMemorySize();
+
+// What is known of the machine a run measured. Every text is UTF-8 and
+// NUL-terminated, empty when unknown; a count or size is 0 when unknown.
+struct MachineFacts {
+  char system[128];         // the operating system's name
+  char systemVersion[128];  // its kernel or build version
+  char processor[128];      // the model of the first processor
+  int logicalProcessors;
+  unsigned long long memory;  // physical memory in bytes
+  static constexpr int kMaxAdapters = 4;
+  char adapters[kMaxAdapters][128];  // display adapters, the first ones
+  int adapterCount;
+  char hostPath[512];    // the program the plug-in runs in
+  char hostVersion[64];  // its file version where the system keeps one
+};
+
+// Fills facts from what the system tells without waiting: no call here
+// blocks, loads a library or changes the process's state, and every text
+// read is bounded.
+void ReadMachineFacts(MachineFacts* facts);
+
+// The strings of the OpenGL context current on the calling thread; current
+// is false, and the strings empty, when there is none. Only a graphics
+// library the process has already loaded is used: nothing is loaded here.
+struct OpenGlFacts {
+  bool current;
+  char renderer[128];
+  char vendor[128];
+  char version[128];
+};
+void ReadOpenGlFacts(OpenGlFacts* facts);
+
+// The size and the modification time (UTC, fields as LocalTime's) of the
+// named file, read without opening it. False when there is no such file.
+struct FileFacts {
+  unsigned long long size;
+  LocalTime modifiedUtc;
+};
+bool ReadFileFacts(const char* name, FileFacts* facts);
 
 }  // namespace kalvor

@@ -1,10 +1,12 @@
 // The platform layer on POSIX systems.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/utsname.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -120,22 +122,27 @@ size_t ReadDescriptor(void* fd, char* buffer, size_t size) {
 
 }  // namespace
 
-FileHandle OpenLogFile(const char* name) {
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
   // A read-only log is refused; a missing one is created, and taken
-  // whatever permissions the process's file mode mask leaves it.
+  // whatever permissions the process's file mode mask leaves it. No lock
+  // keeps others from writing a file here: a failure is never a holder.
   int fd = OpenRegularFile(name, O_WRONLY, true);
   if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
+  if (failure != nullptr) *failure = fd < 0 ? kFileNotWritable : kFileOpened;
   if (fd < 0) return kNoFile;
   lseek(fd, 0, SEEK_END);
   return FileHandle{fd, RegularFileGuard()};
 }
 
-void WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (!IsOpen(file)) return;
+int WriteFileBlock(FileHandle file, const char* data, int size) {
+  if (!IsOpen(file) || size <= 0) return 0;
+  ssize_t written = -1;
   WithSignalsHeld(file.writeGuard, [&] {
-    ssize_t ignored = write(static_cast<int>(file.system), data, static_cast<size_t>(size));
-    (void)ignored;
+    do {
+      written = write(static_cast<int>(file.system), data, static_cast<size_t>(size));
+    } while (written < 0 && errno == EINTR);
   });
+  return written < 0 ? 0 : static_cast<int>(written);
 }
 
 void CloseFileHandle(FileHandle file) {
@@ -208,16 +215,22 @@ int FormatText(char* out, int size, const char* format, ...) {
   return wanted < size ? wanted : size - 1;
 }
 
-void ShowMessage(const char* text, const char* caption) {
+void ShowMessage(const char* text, const char* note, const char* caption) {
   // On a terminal the box is lines on standard output: the caption, the
-  // text with its control characters escaped and, when a user can answer on
-  // standard input, how to close it. It is closed by a line on standard
-  // input, or by its end. A closed output only loses the box.
+  // text with its control characters escaped, the note when there is one
+  // and, when a user can answer on standard input, how to close it. It is
+  // closed by a line on standard input, or by its end. A closed output only
+  // loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
+  const size_t kNoteRoom = 512;
   char box[2048];
   size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint);
+  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint - kNoteRoom);
+  if (note != nullptr) {
+    box[length++] = '\n';
+    length += Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
+  }
   const bool answerable = isatty(STDIN_FILENO) == 1;
   const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;
   std::memcpy(box + length, end, std::strlen(end));
@@ -235,6 +248,14 @@ void WriteStandardError(const char* text, int size) {
   WithSignalsHeld(kHoldBoth, [&] { WriteAll(STDERR_FILENO, text, static_cast<size_t>(size)); });
 }
 
+void WriteStandardErrorLine(const char* text) {
+  char line[1024];
+  line[0] = '\n';
+  size_t length = 1 + Cp1251ToUtf8(text, line + 1, sizeof line - 2);
+  line[length++] = '\n';
+  WriteStandardError(line, static_cast<int>(length));
+}
+
 unsigned long long PhysicalMemorySize() {
   const long pages = sysconf(_SC_PHYS_PAGES);
   const long pageSize = sysconf(_SC_PAGESIZE);
@@ -242,4 +263,155 @@ unsigned long long PhysicalMemorySize() {
   return static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(pageSize);
 }
 
+namespace {
+
+// The first bytes of a regular file, at most size - 1 of them, as a
+// NUL-terminated text; empty when it cannot be read. System files under
+// /proc and /sys are regular files whose reading never waits.
+void ReadSmallFile(const char* path, char* text, size_t size) {
+  text[0] = '\0';
+  int fd = OpenRegularFile(path, O_RDONLY, false);
+  if (fd < 0) return;
+  size_t length = 0;
+  while (length + 1 < size) {
+    const size_t n = ReadDescriptor(&fd, text + length, size - 1 - length);
+    if (n == 0) break;
+    length += n;
+  }
+  text[length] = '\0';
+  close(fd);
+}
+
+// Copies at most size - 1 bytes of text[0, length) and a NUL into out.
+void CopyText(const char* text, size_t length, char* out, size_t size) {
+  if (length >= size) length = size - 1;
+  std::memcpy(out, text, length);
+  out[length] = '\0';
+}
+
+// The value of the first line of text that starts with key, after the
+// separator character and the blanks that follow it, up to the line's end;
+// quotes around it are dropped. Empty when no line has the key.
+void LineValue(const char* text, const char* key, char separator, char* out, size_t size) {
+  out[0] = '\0';
+  const size_t keyLength = std::strlen(key);
+  for (const char* line = text; *line != '\0';) {
+    const char* end = std::strchr(line, '\n');
+    if (end == nullptr) end = line + std::strlen(line);
+    if (std::strncmp(line, key, keyLength) == 0) {
+      const char* value = line + keyLength;
+      while (value < end && (*value == ' ' || *value == '\t')) ++value;
+      if (value < end && *value == separator) {
+        ++value;
+        while (value < end && (*value == ' ' || *value == '\t' || *value == '"')) ++value;
+        const char* last = end;
+        while (last > value && (last[-1] == '"' || last[-1] == ' ' || last[-1] == '\r')) --last;
+        CopyText(value, static_cast<size_t>(last - value), out, size);
+        return;
+      }
+    }
+    line = *end == '\0' ? end : end + 1;
+  }
+}
+
+// The kernel's description of display adapter n: its PCI vendor and device
+// numbers and the name of its driver; false when there is no such card.
+bool DisplayAdapter(int n, char* out, size_t size) {
+  char path[64], vendor[16], device[16], driver[256] = {};
+  FormatText(path, sizeof path, "/sys/class/drm/card%d/device/vendor", n);
+  ReadSmallFile(path, vendor, sizeof vendor);
+  if (vendor[0] == '\0') return false;
+  FormatText(path, sizeof path, "/sys/class/drm/card%d/device/device", n);
+  ReadSmallFile(path, device, sizeof device);
+  FormatText(path, sizeof path, "/sys/class/drm/card%d/device/driver", n);
+  const ssize_t length = readlink(path, driver, sizeof driver - 1);
+  driver[length > 0 ? length : 0] = '\0';
+  const char* driverName = std::strrchr(driver, '/');
+  for (char* text : {vendor, device}) text[std::strcspn(text, "\n")] = '\0';
+  FormatText(out, static_cast<int>(size), "PCI %s:%s %s", vendor, device,
+             driverName != nullptr ? driverName + 1 : driver);
+  return true;
+}
+
+}  // namespace
+
+void ReadMachineFacts(MachineFacts* facts) {
+  *facts = MachineFacts();
+  // The first lines say what is read here: the name, the first processor.
+  char text[4096];
+  ReadSmallFile("/etc/os-release", text, sizeof text);
+  LineValue(text, "PRETTY_NAME", '=', facts->system, sizeof facts->system);
+  utsname names;
+  if (uname(&names) == 0) {
+    if (facts->system[0] == '\0')
+      CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
+    FormatText(facts->systemVersion, sizeof facts->systemVersion, "%s %s %s", names.sysname,
+               names.release, names.machine);
+  }
+  ReadSmallFile("/proc/cpuinfo", text, sizeof text);
+  LineValue(text, "model name", ':', facts->processor, sizeof facts->processor);
+  const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+  facts->logicalProcessors = processors > 0 ? static_cast<int>(processors) : 0;
+  facts->memory = PhysicalMemorySize();
+  // Card numbers are dense from 0; a few beyond the first gap are looked at.
+  for (int n = 0; n < 8 && facts->adapterCount < MachineFacts::kMaxAdapters; ++n) {
+    if (DisplayAdapter(n, facts->adapters[facts->adapterCount], sizeof facts->adapters[0])) {
+      ++facts->adapterCount;
+    }
+  }
+  const ssize_t length = readlink("/proc/self/exe", facts->hostPath, sizeof facts->hostPath - 1);
+  facts->hostPath[length > 0 ? length : 0] = '\0';
+}
+
+void ReadOpenGlFacts(OpenGlFacts* facts) {
+  *facts = OpenGlFacts();
+  typedef void* (*CurrentContext)();
+  typedef const unsigned char* (*GetString)(unsigned);
+  // RTLD_NOLOAD: a handle only to a library the process has already loaded.
+  // The context query and the strings may live in one library or in two.
+  void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (glx == nullptr) glx = dlopen("libGLX.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (glx == nullptr) return;
+  void* gl = dlopen("libOpenGL.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  const CurrentContext current =
+      reinterpret_cast<CurrentContext>(dlsym(glx, "glXGetCurrentContext"));
+  GetString getString = reinterpret_cast<GetString>(dlsym(glx, "glGetString"));
+  if (getString == nullptr && gl != nullptr) {
+    getString = reinterpret_cast<GetString>(dlsym(gl, "glGetString"));
+  }
+  if (current != nullptr && getString != nullptr && current() != nullptr) {
+    facts->current = true;
+    struct Name {
+      unsigned name;
+      char* out;
+    };
+    // GL_VENDOR, GL_RENDERER, GL_VERSION.
+    const Name names[] = {
+        {0x1F00, facts->vendor}, {0x1F01, facts->renderer}, {0x1F02, facts->version}};
+    for (const Name& n : names) {
+      const char* value = reinterpret_cast<const char*>(getString(n.name));
+      if (value != nullptr)
+        CopyText(value, strnlen(value, sizeof facts->vendor), n.out, sizeof facts->vendor);
+    }
+  }
+  if (gl != nullptr) dlclose(gl);
+  dlclose(glx);
+}
+
+bool ReadFileFacts(const char* name, FileFacts* facts) {
+  struct stat status;
+  if (stat(name, &status) != 0) return false;
+  facts->size = static_cast<unsigned long long>(status.st_size);
+  tm utc;
+  const time_t seconds = status.st_mtime;
+  if (gmtime_r(&seconds, &utc) == nullptr) utc = tm();
+  facts->modifiedUtc = {utc.tm_year,
+                        utc.tm_mon,
+                        utc.tm_mday,
+                        utc.tm_hour,
+                        utc.tm_min,
+                        utc.tm_sec,
+                        static_cast<int>(status.st_mtim.tv_nsec / 1000000)};
+  return true;
+}
 }  // namespace kalvor

@@ -1,9 +1,12 @@
 // The platform layer on 32-bit Windows.
+#include <cpuid.h>
 #include <locale.h>
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
 
 #include "files/profile_file.h"
 #include "platform/platform.h"
@@ -53,25 +56,33 @@ int ReadProfileByHandle(const char* path, const char* section, const char* key, 
 
 }  // namespace
 
-FileHandle OpenLogFile(const char* name) {
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
+  FileOpenFailure why = kFileOpened;
   HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return kNoFile;
-  // An administrator's open may pass a read-only file; it still counts as
-  // one that cannot be written, and so does anything but a file on disk.
-  if (!IsDiskFile(file) || IsReadOnly(file)) {
+  if (file == INVALID_HANDLE_VALUE) {
+    why = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
+  } else if (!IsDiskFile(file) || IsReadOnly(file)) {
+    // An administrator's open may pass a read-only file; it still counts as
+    // one that cannot be written, and so does anything but a file on disk.
     CloseHandle(file);
-    return kNoFile;
+    file = INVALID_HANDLE_VALUE;
+    why = kFileNotWritable;
   }
+  if (failure != nullptr) *failure = why;
+  if (file == INVALID_HANDLE_VALUE) return kNoFile;
   SetFilePointer(file, 0, nullptr, FILE_END);
   return FileHandle{reinterpret_cast<intptr_t>(file), 0};
 }
 
-void WriteFileBlock(FileHandle file, const char* data, int size) {
-  if (!IsOpen(file)) return;
+int WriteFileBlock(FileHandle file, const char* data, int size) {
+  if (!IsOpen(file) || size <= 0) return 0;
   DWORD written = 0;
-  WriteFile(reinterpret_cast<HANDLE>(file.system), data, static_cast<DWORD>(size), &written,
-            nullptr);
+  if (!WriteFile(reinterpret_cast<HANDLE>(file.system), data, static_cast<DWORD>(size), &written,
+                 nullptr)) {
+    return 0;
+  }
+  return static_cast<int>(written);
 }
 
 void CloseFileHandle(FileHandle file) {
@@ -95,11 +106,18 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
 
 int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
   if (size <= 0) return 0;
-  // The system's lookup reads only a file whose full path fits the
-  // platform's path limit.
+  // The system's lookup names the file by its full path in the ANSI code
+  // page, which must fit the platform's path limit and name the file (it
+  // does not where the folder's name has characters outside the code page),
+  // and reads the whole file: it serves only a file within the read limit.
   char fullPath[MAX_PATH];
   const DWORD length = GetFullPathNameA(path, MAX_PATH, fullPath, nullptr);
-  if (length == 0 || length >= MAX_PATH) return ReadProfileByHandle(path, section, key, out, size);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  const bool named = length != 0 && length < MAX_PATH &&
+                     GetFileAttributesExA(fullPath, GetFileExInfoStandard, &data);
+  if (!named || data.nFileSizeHigh != 0 || data.nFileSizeLow > kProfileReadLimit) {
+    return ReadProfileByHandle(path, section, key, out, size);
+  }
   return static_cast<int>(
       GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), path));
 }
@@ -147,12 +165,20 @@ int FormatText(char* out, int size, const char* format, ...) {
   return length;
 }
 
-void ShowMessage(const char* text, const char* caption) {
-  // The caption is Windows-1251 and the text, the host's file name, is in
-  // the ANSI code page: shown as wide text, both read right everywhere.
-  wchar_t wideText[1024];
+void ShowMessage(const char* text, const char* note, const char* caption) {
+  // The caption and the note are Windows-1251 and the text, the host's file
+  // name, is in the ANSI code page: shown as wide text, all read right
+  // everywhere.
+  wchar_t wideText[1024 + 2 + 512];
+  wchar_t wideNote[512];
   wchar_t wideCaption[128];
   Decode(text, CP_ACP, wideText);
+  if (note != nullptr) {
+    Decode(note, 1251, wideNote);
+    const size_t length = wcslen(wideText) < 1024 ? wcslen(wideText) : 1023;
+    wideText[length] = L'\n';
+    wcscpy(wideText + length + 1, wideNote);
+  }
   Decode(caption, 1251, wideCaption);
   MessageBoxW(nullptr, wideText, wideCaption, MB_OK);
 }
@@ -162,6 +188,12 @@ void WriteStandardError(const char* text, int size) {
   std::fflush(stderr);
 }
 
+void WriteStandardErrorLine(const char* text) {
+  char line[1024];
+  const int length = FormatText(line, sizeof line, "\n%s\n", text);
+  WriteStandardError(line, length);
+}
+
 unsigned long long PhysicalMemorySize() {
   MEMORYSTATUSEX status = {};
   status.dwLength = sizeof status;
@@ -169,4 +201,138 @@ unsigned long long PhysicalMemorySize() {
   return status.ullTotalPhys;
 }
 
+namespace {
+
+// The wide text as UTF-8 in out; empty when it does not fit or cannot be
+// encoded.
+void ToUtf8(const wchar_t* text, char* out, int size) {
+  const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, out, size, nullptr, nullptr);
+  if (length == 0) out[0] = '\0';
+  out[size - 1] = '\0';
+}
+
+// The processor's own name for itself, from the instruction that asks it.
+void ProcessorBrand(char* out, size_t size) {
+  unsigned int words[12] = {};
+  unsigned int highest = __get_cpuid_max(0x80000000u, nullptr);
+  out[0] = '\0';
+  if (highest < 0x80000004u) return;
+  for (unsigned int i = 0; i < 3; ++i) {
+    __get_cpuid(0x80000002u + i, &words[4 * i], &words[4 * i + 1], &words[4 * i + 2],
+                &words[4 * i + 3]);
+  }
+  char brand[sizeof words + 1] = {};
+  memcpy(brand, words, sizeof words);
+  const char* start = brand;
+  while (*start == ' ') ++start;
+  FormatText(out, static_cast<int>(size), "%s", start);
+}
+
+// The file version in the host program's version resource, read from the
+// program's image that is already in memory.
+void HostFileVersion(char* out, int size) {
+  out[0] = '\0';
+  HMODULE program = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(program, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(16));
+  if (found == nullptr) return;
+  const DWORD length = SizeofResource(program, found);
+  HGLOBAL loaded = LoadResource(program, found);
+  const BYTE* data = loaded != nullptr ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  if (data == nullptr) return;
+  // The fixed part begins with its signature, on a 4-byte boundary.
+  for (DWORD at = 0; at + sizeof(VS_FIXEDFILEINFO) <= length; at += 4) {
+    VS_FIXEDFILEINFO info;
+    memcpy(&info, data + at, sizeof info);
+    if (info.dwSignature != 0xFEEF04BDu) continue;
+    FormatText(out, size, "%u.%u.%u.%u", static_cast<unsigned>(HIWORD(info.dwFileVersionMS)),
+               static_cast<unsigned>(LOWORD(info.dwFileVersionMS)),
+               static_cast<unsigned>(HIWORD(info.dwFileVersionLS)),
+               static_cast<unsigned>(LOWORD(info.dwFileVersionLS)));
+    return;
+  }
+}
+
+}  // namespace
+
+void ReadMachineFacts(MachineFacts* facts) {
+  *facts = MachineFacts();
+  FormatText(facts->system, sizeof facts->system, "Windows");
+  // The system's own version: the documented call reports the version the
+  // program's manifest asks for. ntdll is in every process.
+  typedef LONG(WINAPI * GetVersion)(OSVERSIONINFOW*);
+  HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  const GetVersion getVersion =
+      ntdll != nullptr ? reinterpret_cast<GetVersion>(
+                             reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+                       : nullptr;
+  OSVERSIONINFOW version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (getVersion != nullptr && getVersion(&version) == 0) {
+    char servicePack[128];
+    ToUtf8(version.szCSDVersion, servicePack, sizeof servicePack);
+    FormatText(facts->systemVersion, sizeof facts->systemVersion, "%lu.%lu.%lu%s%s",
+               version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber,
+               servicePack[0] != '\0' ? " " : "", servicePack);
+  }
+  ProcessorBrand(facts->processor, sizeof facts->processor);
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  facts->logicalProcessors = static_cast<int>(system.dwNumberOfProcessors);
+  facts->memory = PhysicalMemorySize();
+  // Each output of an adapter is a device of its own: an adapter is listed once.
+  for (DWORD i = 0; i < 16 && facts->adapterCount < MachineFacts::kMaxAdapters; ++i) {
+    DISPLAY_DEVICEW device = {};
+    device.cb = sizeof device;
+    if (!EnumDisplayDevicesW(nullptr, i, &device, 0)) break;
+    char name[sizeof facts->adapters[0]];
+    ToUtf8(device.DeviceString, name, sizeof name);
+    bool listed = name[0] == '\0';
+    for (int a = 0; a < facts->adapterCount && !listed; ++a) {
+      listed = strcmp(facts->adapters[a], name) == 0;
+    }
+    if (!listed) memcpy(facts->adapters[facts->adapterCount++], name, sizeof name);
+  }
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  path[length < MAX_PATH ? length : MAX_PATH - 1] = L'\0';
+  ToUtf8(path, facts->hostPath, sizeof facts->hostPath);
+  HostFileVersion(facts->hostVersion, sizeof facts->hostVersion);
+}
+
+void ReadOpenGlFacts(OpenGlFacts* facts) {
+  *facts = OpenGlFacts();
+  // A handle only to the library when the process has already loaded it.
+  HMODULE opengl = GetModuleHandleA("opengl32.dll");
+  if (opengl == nullptr) return;
+  typedef HGLRC(WINAPI * CurrentContext)();
+  typedef const unsigned char*(WINAPI * GetString)(unsigned);
+  const CurrentContext current = reinterpret_cast<CurrentContext>(
+      reinterpret_cast<void*>(GetProcAddress(opengl, "wglGetCurrentContext")));
+  const GetString getString =
+      reinterpret_cast<GetString>(reinterpret_cast<void*>(GetProcAddress(opengl, "glGetString")));
+  if (current == nullptr || getString == nullptr || current() == nullptr) return;
+  facts->current = true;
+  struct Name {
+    unsigned name;
+    char* out;
+  };
+  // GL_VENDOR, GL_RENDERER, GL_VERSION.
+  const Name names[] = {
+      {0x1F00, facts->vendor}, {0x1F01, facts->renderer}, {0x1F02, facts->version}};
+  for (const Name& n : names) {
+    const char* value = reinterpret_cast<const char*>(getString(n.name));
+    if (value != nullptr) FormatText(n.out, sizeof facts->vendor, "%.127s", value);
+  }
+}
+
+bool ReadFileFacts(const char* name, FileFacts* facts) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(name, GetFileExInfoStandard, &data)) return false;
+  facts->size = (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  SYSTEMTIME utc = {};
+  FileTimeToSystemTime(&data.ftLastWriteTime, &utc);
+  facts->modifiedUtc = {utc.wYear - 1900, utc.wMonth - 1, utc.wDay,         utc.wHour,
+                        utc.wMinute,      utc.wSecond,    utc.wMilliseconds};
+  return true;
+}
 }  // namespace kalvor

@@ -39,6 +39,7 @@ std::string PText(double p) {
 }
 
 const char* StateText(const RunRecord& run) {
+  if (run.damage & kFailedRun) return "failed";
   if (run.damage != 0) return "damaged";
   return run.complete ? "complete" : "incomplete";
 }

@@ -5,6 +5,7 @@
 #include "kalvor_version.h"
 #include "report/cells.h"
 #include "report/json_writer.h"
+#include "report/measured_table.h"
 #include "report/measurements.h"
 #include "report/report_tables.h"
 #include "report/report_words.h"
@@ -159,10 +160,12 @@ void RunJson(CJsonWriter& json, const std::vector<LabelledLog>& logs, const Anal
   json.String(StateText(run));
   json.Key("damage");
   json.BeginArray();
-  for (unsigned flag : {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved}) {
+  for (unsigned flag : {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved, kFailedRun}) {
     if (run.damage & flag) json.String(DamageText(flag));
   }
   json.EndArray();
+  json.Key("failure");
+  run.failure.empty() ? json.Null() : json.String(run.failure);
   json.Key("announced_counts");
   json.BeginObject();
   for (LogSeries series : kAllLogSeries) {
@@ -241,6 +244,19 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
     json.Number(static_cast<long long>(label.incomplete));
     json.Key("damaged_runs");
     json.Number(static_cast<long long>(label.damaged));
+    json.Key("measured");
+    if (HasRunRecords(logs[l])) {
+      const Table measured = WhatWasMeasuredTable(logs[l]);
+      json.BeginObject();
+      for (std::size_t r = 0; r < measured.rows; ++r) {
+        const std::vector<Cell> cells = measured.row(r);
+        json.Key(cells[1].text);
+        json.String(cells[2].text);
+      }
+      json.EndObject();
+    } else {
+      json.Null();
+    }
     json.Key("series");
     json.BeginObject();
     for (Series series : kAllSeries) {

@@ -1,6 +1,7 @@
 #include "report/line_reader.h"
 
-CLineReader::CLineReader(std::istream& in) : m_in(in), m_block(1 << 16) {}
+CLineReader::CLineReader(std::istream& in, std::size_t maxLineBytes)
+    : m_in(in), m_maxLineBytes(maxLineBytes), m_block(1 << 16) {}
 
 bool CLineReader::Fill() {
   if (!m_in) return false;
@@ -30,7 +31,7 @@ bool CLineReader::Next(std::string* bytes, std::uint64_t* length) {
         m_skipLf = c == '\r';
         return true;
       }
-      if (bytes->size() < kMaxLineBytes) bytes->push_back(c);
+      if (bytes->size() < m_maxLineBytes) bytes->push_back(c);
       ++*length;
     }
   }

@@ -13,7 +13,8 @@ const std::size_t kMaxLineBytes = 4096;
 
 class CLineReader {
  public:
-  explicit CLineReader(std::istream& in);
+  // Lines keep at most maxLineBytes bytes.
+  explicit CLineReader(std::istream& in, std::size_t maxLineBytes = kMaxLineBytes);
   virtual ~CLineReader() {}
   // The next line's bytes without its line break (CR LF, CR or LF) and its
   // whole length; false after the last line. The text after the last line
@@ -26,6 +27,7 @@ class CLineReader {
   bool Fill();
 
   std::istream& m_in;
+  std::size_t m_maxLineBytes;
   std::vector<char> m_block;
   std::size_t m_pos = 0;  // m_block[m_pos, m_end) is unread
   std::size_t m_end = 0;

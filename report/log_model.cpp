@@ -56,7 +56,8 @@ std::string DamageText(unsigned damage) {
   const std::pair<unsigned, const char*> names[] = {{kCountMismatch, "count mismatch"},
                                                     {kMissingFigure, "missing figure"},
                                                     {kRefusedFigure, "refused figure"},
-                                                    {kInterleaved, "interleaved with another run"}};
+                                                    {kInterleaved, "interleaved with another run"},
+                                                    {kFailedRun, "failed"}};
   std::string text;
   for (const auto& [flag, name] : names) {
     if ((damage & flag) == 0) continue;

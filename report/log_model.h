@@ -49,6 +49,7 @@ enum Damage : unsigned {
   kMissingFigure = 2u,  // the summary lacks its open or zoom time, or a series' count
   kRefusedFigure = 4u,  // a figure was not a finite number of seconds at or above zero
   kInterleaved = 8u,    // its records are mixed with another run's
+  kFailedRun = 16u,     // its run record lists failed host calls or bytes the log lost
 };
 // The damage flags in words, joined by ", ": "count mismatch", ...
 std::string DamageText(unsigned damage);
@@ -58,6 +59,7 @@ struct RunRecord {
   std::optional<LogTime> start;  // from the timestamp of its start event
   bool complete = false;         // the summary was there to its closing rule
   unsigned damage = 0;           // Damage flags; 0 for a sound run
+  std::string failure;           // why it failed, with kFailedRun
   std::optional<double> openTime;
   std::optional<double> zoomTime;
   std::optional<int> announced[3];  // the counts the summary announces, by LogSeries

@@ -17,6 +17,7 @@
 #include "report/log_parser.h"
 #include "report/output_paths.h"
 #include "report/page_reports.h"
+#include "report/run_records_input.h"
 #include "report/svg_plot.h"
 #include "report/text_report.h"
 #include "report/text_wrap.h"
@@ -340,8 +341,14 @@ int Run(const std::vector<std::string>& arguments) {
     read = ReadInput(inputs[i].first, inputs[i].second, &logs[i]) && read;
   }
   if (!read) return 1;
+  // The run record beside each log says what its runs measured.
+  for (LabelledLog& log : logs) {
+    for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
+  }
+  const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
   analysis = Analyse(logs, base);
+  analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   // The text report holds the notes itself.
   if (!textReport) {
     for (const std::string& note : analysis.notes) Message(0, Shown(note));

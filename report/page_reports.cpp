@@ -4,6 +4,7 @@
 
 #include "kalvor_version.h"
 #include "report/display_text.h"
+#include "report/measured_table.h"
 #include "report/report_tables.h"
 #include "report/report_words.h"
 #include "report/svg_plot.h"
@@ -116,6 +117,7 @@ void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis
   }
   for (size_t l = 0; l < logs.size(); ++l) {
     page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
+    if (HasRunRecords(logs[l])) WriteTable(page, WhatWasMeasuredTable(logs[l]));
     WriteTable(page, SeriesTable(analysis, l));
     WriteTable(page, RunsTable(logs, l));
   }

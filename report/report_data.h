@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "report/log_model.h"
+#include "report/run_context.h"
 
 namespace kalvor {
 
@@ -15,6 +16,9 @@ struct LabelledLog {
   std::string label;
   std::string path;
   ParsedLog log;
+  // Each run's record from Kalvor.runs.jsonl beside the log, by run; none
+  // for a run without one.
+  std::vector<std::optional<RunContext>> contexts = {};
 };
 
 // Measurements of one run, valid while its log lives.

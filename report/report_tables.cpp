@@ -46,14 +46,17 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
   table.rows = log.log.runs.size();
   table.row = [&log](std::size_t r) {
     const RunRecord& run = log.log.runs[r];
-    std::vector<Cell> cells = {TextCell(log.label),
-                               TextCell(log.path),
-                               CountCell(static_cast<long long>(r + 1)),
-                               CountCell(run.firstLine),
-                               run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
-                               TextCell(run.start ? Readable(*run.start) : "-"),
-                               TextCell(StateText(run)),
-                               run.damage ? TextCell(DamageText(run.damage)) : NoneCell()};
+    std::vector<Cell> cells = {
+        TextCell(log.label),
+        TextCell(log.path),
+        CountCell(static_cast<long long>(r + 1)),
+        CountCell(run.firstLine),
+        run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
+        TextCell(run.start ? Readable(*run.start) : "-"),
+        TextCell(StateText(run)),
+        run.damage
+            ? TextCell(DamageText(run.damage) + (run.failure.empty() ? "" : ": " + run.failure))
+            : NoneCell()};
     for (Series series : kAllSeries) {
       cells.push_back(CountCell(static_cast<long long>(Times(log.log, run, series).size())));
       cells.push_back(SecondsCell(WarmUp(log.log, run, series)));

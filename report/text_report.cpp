@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "kalvor_version.h"
+#include "report/measured_table.h"
 #include "report/report_tables.h"
 #include "report/report_words.h"
 #include "report/text_table.h"
@@ -35,13 +36,20 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     Line(out, Shown(log.label) + ": " + counts);
     out << "  " << ShortenMiddle(path, kTextColumns - 2) << "\n";
   }
+  if (HasRunRecords(log)) {
+    Line(out, "  What was measured, from the run records:");
+    WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
+  }
   WriteTextTable(out, RunsTable(logs, l), kTextColumns);
   int number = 0;
   for (const RunRecord& run : log.log.runs) {
     ++number;
-    if (run.damage != 0) {
+    if (run.damage & kFailedRun) {
+      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine, run.failure));
+    }
+    if ((run.damage & ~kFailedRun) != 0) {
       Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
-                            DamageText(run.damage)));
+                            DamageText(run.damage & ~kFailedRun)));
     }
   }
   out << "\n";

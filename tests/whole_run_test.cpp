@@ -5,6 +5,7 @@
 #include <windows.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,13 +25,22 @@ const std::string kAssembly = "/models/gearbox.stp";
 // The host's standard streams are text streams: a line ends in CR LF.
 const std::string kNewline = "\r\n";
 // The completion message is a window of its own.
-std::string MessageOutput(const std::string&) { return ""; }
+std::string MessageOutput(const std::string&, const std::string& = "") { return ""; }
+// The plug-in's own texts on standard error are the code page's bytes.
+std::string ErrorText(const std::string& utf8) { return ToCp1251(utf8); }
 #else
 const std::string kNewline = "\n";
-// The completion message is its caption and text; how to close it only when
-// standard input is a terminal, which here it is not.
-std::string MessageOutput(const std::string& text) { return "Тест окончен\n" + text + "\n"; }
+// The completion message is its caption, text and note; how to close it
+// only when standard input is a terminal, which here it is not.
+std::string MessageOutput(const std::string& text, const std::string& note = "") {
+  return "Тест окончен\n" + text + (note.empty() ? "" : "\n" + note) + "\n";
+}
+std::string ErrorText(const std::string& utf8) { return utf8; }
 #endif
+
+// The note of a run whose log could not be written.
+const std::string kLogNotWritable =
+    "Результаты этого теста не сохранены в Kalvor.log: в файл нельзя записать";
 
 std::string ErrorReport(const std::string& message) {
   return kNewline + "Error:" + kNewline + message + kNewline + kNewline;
@@ -229,7 +239,8 @@ TEST_F(WholeRunTest, RunIsAppendedToAnExistingLog) {
             "");
 }
 
-// Logs that cannot be opened: the run goes on and the file stays as it was.
+// Logs that cannot be opened: the run goes on, the file stays as it was, and
+// the message and standard error say that the run was not saved.
 TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
   for (const UnusableFile& file : UnusableFiles()) {
     CTempDir dir;
@@ -241,27 +252,26 @@ TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
     const HostRun run = RunStandin(dir.Path().string(), options);
     EXPECT_EQ(run.exitCode, 0) << file.name;
     EXPECT_EQ(CallNames(run.trace), kFullRun) << file.name;
-    EXPECT_EQ(run.out, MessageOutput(kAssembly)) << file.name;
-    EXPECT_EQ(run.err, "") << file.name;
+    EXPECT_EQ(run.out, MessageOutput(kAssembly, kLogNotWritable)) << file.name;
+    EXPECT_EQ(run.err, kNewline + ErrorText(kLogNotWritable) + kNewline) << file.name;
     EXPECT_EQ(RegularFileBytes(path), before) << file.name;
     MakeWritableAgain(path);
   }
 }
 
 #if !defined(_WIN32)
-TEST_F(WholeRunTest, PendingBytesReachTheLogOnlyWhenTheMessageIsClosed) {
+TEST_F(WholeRunTest, WholeRunIsOnDiskWhileTheMessageIsShown) {
   HostOptions options;
   options.args = {"--file", kAssembly};
   CHeldHost host(m_dir.Path().string(), options);
   ASSERT_TRUE(host.WaitForMessage());
   const std::string whileShown = Log();
+  const std::string recordWhileShown = ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"));
   const HostRun run = host.Release();
-  const std::string complete = Log();
-  EXPECT_EQ(whileShown.size() % 100, 0u);
-  EXPECT_LT(complete.size() - whileShown.size(), 100u);
-  EXPECT_GT(complete.size(), whileShown.size());
-  EXPECT_EQ(complete.substr(0, whileShown.size()), whileShown);
-  EXPECT_EQ(CompareRunRecords(complete, {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+  EXPECT_EQ(Log(), whileShown);
+  EXPECT_EQ(CompareRunRecords(whileShown, {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+  EXPECT_EQ(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")), recordWhileShown);
+  EXPECT_EQ(std::count(recordWhileShown.begin(), recordWhileShown.end(), '\n'), 1);
 }
 
 TEST_F(WholeRunTest, ClosedOutputStreamsLoseOnlyTheirText) {
@@ -428,6 +438,25 @@ TEST_F(WholeRunTest, SettingsFileOpenForWritingElsewhereIsIgnored) {
   const HostRun run = Run(With({"--file", kAssembly}));
   EXPECT_EQ(CallNames(run.trace), kFullRun);
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+
+TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
+  const std::string before = "\r\nwhat was there before";
+  WriteFileBytes(m_dir.File("Kalvor.log"), before);
+  const HostRun run = [&] {
+    CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ, FILE_SHARE_READ);
+    EXPECT_TRUE(held.Held());
+    return Run(With({"--file", kAssembly}));
+  }();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(run.err, kNewline +
+                         ToCp1251("Результаты этого теста не сохранены в Kalvor.log: файл занят "
+                                  "другой программой") +
+                         kNewline);
+  EXPECT_EQ(Log(), before);
+  EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
+            std::string::npos);
 }
 
 TEST_F(WholeRunTest, LogOpensWhileOpenForReadingAndWritingElsewhere) {

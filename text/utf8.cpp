@@ -5,6 +5,10 @@
 namespace kalvor {
 
 size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint) {
+  return Utf8SequenceAt(text.data(), text.size(), at, codePoint);
+}
+
+size_t Utf8SequenceAt(const char* text, size_t size, size_t at, char32_t* codePoint) {
   const unsigned char lead = static_cast<unsigned char>(text[at]);
   if (lead < 0x80) {
     *codePoint = lead;
@@ -21,7 +25,7 @@ size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint) {
   } else {
     return 0;
   }
-  if (at + length > text.size()) return 0;
+  if (at + length > size) return 0;
   for (size_t i = 1; i < length; ++i) {
     const unsigned char next = static_cast<unsigned char>(text[at + i]);
     if (!IsUtf8Continuation(next)) return 0;

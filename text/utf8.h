@@ -10,6 +10,8 @@ namespace kalvor {
 // is not well-formed (overlong forms, surrogates and anything above U+10FFFF
 // are not).
 size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint);
+// The same in text[0, size), without allocating.
+size_t Utf8SequenceAt(const char* text, size_t size, size_t at, char32_t* codePoint);
 
 // Whether bytes are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);

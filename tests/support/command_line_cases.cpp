@@ -26,6 +26,7 @@ std::string Refused(const std::string& program, const std::string& message) {
 
 std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) {
   const std::string usage = "Usage: " + program + " [OPTIONS] [PLUGIN]";
+  [[maybe_unused]] const std::string longName = "/" + std::string(99, 'n');
   // The help names the default: here the build's own plug-in.
   const std::string pluginHelp = BuiltPlugin() + ")";
   return {
@@ -96,13 +97,15 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
              kNewline},
 #else
         // Past the limit the system sends a signal that would end the host.
+        // The limit holds the outputs' texts but not the trace, which has
+        // the file's name twice.
         {"trace beyond the file size limit",
-         {"--file=/a.stp", "--trace=trace.txt", "PLUGIN"},
+         {"--file=" + longName, "--trace=trace.txt", "PLUGIN"},
          1,
-         "/a.stp",
+         longName,
          program + ": cannot write the trace trace.txt: File too large" + kNewline,
          {},
-         512},
+         1024},
         {"plug-in that cannot be loaded",
          {"--cancel", "/no-such-plugin.so"},
          3,

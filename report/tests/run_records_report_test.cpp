@@ -1,0 +1,172 @@
+// The run records in the report's outputs, with logs and records that the
+// built plug-in wrote in the stand-in host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/analysis.h"
+#include "report/exports.h"
+#include "report/log_parser.h"
+#include "report/page_reports.h"
+#include "report/run_records_input.h"
+#include "report/text_report.h"
+#include "support/host_process.h"
+#include "support/temp_dir.h"
+
+namespace kalvor {
+namespace {
+
+class RunRecordsReportTest : public ::testing::Test {
+ protected:
+  void Run(const std::string& model, std::vector<std::string> more = {}) {
+    HostOptions options;
+    options.args = {"--spend", "open=3", "--file", m_dir.File(model)};
+    options.args.insert(options.args.end(), more.begin(), more.end());
+    RunStandin(m_dir.Path().string(), options);
+  }
+  // The log of the folder under a label, with its records attached.
+  LabelledLog Labelled(const std::string& label, std::vector<std::string>* warnings) const {
+    LabelledLog log{label, m_dir.File("Kalvor.log"),
+                    ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))};
+    *warnings = ReadRunRecords(&log);
+    return log;
+  }
+  CTempDir m_dir;
+};
+
+template <typename Write>
+std::string Written(Write write, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
+  std::ostringstream out;
+  write(out, logs, analysis);
+  return out.str();
+}
+
+TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFailedRun) {
+  WriteFileBytes(m_dir.File("gearbox.stp"), "g");
+  WriteFileBytes(m_dir.File("linkage.stp"), "l");
+  Run("gearbox.stp");
+  Run("linkage.stp");
+  Run("gearbox.stp", {"--call-code", "5"});
+  Run("linkage.stp");
+  Run("gearbox.stp");
+  std::vector<std::string> warnings;
+  std::vector<LabelledLog> logs = {Labelled("cards", &warnings)};
+  EXPECT_TRUE(warnings.empty());
+  std::size_t baseline = 0;
+  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  ASSERT_EQ(logs.size(), 2u);
+  EXPECT_EQ(baseline, 0u);
+  EXPECT_EQ(logs[0].label, "cards [gearbox.stp]");
+  EXPECT_EQ(logs[1].label, "cards [linkage.stp]");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0],
+            "cards: its runs measured 2 different models or renderers; compared as 2 groups: "
+            "cards [gearbox.stp]; cards [linkage.stp]");
+
+  const Analysis analysis = Analyse(logs, baseline);
+  EXPECT_EQ(analysis.labels[0].runs, 3);
+  EXPECT_EQ(analysis.labels[0].compared, 2);
+  EXPECT_EQ(analysis.labels[1].compared, 2);
+  ASSERT_EQ(analysis.comparisons.size(), 1u);
+  EXPECT_EQ(analysis.comparisons[0].composite.runs, 2);
+  EXPECT_EQ(analysis.comparisons[0].composite.baselineRuns, 2);
+
+  const std::string text = Written(WriteTextReport, logs, analysis);
+  EXPECT_NE(text.find("What was measured, from the run records:"), std::string::npos) << text;
+  // A long folder is shortened in the middle to fit the terminal; the name stays.
+  const size_t model = text.find("  model           ");
+  ASSERT_NE(model, std::string::npos) << text;
+  EXPECT_NE(text.find("gearbox.stp\n", model), std::string::npos) << text;
+  EXPECT_NE(text.find("linkage.stp\n", model), std::string::npos) << text;
+  EXPECT_NE(text.find("  run 2 (line "), std::string::npos) << text;
+  EXPECT_NE(text.find(") failed: host calls failed: UF_PART_open returned 5"), std::string::npos)
+      << text;
+
+  const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
+  EXPECT_EQ(json["labels"][0]["measured"]["model"], m_dir.File("gearbox.stp"));
+  EXPECT_EQ(json["labels"][1]["measured"]["model"], m_dir.File("linkage.stp"));
+  EXPECT_EQ(json["labels"][0]["measured"]["OpenGL renderer"], "no OpenGL context");
+  EXPECT_EQ(json["labels"][0]["measured"]["counts"],
+            "RotateEdge=1 Render=1 RotateSolid=1 (defaults)");
+  EXPECT_EQ(json["labels"][0]["compared_runs"], 2);
+
+  for (const auto write : {WriteMarkdownReport, WriteHtmlReport}) {
+    const std::string page = Written(write, logs, analysis);
+    EXPECT_NE(page.find("OpenGL renderer"), std::string::npos);
+    EXPECT_NE(page.find("linkage.stp"), std::string::npos);
+    // The failed run's reason, in words that no page escapes.
+    EXPECT_NE(page.find("failed: host calls failed: UF"), std::string::npos) << page;
+    EXPECT_NE(page.find("returned 5 (2 calls)"), std::string::npos) << page;
+  }
+}
+
+TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutRecordsIsAsBefore) {
+  WriteFileBytes(m_dir.File("gearbox.stp"), "g");
+  Run("gearbox.stp");
+  Run("gearbox.stp");
+  std::vector<std::string> warnings;
+  std::vector<LabelledLog> logs = {Labelled("old card", &warnings)};
+  // A second folder, a second label, of another model.
+  CTempDir other;
+  WriteFileBytes(other.File("linkage.stp"), "l");
+  for (int i = 0; i < 2; ++i) {
+    HostOptions options;
+    options.args = {"--file", other.File("linkage.stp")};
+    RunStandin(other.Path().string(), options);
+  }
+  LabelledLog second{"new card", other.File("Kalvor.log"),
+                     ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  EXPECT_TRUE(ReadRunRecords(&second).empty());
+  logs.push_back(second);
+  // A third without any record.
+  std::filesystem::remove(other.File("Kalvor.runs.jsonl"));
+  LabelledLog third{"no record", other.File("Kalvor.log"),
+                    ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  EXPECT_TRUE(ReadRunRecords(&third).empty());
+  logs.push_back(third);
+
+  std::size_t baseline = 0;
+  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  ASSERT_EQ(logs.size(), 3u);
+  EXPECT_EQ(notes, std::vector<std::string>{"new card measured " + other.File("linkage.stp") +
+                                            "; old card measured " + m_dir.File("gearbox.stp")});
+  const Analysis analysis = Analyse(logs, baseline);
+  const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
+  EXPECT_EQ(json["labels"][2]["measured"], nullptr);
+  EXPECT_EQ(json["labels"][2]["compared_runs"], 2);
+  // The two labels with records show their table; the third shows none.
+  const std::string text = Written(WriteTextReport, logs, analysis);
+  int tables = 0;
+  for (size_t at = text.find("What was measured"); at != std::string::npos;
+       at = text.find("What was measured", at + 1)) {
+    ++tables;
+  }
+  EXPECT_EQ(tables, 2) << text;
+}
+
+TEST_F(RunRecordsReportTest, DamagedRecordLinesAndRecordsOfLostRunsAreWarnedAbout) {
+  Run("gearbox.stp");
+  const std::string record = ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"));
+  WriteFileBytes(m_dir.File("Kalvor.runs.jsonl"),
+                 record + record.substr(0, record.size() / 2) + "\n" +
+                     R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},)"
+                     R"("log":{"opened":false,"failure":"held","given":1200,"accepted":0}})" +
+                     "\n");
+  std::vector<std::string> warnings;
+  const LabelledLog log = Labelled("cards", &warnings);
+  const std::string path = RunRecordPath(m_dir.File("Kalvor.log"));
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                path + ":2: run record line skipped: not a record of a run",
+                path + ":3: the run that started 2011-06-09 14:30:35.120 is not in " +
+                    m_dir.File("Kalvor.log") + ": Kalvor.log was held by another program"}));
+  ASSERT_EQ(log.contexts.size(), 1u);
+  EXPECT_TRUE(log.contexts[0].has_value());
+}
+
+}  // namespace
+}  // namespace kalvor
