@@ -1,34 +1,35 @@
 #include "hostkit/host_kit.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <charconv>
-#include <chrono>
-#include <cstdarg>
+#include <cstring>
+#include <filesystem>
 
 #include "hostkit/host_os.h"
+#include "hostkit/messages.h"
 #include "kalvor_version.h"
+#include "text/cp1251.h"
+
+namespace kalvor {
 
 namespace {
 
 typedef void (*StartEntry)(char*, int*, int);
 typedef int (*UnloadEntry)(void);
 
-int RunPlugin(const char* program, const char* path, std::FILE* trace) {
+int RunPlugin(const char* program, const std::string& path, CCallRecord& calls) {
   std::string error;
-  void* library = OpenLibrary(path, &error);
+  void* library = OpenLibrary(path.c_str(), &error);
   if (library == nullptr) {
-    PrintText(stderr, std::string(program) + ": cannot load the plug-in: " + error + "\n",
-              TextEncoding::kHost);
+    Tell(program, "cannot load the plug-in: " + error);
     return 3;
   }
   const auto ufsta = reinterpret_cast<StartEntry>(FindSymbol(library, "ufsta"));
   const auto ufusr_ask_unload =
       reinterpret_cast<UnloadEntry>(FindSymbol(library, "ufusr_ask_unload"));
   if (ufsta == nullptr || ufusr_ask_unload == nullptr) {
-    PrintText(
-        stderr,
-        std::string(program) + ": " + path + " does not export both ufsta and ufusr_ask_unload\n",
-        TextEncoding::kHost);
+    Tell(program, path + " does not export both ufsta and ufusr_ask_unload");
     CloseLibrary(library);
     return 3;
   }
@@ -36,9 +37,9 @@ int RunPlugin(const char* program, const char* path, std::FILE* trace) {
   int retcode = 0;
   ufsta(param, &retcode, 0);
   const int unload = ufusr_ask_unload();
-  TraceLine(trace, "ufusr_ask_unload -> %d", unload);
+  calls.Trace("ufusr_ask_unload -> " + std::to_string(unload));
   if (unload != 3) CloseLibrary(library);
-  TraceLine(trace, "exit");
+  calls.Trace("exit");
   return 0;
 }
 
@@ -74,19 +75,20 @@ void AddSharedOptions(CLI::App& app, const HostProgram& program, SharedOptions* 
          "input is a terminal, else no file)")
       ->excludes(file);
   app.add_option("--trace", options->tracePath,
-                 "write every host call, its arguments, its\nresult and the microseconds it "
-                 "really\nspent to FILE")
+                 "write every host call, its arguments, its\nresult, the microseconds it really "
+                 "spent\nand when it started and ended (nanoseconds\nof the host's clock) to "
+                 "FILE, after the run")
       ->type_name("FILE");
   program.addOwnOptions(app);
+  options->pluginPath = DefaultPlugin();
   app.add_option("PLUGIN", options->pluginPath,
-                 std::string("the plug-in to load (") + kPluginFileName + ")")
-      ->type_name("")
-      ->required();
+                 "the plug-in to load (default:\n" + options->pluginPath + ")")
+      ->type_name("");
 }
 
 int CommandLineError(const HostProgram& program, const std::string& message) {
-  PrintText(stderr, std::string(program.name) + ": " + message + "\n(see --help)\n",
-            TextEncoding::kHost);
+  Tell(program.name, message);
+  PrintText(ConsoleStream::kError, "(see --help)\n", TextEncoding::kHost);
   return 2;
 }
 
@@ -96,77 +98,81 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
   CLI::App app(program.description, program.name);
   // One set of conventions everywhere: "/x" is a path, not an option.
   app.allow_windows_style_options(false);
-  app.footer(program.footer);
+  app.footer(program.footer +
+             "\n\nText goes to standard output and error in UTF-8; a Windows console\n"
+             "gets it as its characters, whatever its code page.");
   SharedOptions options;
   AddSharedOptions(app, program, &options);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::Success& answered) {
-    // --help and --version: their text on standard output.
-    return app.exit(answered);
+  } catch (const CLI::CallForHelp&) {
+    PrintText(ConsoleStream::kOutput, app.help(), TextEncoding::kHost);
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    PrintText(ConsoleStream::kOutput, app.version() + "\n", TextEncoding::kHost);
+    return 0;
   } catch (const CLI::ParseError& wrong) {
     return CommandLineError(program, wrong.what());
   }
+  // What the options ask for is made first, the trace (which replaces a
+  // file) last, so that a refusal leaves no file behind.
+  if (program.prepare) {
+    const std::string refused = program.prepare();
+    if (!refused.empty()) return CommandLineError(program, refused);
+  }
+  std::FILE* trace = nullptr;
   if (!options.tracePath.empty()) {
-    *program.trace = std::fopen(options.tracePath.c_str(), "wb");
-    if (*program.trace == nullptr) {
-      return CommandLineError(program, "cannot write the trace " + options.tracePath);
+    trace = std::fopen(options.tracePath.c_str(), "wb");
+    if (trace == nullptr) {
+      return CommandLineError(
+          program, "cannot write the trace " + options.tracePath + ": " + std::strerror(errno));
     }
   }
-  int code = RunPlugin(program.name, options.pluginPath.c_str(), *program.trace);
-  if (*program.trace != nullptr) std::fclose(*program.trace);
-  *program.trace = nullptr;
-  if (code == 0 && program.failedCalls->Any()) {
-    program.failedCalls->Report(program.name, stderr);
-    code = 1;
-  }
+  int code = RunPlugin(program.name, options.pluginPath, *program.calls);
+  program.calls->WriteTrace(trace, options.tracePath);
+  if (program.calls->Report(program.name) && code == 0) code = 1;
   return code;
+}
+
+std::string DefaultPlugin() {
+  const std::filesystem::path folder = ProgramFolder();
+  std::string installed;
+  for (const char* relative : {KALVOR_INSTALLED_PLUGIN_FOLDER, KALVOR_BUILT_PLUGIN_FOLDER}) {
+    const std::string path = (folder / relative / kPluginFileName).lexically_normal().string();
+    if (installed.empty()) installed = path;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored)) return path;
+  }
+  return installed;
 }
 
 std::string AnswerFileBox(const FileBoxAnswer& answer, const char* prompt, const char* title) {
   if (answer.answered) return answer.path.size() <= kMaxFileName ? answer.path : std::string();
   if (!StdinIsTerminal()) return std::string();
-  return AskFileName(stdin, stdout, prompt, title);
+  return AskFileName(
+      stdin,
+      [](const std::string& utf8) { PrintText(ConsoleStream::kOutput, utf8, TextEncoding::kUtf8); },
+      prompt, title);
 }
 
-std::string AskFileName(std::FILE* in, std::FILE* out, const char* prompt, const char* title) {
-  PrintText(out, std::string(title) + "\n", TextEncoding::kCp1251);
+std::string AskFileName(std::FILE* in, const std::function<void(const std::string&)>& show,
+                        const char* prompt, const char* title) {
+  show(Cp1251ToUtf8(title) + "\n");
   for (;;) {
-    PrintText(out, std::string(prompt) + ": ", TextEncoding::kCp1251);
-    std::fflush(out);
+    show(Cp1251ToUtf8(prompt) + ": ");
     std::string path;
     int c;
     while ((c = std::fgetc(in)) != EOF && c != '\n') path += static_cast<char>(c);
     if (!path.empty() && path.back() == '\r') path.pop_back();
     if (path.size() <= kMaxFileName) return path;
-    PrintText(out,
-              "The path has " + std::to_string(path.size()) + " bytes; the file box holds " +
-                  std::to_string(kMaxFileName) +
-                  ". Give a shorter one, or an empty line for "
-                  "no file.\n",
-              TextEncoding::kHost);
+    show("The path has " + std::to_string(path.size()) + " bytes; the file box holds " +
+         std::to_string(kMaxFileName) + ". Give a shorter one, or an empty line for no file.\n");
     if (c == EOF) return std::string();
   }
 }
 
-void CFailedCalls::Note(const char* call, int code, const std::string& text) {
-  for (Failure& failure : m_calls) {
-    if (failure.call == call && failure.code == code) {
-      ++failure.times;
-      return;
-    }
-  }
-  m_calls.push_back({call, code, text, 1});
-}
-
-void CFailedCalls::Report(const char* program, std::FILE* stream) const {
-  for (const Failure& failure : m_calls) {
-    std::string line = std::string(program) + ": " + failure.call + " failed with code " +
-                       std::to_string(failure.code);
-    if (failure.times > 1) line += " (" + std::to_string(failure.times) + " calls)";
-    if (!failure.text.empty()) line += ": " + failure.text;
-    PrintText(stream, line + "\n", TextEncoding::kHost);
-  }
+void ShowStatus(const char* message) {
+  PrintText(ConsoleStream::kOutput, "[status] " + Escaped(message) + "\n", TextEncoding::kHost);
 }
 
 bool ParseWholeInt(const std::string& text, int* value) {
@@ -175,22 +181,4 @@ bool ParseWholeInt(const std::string& text, int* value) {
   return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
 }
 
-void TraceLine(std::FILE* trace, const char* format, ...) {
-  if (trace == nullptr) return;
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(trace, format, args);
-  va_end(args);
-  std::fputc('\n', trace);
-  std::fflush(trace);
-}
-
-long long NowUs() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-std::string Quoted(const char* text) {
-  return text == nullptr ? std::string("null") : "\"" + std::string(text) + "\"";
-}
+}  // namespace kalvor

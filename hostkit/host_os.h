@@ -1,8 +1,12 @@
 // What a host program needs from the operating system.
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <string>
+
+#include "console/console_text.h"
+
+namespace kalvor {
 
 // The plug-in's file name on this platform (kalvor.so, kalvor.dll).
 extern const char kPluginFileName[];
@@ -14,13 +18,28 @@ void CloseLibrary(void* library);
 
 bool StdinIsTerminal();
 
-// How a text to show is encoded: as the plug-in writes its own texts
-// (Windows-1251), or as the host's own (the system's: UTF-8 on Linux, the
-// ANSI code page on Windows).
-enum class TextEncoding { kCp1251, kHost };
+// The folder of the running program, with no separator at its end; empty
+// when the system cannot tell.
+std::string ProgramFolder();
 
-// Writes text to stream so that it reads right where the stream goes. On
-// Linux that is UTF-8. On Windows a console gets it as UTF-16
-// (WriteConsoleW), anything else in the console's output code page, or in
-// the ANSI code page when the process has no console.
-void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding);
+// Runs write with the signal for a file beyond the size limit held, for
+// this thread only, so that such a write fails with an error instead of
+// ending the host; a signal it raised is discarded. Where there is no such
+// signal, just runs write.
+void WithFileSizeSignalHeld(const std::function<void()>& write);
+
+// How a text to show is encoded: as the plug-in writes its own texts
+// (Windows-1251), as the host's own (the system's: UTF-8 on Linux, the ANSI
+// code page on Windows), or already in UTF-8.
+enum class TextEncoding { kCp1251, kHost, kUtf8 };
+
+// The text in UTF-8.
+std::string ToUtf8(const std::string& text, TextEncoding encoding);
+
+// Writes text to standard output or error through the console-text module:
+// UTF-8, to a Windows console as its characters. On Windows a line ends in
+// CR LF, as the plug-in's own lines on the same streams do. A file beyond
+// the size limit loses the text, and nothing else.
+void PrintText(ConsoleStream stream, const std::string& text, TextEncoding encoding);
+
+}  // namespace kalvor

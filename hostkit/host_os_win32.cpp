@@ -4,6 +4,8 @@
 
 #include "hostkit/host_os.h"
 
+namespace kalvor {
+
 const char kPluginFileName[] = "kalvor.dll";
 
 namespace {
@@ -63,18 +65,29 @@ void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
-void PrintText(std::FILE* stream, const std::string& text, TextEncoding encoding) {
-  const std::wstring wide = Wide(text, encoding == TextEncoding::kCp1251 ? 1251 : CP_ACP);
-  const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-  DWORD mode = 0;
-  if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
-    // What the stream holds goes first, so that the order stays.
-    std::fflush(stream);
-    DWORD written = 0;
-    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-    return;
-  }
-  const UINT consolePage = GetConsoleOutputCP();
-  const std::string shown = Narrow(wide, consolePage != 0 ? consolePage : CP_ACP);
-  std::fwrite(shown.data(), 1, shown.size(), stream);
+std::string ProgramFolder() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (length == 0 || length == sizeof path) return std::string();
+  const std::string program(path, length);
+  return program.substr(0, program.find_last_of("\\/"));
 }
+
+// Windows has no signal for a file beyond a size limit.
+void WithFileSizeSignalHeld(const std::function<void()>& write) { write(); }
+
+std::string ToUtf8(const std::string& text, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) return text;
+  return Narrow(Wide(text, encoding == TextEncoding::kCp1251 ? 1251 : CP_ACP), CP_UTF8);
+}
+
+void PrintText(ConsoleStream stream, const std::string& text, TextEncoding encoding) {
+  std::string lines;
+  for (const char c : ToUtf8(text, encoding)) {
+    if (c == '\n') lines += '\r';
+    lines += c;
+  }
+  WriteText(stream, lines);
+}
+
+}  // namespace kalvor

@@ -1,12 +1,13 @@
 // The real host's state, shared by its two API libraries and its program.
 #pragma once
 
-#include <cstdio>
-#include <map>
 #include <string>
 
+#include "hostkit/call_record.h"
 #include "hostkit/host_kit.h"
 #include "occthost/occt_session.h"
+
+namespace kalvor {
 
 struct OcctHostState {
   COcctSession session;
@@ -16,19 +17,17 @@ struct OcctHostState {
   int swapInterval = 0;
   FileBoxAnswer fileBox;
   // Where a PNG of the view goes after each host operation; empty for none.
+  // Made once the command line is checked.
   std::string snapshotDir;
   int snapshots = 0;
   // During a rotation also one every so many steps; 0 for none.
   int snapshotStep = 0;
-  std::FILE* trace = nullptr;
   // One line per host call on standard error: on when it is a terminal.
   bool progress = false;
   // What the progress lines cost, inside the calls they follow.
   int progressLines = 0;
   long long progressUs = 0;
-  // The text of each failure code that was returned.
-  std::map<int, std::string> failures;
-  CFailedCalls failedCalls;
+  CCallRecord calls;
 };
 
 OcctHostState& OcctHost();
@@ -42,11 +41,10 @@ enum OcctHostCode {
   kBadArgument = 104,
 };
 
-// Records that call failed with code and text; returns code.
-int Fail(const char* call, int code, const std::string& text);
+// Hooks the snapshots and the progress lines into every timed call, with
+// the frame count of the view.
+void HookTimedCalls();
 
-// A PNG of the view after the named operation, when snapshots are asked for.
-void SnapshotAfter(const char* operation);
 // A PNG after the step of a rotation, when it is a multiple of snapshotStep.
 void SnapshotDuringRotation(int step);
 
@@ -56,8 +54,7 @@ void SnapshotDuringRotation(int step);
 void ReportGraphics();
 void ReportModel();
 
-// With progress on, one line for a host call that returned after spentUs:
-// its name and seconds, and the frame rate when it rendered several frames.
-void ReportProgress(const char* call, long long spentUs, long long frames);
 // The cost of the progress lines, into the trace, when there were any.
 void TraceProgressCost();
+
+}  // namespace kalvor

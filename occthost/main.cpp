@@ -8,6 +8,8 @@
 
 #include "occthost/host_state.h"
 
+namespace kalvor {
+
 namespace {
 
 const char kDescription[] =
@@ -35,8 +37,9 @@ const char kFooter[] =
     "for rotations, frames per second.\n"
     "\n"
     "Exit status: 0 when the run is done; 1 when a host call failed (no X display,\n"
-    "no OpenGL on it, a file that cannot be read...: each is named on standard error\n"
-    "after the run); 2 for a wrong command line; 3 when the plug-in cannot be loaded.";
+    "no OpenGL on it, a file that cannot be read...) or the trace or a snapshot could\n"
+    "not be written: each is named on standard error after the run; 2 for a wrong\n"
+    "command line; 3 when the plug-in cannot be loaded.";
 
 const int kMinSide = 16;
 const int kMaxSide = 8192;
@@ -56,10 +59,16 @@ void SetSize(const std::string& text) {
 }
 
 void SetSnapshotFolder(const std::string& folder) {
-  std::error_code failure;
-  std::filesystem::create_directories(folder, failure);
-  if (failure) throw CLI::ValidationError("--snapshots", "cannot make the folder " + folder);
+  if (folder.empty()) throw CLI::ValidationError("--snapshots", "needs a folder");
   OcctHost().snapshotDir = folder;
+}
+
+// The snapshots' folder, once the whole command line is checked.
+std::string MakeSnapshotFolder() {
+  const std::string& folder = OcctHost().snapshotDir;
+  std::error_code failure;
+  if (folder.empty() || (std::filesystem::create_directories(folder, failure), !failure)) return "";
+  return "--snapshots: cannot make the folder " + folder + ": " + failure.message();
 }
 
 // 1 and up, said in the option's own help text.
@@ -94,12 +103,16 @@ void AddOcctHostOptions(CLI::App& app) {
 
 }  // namespace
 
+}  // namespace kalvor
+
 int main(int argc, char** argv) {
-  OcctHostState& host = OcctHost();
+  kalvor::OcctHostState& host = kalvor::OcctHost();
   host.progress = isatty(STDERR_FILENO) == 1;
-  const int code = RunHostProgram(argc, argv,
-                                  {"kalvor-occt-host", kDescription, kFooter, &host.fileBox,
-                                   &host.trace, &host.failedCalls, AddOcctHostOptions});
+  kalvor::HookTimedCalls();
+  const int code = kalvor::RunHostProgram(
+      argc, argv,
+      {"kalvor-occt-host", kalvor::kDescription, kalvor::kFooter, &host.fileBox, &host.calls,
+       kalvor::AddOcctHostOptions, kalvor::MakeSnapshotFolder});
   // The view goes before the process ends, while the display is still there.
   host.session.Terminate();
   return code;

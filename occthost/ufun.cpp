@@ -4,73 +4,69 @@
 #include "host/uf.h"
 #include "occthost/host_state.h"
 
+using kalvor::CHostCall;
+using kalvor::OcctHost;
+using kalvor::Printed;
+
 extern "C" int UF_initialize(void) {
-  OcctHostState& host = OcctHost();
-  std::string error;
-  const int code = host.session.Initialize(host.width, host.height, host.swapInterval, &error)
-                       ? kOk
-                       : Fail(__func__, kNoDisplay, error);
-  TraceLine(host.trace, "UF_initialize -> %d", code);
-  if (code == kOk) ReportGraphics();
-  return code;
+  return OcctHost().calls.Run(__func__, "", [](CHostCall& call) {
+    kalvor::OcctHostState& host = OcctHost();
+    if (!host.session.Initialize(host.width, host.height, host.swapInterval, &call.failure)) {
+      call.code = kalvor::kNoDisplay;
+      return;
+    }
+    kalvor::ReportGraphics();
+  });
 }
 
 extern "C" int UF_terminate(void) {
-  OcctHost().session.Terminate();
-  TraceLine(OcctHost().trace, "UF_terminate -> 0");
-  TraceProgressCost();
-  return kOk;
+  const int code =
+      OcctHost().calls.Run(__func__, "", [](CHostCall&) { OcctHost().session.Terminate(); });
+  kalvor::TraceProgressCost();
+  return code;
 }
 
 extern "C" int UF_get_fail_message(int code, char message[133]) {
-  const auto found = OcctHost().failures.find(code);
-  const std::string text =
-      found != OcctHost().failures.end() ? found->second : "Unknown failure code";
-  std::strncpy(message, text.c_str(), 132);
-  message[132] = '\0';
-  TraceLine(OcctHost().trace, "UF_get_fail_message code=%d -> 0 %s", code, Quoted(message).c_str());
-  return kOk;
+  return OcctHost().calls.Run(__func__, Printed("code=%d", code), [&](CHostCall& call) {
+    const std::string text = OcctHost().calls.Failures().TextOf(code);
+    std::strncpy(message, text.empty() ? "Unknown failure code" : text.c_str(), 132);
+    message[132] = '\0';
+    call.results = " " + kalvor::Quoted(message);
+  });
 }
 
 extern "C" int UF_PART_open(const char* name, tag_t* part, UF_PART_load_status_t* status) {
-  OcctHostState& host = OcctHost();
-  const long long start = NowUs();
-  std::string error;
-  const bool opened = host.session.Open(name, &error);
-  const long long spent = NowUs() - start;
-  const int code = opened ? kOk : Fail(__func__, kUnreadableFile, error);
-  *part = opened ? 1 : 0;
-  status->failed = opened ? 0 : 1;
-  status->n_parts = host.session.InstanceCount();
-  TraceLine(host.trace, "UF_PART_open name=%s -> %d instances=%d spent_us=%lld",
-            Quoted(name).c_str(), code, host.session.InstanceCount(), spent);
-  if (opened) ReportModel();
-  ReportProgress("UF_PART_open", spent, 0);
-  SnapshotAfter("open");
-  return code;
+  kalvor::OcctHostState& host = OcctHost();
+  return host.calls.Run(__func__, "name=" + kalvor::Quoted(name), [&](CHostCall& call) {
+    const bool opened = host.session.Open(name, &call.failure);
+    if (!opened) call.code = kalvor::kUnreadableFile;
+    *part = opened ? 1 : 0;
+    status->failed = opened ? 0 : 1;
+    status->n_parts = host.session.InstanceCount();
+    call.results = Printed(" instances=%d", host.session.InstanceCount());
+    if (opened) kalvor::ReportModel();
+  });
 }
 
 extern "C" int UF_VIEW_ask_visualization(tag_t view, UF_VIEW_visualization_t* visualization) {
-  OcctHostState& host = OcctHost();
-  if (view != 0) return Fail(__func__, kBadArgument, "No view has this tag");
-  visualization->display_mode = host.session.DisplayMode();
-  TraceLine(host.trace, "UF_VIEW_ask_visualization view=%u -> 0 display_mode=%d", view,
-            visualization->display_mode);
-  return kOk;
+  return OcctHost().calls.Run(__func__, Printed("view=%u", view), [&](CHostCall& call) {
+    if (view != 0) {
+      call.code = kalvor::kBadArgument;
+      call.failure = "No view has this tag";
+      return;
+    }
+    visualization->display_mode = OcctHost().session.DisplayMode();
+    call.results = Printed(" display_mode=%d", visualization->display_mode);
+  });
 }
 
 extern "C" int UF_VIEW_set_visualization(tag_t view, UF_VIEW_visualization_t* visualization) {
-  OcctHostState& host = OcctHost();
   const int mode = visualization->display_mode;
-  const long long start = NowUs();
-  const long long frames = host.session.FramesRendered();
-  const bool known = view == 0 && host.session.SetDisplayMode(mode);
-  const long long spent = NowUs() - start;
-  const int code = known ? kOk : Fail(__func__, kBadArgument, "Unknown view or display mode");
-  TraceLine(host.trace,
-            "UF_VIEW_set_visualization view=%u display_mode=%d -> %d frames=%lld spent_us=%lld",
-            view, mode, code, host.session.FramesRendered() - frames, spent);
-  ReportProgress("UF_VIEW_set_visualization", spent, host.session.FramesRendered() - frames);
-  SnapshotAfter("visualization");
-  return code;
+  return OcctHost().calls.Run(__func__, Printed("view=%u display_mode=%d", view, mode),
+                              [&](CHostCall& call) {
+                                if (view != 0 || !OcctHost().session.SetDisplayMode(mode)) {
+                                  call.code = kalvor::kBadArgument;
+                                  call.failure = "Unknown view or display mode";
+                                }
+                              });
 }

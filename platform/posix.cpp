@@ -217,9 +217,10 @@ int FormatText(char* out, int size, const char* format, ...) {
 
 void ShowMessage(const char* text, const char* note, const char* caption) {
   // On a terminal the box is lines on standard output: the caption, the
-  // text with its control characters escaped, the note when there is one,
-  // and how to close it. It is closed by a line on standard input, or by
-  // its end. A closed output only loses the box.
+  // text with its control characters escaped, the note when there is one
+  // and, when a user can answer on standard input, how to close it. It is
+  // closed by a line on standard input, or by its end. A closed output only
+  // loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
   const size_t kNoteRoom = 512;
   char box[2048];
@@ -230,8 +231,10 @@ void ShowMessage(const char* text, const char* note, const char* caption) {
     box[length++] = '\n';
     length += Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
   }
-  std::memcpy(box + length, kCloseHint, sizeof kCloseHint - 1);
-  length += sizeof kCloseHint - 1;
+  const bool answerable = isatty(STDIN_FILENO) == 1;
+  const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;
+  std::memcpy(box + length, end, std::strlen(end));
+  length += std::strlen(end);
   WithSignalsHeld(kHoldBoth, [&] {
     std::fflush(stdout);
     WriteAll(STDOUT_FILENO, box, length);

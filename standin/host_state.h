@@ -1,13 +1,15 @@
 // The stand-in host's state, shared by its two API libraries and its
-// program: what each call should return and spend, and the trace it writes.
+// program: what each call should return and spend, and its record.
 #pragma once
 
-#include <cstdio>
 #include <map>
 #include <string>
 
+#include "hostkit/call_record.h"
 #include "hostkit/host_kit.h"
 #include "standin/export.h"
+
+namespace kalvor {
 
 struct StandinState {
   int initializeCode = 0;
@@ -16,20 +18,21 @@ struct StandinState {
   int callCode = 0;
   // Texts of UF_get_fail_message; a code without one leaves the buffer alone.
   std::map<int, std::string> messages;
-  // Milliseconds each call spends, by its short name (open, zoom, rotate,
-  // visualize, regenerate).
+  // Milliseconds each timed call spends, by its operation's short name.
   std::map<std::string, int> spendMs;
   FileBoxAnswer fileBox;
   int displayMode = 1;
-  std::FILE* trace = nullptr;
-  CFailedCalls failedCalls;
+  CCallRecord calls;
 };
 
 STANDIN_SHARED StandinState& Standin();
 
-// Notes code as a failure of call unless it is 0; returns it.
-STANDIN_SHARED int Answer(const char* call, int code);
+// Spends at least the configured time of the call's operation, counted
+// from the call's start.
+STANDIN_SHARED void SpendCallTime(const CHostCall& call);
 
-// Spends at least the configured time of the named call, counted from
-// startUs on the steady clock; returns the microseconds really spent.
-STANDIN_SHARED long long SpendCallTime(const char* name, long long startUs);
+// A call between initialization and termination that returns the call code
+// and takes its time, and does nothing else.
+STANDIN_SHARED int TimedCall(const char* name, const std::string& arguments);
+
+}  // namespace kalvor

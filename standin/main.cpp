@@ -6,6 +6,8 @@
 
 #include "standin/host_state.h"
 
+namespace kalvor {
+
 namespace {
 
 const char kDescription[] =
@@ -16,14 +18,9 @@ const char kFooter[] =
     "Display modes: UF_VIEW_ask_visualization reports the current mode (1 at start),\n"
     "UF_VIEW_set_visualization sets it.\n"
     "\n"
-    "Exit status: 0 when the run is done; 1 when a host call reported a failure (each\n"
-    "is named on standard error after the run); 2 for a wrong command line; 3 when the\n"
-    "plug-in cannot be loaded.";
-
-bool IsCallName(const std::string& name) {
-  return name == "open" || name == "zoom" || name == "rotate" || name == "visualize" ||
-         name == "regenerate";
-}
+    "Exit status: 0 when the run is done; 1 when a host call reported a failure or\n"
+    "the trace could not be written (each is named on standard error after the run);\n"
+    "2 for a wrong command line; 3 when the plug-in cannot be loaded.";
 
 // KEY=VALUE split at the first '='; false without one.
 bool Split(const std::string& pair, std::string* key, std::string* value) {
@@ -49,7 +46,7 @@ void SetDurations(const std::vector<std::string>& pairs) {
   for (const std::string& pair : pairs) {
     std::string call, number;
     int ms = 0;
-    if (!Split(pair, &call, &number) || !IsCallName(call) || !ParseWholeInt(number, &ms) ||
+    if (!Split(pair, &call, &number) || !IsOperation(call) || !ParseWholeInt(number, &ms) ||
         ms < 0) {
       throw CLI::ValidationError(
           "--spend", "needs CALL=MS with a known call and whole milliseconds, not " + pair);
@@ -81,9 +78,11 @@ void AddStandinOptions(CLI::App& app) {
 
 }  // namespace
 
+}  // namespace kalvor
+
 int main(int argc, char** argv) {
-  StandinState& state = Standin();
-  return RunHostProgram(argc, argv,
-                        {"kalvor-standin", kDescription, kFooter, &state.fileBox, &state.trace,
-                         &state.failedCalls, AddStandinOptions});
+  kalvor::StandinState& state = kalvor::Standin();
+  return kalvor::RunHostProgram(argc, argv,
+                                {"kalvor-standin", kalvor::kDescription, kalvor::kFooter,
+                                 &state.fileBox, &state.calls, kalvor::AddStandinOptions, nullptr});
 }

@@ -2,8 +2,8 @@
 # The file box's prompt on a terminal (under Wine, a console): a path longer
 # than the box holds is refused and asked again, the title and prompt read
 # right, and the completion message says how it closes. Then the prompt
-# with standard output in a file: UTF-8 on Linux; on Windows the console's
-# output code page, which Wine makes 866 in a Russian locale.
+# with standard output in a file: UTF-8 on both systems, whatever the
+# console's code page (Wine makes it 866 in a Russian locale).
 # Usage: console_prompt.sh HOST PLUGIN [RUNNER]
 set -eu
 host=$1 plugin=$2 runner=${3:-}
@@ -38,10 +38,6 @@ esac
 (sleep 3; printf '/models/b.stp\r'; sleep 2; printf '\r'; sleep 1) |
   LC_ALL=ru_RU.UTF-8 timeout 120 script -qfec "$runner $host $plugin >redirected.txt" /dev/null \
     >/dev/null
-case "$host" in
-  *.exe) encoding=CP866 ;;
-  *) encoding=UTF-8 ;;
-esac
-iconv -f $encoding -t UTF-8 redirected.txt | grep -q "Открываем сборку" ||
-  fail "standard output in a file is not $encoding: $(od -c redirected.txt | head -4)"
+grep -q "Открываем сборку" redirected.txt ||
+  fail "standard output in a file is not UTF-8: $(od -c redirected.txt | head -4)"
 echo "console_prompt: ok"

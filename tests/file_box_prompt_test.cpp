@@ -1,10 +1,6 @@
 // The file box's prompt: what it shows and which answers it takes.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
 #include <cstdio>
 #include <string>
 
@@ -17,29 +13,10 @@ namespace {
 const std::string kTitle = "Открываем сборку";
 const std::string kPrompt = "Открыть сборку";
 
-#if defined(_WIN32)
-const std::string kNewline = "\r\n";
-// Not a console: the text comes in the console's output code page, or the
-// ANSI one without a console.
-std::string Shown(const std::string& utf8) {
-  const UINT page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : CP_ACP;
-  wchar_t wide[512];
-  const int length =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide, 512);
-  char bytes[1024];
-  const int size = WideCharToMultiByte(page, 0, wide, length, bytes, 1024, nullptr, nullptr);
-  return std::string(bytes, size);
-}
-#else
-const std::string kNewline = "\n";
-std::string Shown(const std::string& utf8) { return utf8; }
-#endif
-
-std::string Asked() { return Shown(kPrompt) + ": "; }
+std::string Asked() { return kPrompt + ": "; }
 std::string Refused(size_t bytes) {
   return "The path has " + std::to_string(bytes) +
-         " bytes; the file box holds 254. Give a shorter one, or an empty line for no file." +
-         kNewline;
+         " bytes; the file box holds 254. Give a shorter one, or an empty line for no file.\n";
 }
 
 struct PromptCase {
@@ -70,14 +47,14 @@ TEST(FileBoxPromptTest, AnswersThatFitTheBufferAreTakenLongerOnesAskedAgain) {
     CTempDir dir;
     WriteFileBytes(dir.File("typed"), c.typed);
     std::FILE* in = std::fopen(dir.File("typed").c_str(), "rb");
-    std::FILE* out = std::fopen(dir.File("shown").c_str(), "w");
-    ASSERT_TRUE(in != nullptr && out != nullptr) << c.name;
-    const std::string answer =
-        AskFileName(in, out, ToCp1251(kPrompt).c_str(), ToCp1251(kTitle).c_str());
+    ASSERT_TRUE(in != nullptr) << c.name;
+    std::string shown;
+    const std::string answer = kalvor::AskFileName(
+        in, [&](const std::string& utf8) { shown += utf8; }, ToCp1251(kPrompt).c_str(),
+        ToCp1251(kTitle).c_str());
     std::fclose(in);
-    std::fclose(out);
     EXPECT_EQ(answer, c.answer) << c.name;
-    EXPECT_EQ(ReadFileBytes(dir.File("shown")), Shown(kTitle) + kNewline + c.shown) << c.name;
+    EXPECT_EQ(shown, kTitle + "\n" + c.shown) << c.name;
   }
 }
 

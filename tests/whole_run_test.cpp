@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,10 @@ std::string MessageOutput(const std::string&, const std::string& = "") { return 
 std::string ErrorText(const std::string& utf8) { return ToCp1251(utf8); }
 #else
 const std::string kNewline = "\n";
-// On a terminal the completion message is its caption, text and note.
+// The completion message is its caption, text and note; how to close it
+// only when standard input is a terminal, which here it is not.
 std::string MessageOutput(const std::string& text, const std::string& note = "") {
-  return "Тест окончен\n" + text + (note.empty() ? "" : "\n" + note) +
-         "\n(Enter closes this message)\n";
+  return "Тест окончен\n" + text + (note.empty() ? "" : "\n" + note) + "\n";
 }
 std::string ErrorText(const std::string& utf8) { return utf8; }
 #endif
@@ -76,10 +77,11 @@ class WholeRunTest : public ::testing::Test {
 
   // The file box saw the texts and buffers it must see.
   static void ExpectFileBoxCall(const std::string& line) {
-    EXPECT_EQ(line, ToCp1251("UF_UI_create_filebox prompt=\"Открыть сборку\" "
-                             "title=\"Открываем сборку\" filter=\"*.*\" filter_tail=zero "
-                             "default=null name_buffer=zero -> 0 name=\"" +
-                             kAssembly + "\""));
+    EXPECT_EQ(WithoutTimes(line),
+              ToCp1251("UF_UI_create_filebox prompt=\"Открыть сборку\" "
+                       "title=\"Открываем сборку\" filter=\"*.*\" filter_tail=zero "
+                       "default=null name_buffer=zero -> 0 name=\"" +
+                       kAssembly + "\""));
   }
 
   CTempDir m_dir;
@@ -103,7 +105,7 @@ TEST_F(WholeRunTest, NormalRunWritesEveryRecordAndRealFigures) {
             "UF_PART_open name=\"" + kAssembly + "\" -> 0");
   EXPECT_EQ(run.trace[3].substr(0, run.trace[3].find(" spent")),
             "UF_VIEW_zoom_view view=0 scale=0.3 -> 0");
-  EXPECT_EQ(run.trace[4], "UF_VIEW_ask_visualization view=0 -> 0 display_mode=1");
+  EXPECT_EQ(WithoutTimes(run.trace[4]), "UF_VIEW_ask_visualization view=0 -> 0 display_mode=1");
   for (int i : {5, 7}) {
     EXPECT_EQ(run.trace[i].substr(0, run.trace[i].find(" spent")),
               "UF_VIEW_rotate_view view=0 axis=0,90,0 angle=1 steps=360 -> 0");
@@ -125,26 +127,27 @@ TEST_F(WholeRunTest, EachCallSpendsAtLeastItsDuration) {
   const HostRun run =
       Run({"--spend", "open=1", "--spend", "zoom=2", "--spend", "rotate=7", "--spend",
            "visualize=0", "--spend", "regenerate=3", "--file", kAssembly});
-  const TracedTimes times = TimesFromTrace(run.trace, 1);
-  ASSERT_EQ(times.edge.size(), 1u);
-  ASSERT_EQ(times.render.size(), 2u);
-  ASSERT_EQ(times.solid.size(), 1u);
   struct Spent {
     const char* call;
-    double seconds;
-    int requestedMs;
+    long long requestedUs;
   };
-  const Spent spent[] = {{"open", times.open, 1},
-                         {"zoom", times.zoom, 2},
-                         {"rotate", times.edge[0], 7},
-                         {"visualize", times.render[0], 0},
-                         {"regenerate", times.render[1], 3},
-                         {"rotate", times.solid[0], 7}};
-  for (const Spent& s : spent) {
-    EXPECT_GE(s.seconds, s.requestedMs / 1000.0) << s.call;
-    // Loose: a loaded machine may wake the host late.
-    EXPECT_LT(s.seconds, s.requestedMs / 1000.0 + 0.1) << s.call;
+  const Spent spent[] = {{"UF_PART_open", 1000},
+                         {"UF_VIEW_zoom_view", 2000},
+                         {"UF_VIEW_rotate_view", 7000},
+                         {"UF_VIEW_set_visualization", 0},
+                         {"UF_DISP_regenerate_display", 3000}};
+  int timed = 0;
+  for (const std::string& line : run.trace) {
+    for (const Spent& s : spent) {
+      if (line.rfind(std::string(s.call) + " ", 0) != 0) continue;
+      ++timed;
+      const size_t at = line.find(" spent_us=");
+      ASSERT_NE(at, std::string::npos) << line;
+      EXPECT_GE(std::atoll(line.c_str() + at + 10), s.requestedUs) << line;
+    }
   }
+  EXPECT_EQ(timed, 6);
+  EXPECT_EQ(CompareRunRecords(Log(), {1, 2, 1}, TimesFromTrace(run.trace, 1)), "");
 }
 
 TEST_F(WholeRunTest, CancelledFileBoxLeavesNoTrace) {
@@ -184,7 +187,7 @@ TEST_F(WholeRunTest, FailedInitializationIsReportedAndRunsNothing) {
     EXPECT_EQ(CallNames(run.trace), (Calls{"UF_initialize", "UF_get_fail_message",
                                            "UF_UI_set_status", "ufusr_ask_unload", "exit"}))
         << c.name;
-    EXPECT_EQ(run.trace[2], "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
+    EXPECT_EQ(WithoutTimes(run.trace[2]), "UF_UI_set_status \"" + c.text + "\" -> 0") << c.name;
     EXPECT_EQ(run.trace[3], "ufusr_ask_unload -> 3") << c.name;
     EXPECT_EQ(run.err, ErrorReport(c.text) + c.failedCalls) << c.name;
     EXPECT_EQ(run.out, StatusLine(c.text)) << c.name;

@@ -5,6 +5,7 @@
 #include "host_header.h"
 #include "private_xvfb.h"
 #include "support/command_line_cases.h"
+#include "support/host_exports.h"
 
 namespace {
 
@@ -28,13 +29,48 @@ TEST(OcctHostCommandLineTest, SizeIsTwoWholeNumbersInRange) {
   ExpectCommandLineAnswers(KALVOR_OCCT_HOST, cases, WithoutHeader);
 }
 
-TEST(OcctHostCommandLineTest, FolderForSnapshotsMustBeMade) {
+TEST(OcctHostCommandLineTest, FolderForSnapshotsIsMadeOnlyForAWholeCommandLine) {
   ExpectCommandLineAnswers(
-      KALVOR_OCCT_HOST, {{"under a file",
-                          {"--snapshots", "/dev/null/shots", "--cancel", "PLUGIN"},
-                          2,
-                          "",
-                          kProgram + ": --snapshots: cannot make the folder /dev/null/shots\n"}});
+      KALVOR_OCCT_HOST,
+      {{"under a file",
+        {"--snapshots", "/dev/null/shots", "--cancel", "PLUGIN"},
+        2,
+        "",
+        kProgram + ": --snapshots: cannot make the folder /dev/null/shots: "},
+       {"with a wrong step",
+        {"--snapshots", "shots", "--snapshot-step", "0", "--cancel", "PLUGIN"},
+        2,
+        "",
+        kProgram + ": --snapshot-step: Value 0 not in range",
+        {},
+        0,
+        {"shots"}},
+       {"with a wrong option after it",
+        {"--snapshots=shots", "--trace=trace.txt", "--cancel", "--size=1x1", "PLUGIN"},
+        2,
+        "",
+        SizeRefused("1x1"),
+        {},
+        0,
+        {"shots", "trace.txt"}}},
+      WithoutHeader);
+}
+
+TEST(OcctHostCommandLineTest, MessagesShowControlCharactersEscaped) {
+  ExpectCommandLineAnswers(
+      KALVOR_OCCT_HOST,
+      {{"a file name",
+        {"--file", "a\x1b[31mred", "PLUGIN"},
+        1,
+        "a\\x1b[31mred",
+        kProgram +
+            ": UF_PART_open failed with code 103: Cannot read the STEP file a\\x1b[31mred\n"},
+       {"a wrong size",
+        {"--size", "1\x07x1", "--cancel", "PLUGIN"},
+        2,
+        "",
+        kProgram + ": --size: needs WIDTHxHEIGHT, 16 to 8192 pixels each, not 1\\x07x1\n"}},
+      WithoutHeader);
 }
 
 TEST(OcctHostCommandLineTest, DisplayThatCannotBeUsedFailsTheRun) {
@@ -63,6 +99,12 @@ TEST(OcctHostCommandLineTest, DisplayThatCannotBeUsedFailsTheRun) {
                                                   failed + noGl + "\n",
                                                   {"DISPLAY=" + withoutGlx.Display()}},
                                              });
+}
+
+TEST(OcctHostCommandLineTest, HostLibrariesExportTheirPartOfTheTable) {
+  EXPECT_EQ(ExportedApiFunctions(KALVOR_OCCT_UFUN), TableFunctions(kalvor::HostLibrary::kUfun));
+  EXPECT_EQ(ExportedApiFunctions(KALVOR_OCCT_UGOPENINT),
+            TableFunctions(kalvor::HostLibrary::kUgopenint));
 }
 
 }  // namespace

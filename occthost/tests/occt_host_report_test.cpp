@@ -1,8 +1,11 @@
 // What the real host tells its user about a run: the header, the progress
 // lines on a terminal, and pictures taken partway through a rotation.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -166,6 +169,59 @@ TEST(OcctHostReportTest, SnapshotStepShowsTheTurn) {
   EXPECT_NE(third, start);
   EXPECT_NE(twoThirds, start);
   EXPECT_NE(third, twoThirds);
+}
+
+// A small file system of the test's own at folder, filled to its last
+// byte; unmounted when it goes. Needs the right to mount.
+class CFullFileSystem {
+ public:
+  explicit CFullFileSystem(const std::string& folder) : m_folder(folder) {
+    std::filesystem::create_directories(folder);
+    if (mount("kalvor-test", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      m_reason = std::strerror(errno);
+      return;
+    }
+    m_mounted = true;
+    std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+    const std::string block(4096, 'x');
+    while (filler != nullptr &&
+           std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+           std::fflush(filler) == 0) {
+    }
+    if (filler != nullptr) std::fclose(filler);
+  }
+  virtual ~CFullFileSystem() {
+    if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+  }
+  // Empty when it is mounted, else why not.
+  const std::string& Reason() const { return m_reason; }
+
+ private:
+  std::string m_folder;
+  bool m_mounted = false;
+  std::string m_reason;
+};
+
+TEST(OcctHostReportTest, SnapshotsOnAFullFileSystemFailTheRun) {
+  CTempDir dir;
+  CFullFileSystem full(dir.File("full"));
+  if (!full.Reason().empty()) {
+    GTEST_SKIP() << "cannot mount a file system of the test's own: " << full.Reason();
+  }
+  WriteFileBytes(dir.File("Kalvor.ini"), kOpenOnly);
+  HostOptions options;
+  options.args = {"--size", "160x120", "--file", KALVOR_SAMPLE, "--snapshots", dir.File("full")};
+  const HostRun run = RunHost(KALVOR_OCCT_HOST, dir.Path().string(), options);
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  for (const char* name : {"001-open.png", "002-zoom.png"}) {
+    EXPECT_NE(
+        run.err.find(kPrefix + "cannot write the snapshot " + dir.File("full") + "/" + name + "\n"),
+        std::string::npos)
+        << run.err;
+  }
+  // The run itself went on.
+  EXPECT_NE(ReadFileBytes(dir.File("Kalvor.log")).find("\r\n========================"),
+            std::string::npos);
 }
 
 }  // namespace

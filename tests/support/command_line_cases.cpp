@@ -10,10 +10,11 @@ namespace {
 
 #if defined(_WIN32)
 const std::string kNewline = "\r\n";
-const std::string kPluginName = "kalvor.dll";
+// Wine's name for the device.
+const std::string kFullDevice = "Z:\\dev\\full";
 #else
 const std::string kNewline = "\n";
-const std::string kPluginName = "kalvor.so";
+const std::string kFullDevice = "/dev/full";
 #endif
 
 // A wrong command line: the message, then where to look.
@@ -24,8 +25,10 @@ std::string Refused(const std::string& program, const std::string& message) {
 }  // namespace
 
 std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) {
-  const std::string usage = "Usage: " + program + " [OPTIONS] PLUGIN";
-  const std::string pluginHelp = "the plug-in to load (" + kPluginName + ")";
+  const std::string usage = "Usage: " + program + " [OPTIONS] [PLUGIN]";
+  [[maybe_unused]] const std::string longName = "/" + std::string(99, 'n');
+  // The help names the default: here the build's own plug-in.
+  const std::string pluginHelp = BuiltPlugin() + ")";
   return {
     {"--help", {"--help"}, 0, pluginHelp, ""}, {"-h", {"-h"}, 0, usage, ""},
         {"--version", {"--version"}, 0, program + " " KALVOR_VERSION + kNewline, ""},
@@ -35,7 +38,8 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          2,
          "",
          Refused(program, "The following argument was not expected: --bogus")},
-        {"no plug-in", {"--cancel"}, 2, "", Refused(program, "PLUGIN is required")},
+        // The build's own plug-in, found from the program's folder.
+        {"no plug-in", {"--cancel"}, 0, "", ""},
         {"two plug-ins",
          {"--cancel", "PLUGIN", "PLUGIN"},
          2,
@@ -61,11 +65,26 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
          2,
          "",
          program + ": --trace"},
+        {"trace with a wrong command line is not made",
+         {"--trace=trace.txt", "--cancel", "--bogus", "PLUGIN"},
+         2,
+         "",
+         Refused(program, "The following argument was not expected: --bogus"),
+         {},
+         0,
+         {"trace.txt"}},
+        // An output lost after the run: named, and the run fails.
+        {"trace on a full device",
+         {"--cancel", "--trace=" + kFullDevice, "PLUGIN"},
+         1,
+         "",
+         program + ": cannot write the trace " + kFullDevice + ": No space left on device" +
+             kNewline},
         {"trace that cannot be written",
          {"--cancel", "--trace=no/such/folder/t", "PLUGIN"},
          2,
          "",
-         Refused(program, "cannot write the trace no/such/folder/t")},
+         program + ": cannot write the trace no/such/folder/t: "},
 #if defined(_WIN32)
         // The system's text for the code, as Wine words it.
         {"plug-in that cannot be loaded",
@@ -77,6 +96,16 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program) 
              "error 126 (Module not found)" +
              kNewline},
 #else
+        // Past the limit the system sends a signal that would end the host.
+        // The limit holds the outputs' texts but not the trace, which has
+        // the file's name twice.
+        {"trace beyond the file size limit",
+         {"--file=" + longName, "--trace=trace.txt", "PLUGIN"},
+         1,
+         longName,
+         program + ": cannot write the trace trace.txt: File too large" + kNewline,
+         {},
+         1024},
         {"plug-in that cannot be loaded",
          {"--cancel", "/no-such-plugin.so"},
          3,
@@ -95,6 +124,7 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
     for (const std::string& arg : c.args)
       options.args.push_back(arg == "PLUGIN" ? BuiltPlugin() : arg);
     options.environment = c.environment;
+    options.fileSizeLimit = c.fileSizeLimit;
     HostRun run = RunHost(host, dir.Path().string(), options);
     if (errFilter) run.err = errFilter(run.err);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.err;
@@ -107,6 +137,9 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
       EXPECT_EQ(run.err, "") << c.name;
     } else {
       EXPECT_NE(run.err.find(c.err), std::string::npos) << c.name << "\n" << run.err;
+    }
+    for (const std::string& name : c.notMade) {
+      EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << c.name << ": " << name;
     }
   }
 }

@@ -17,6 +17,10 @@ struct CommandLineCase {
   std::string err;
   // NAME=VALUE settings for the host's environment (POSIX only).
   std::vector<std::string> environment = {};
+  // The size limit of the files the host writes; 0 for none (POSIX only).
+  unsigned long long fileSizeLimit = 0;
+  // Files and folders in the host's folder that must not be there after it.
+  std::vector<std::string> notMade = {};
 };
 
 // The options and exit codes that every host has alike.

@@ -17,6 +17,9 @@ struct HostOptions {
   bool bare = false;
   // Limits the host's address space, in bytes; 0 for none. POSIX only.
   unsigned long long addressSpaceLimit = 0;
+  // Limits the size of every file the host writes, in bytes; 0 for none.
+  // POSIX only.
+  unsigned long long fileSizeLimit = 0;
   // NAME=VALUE settings added to the host's environment. POSIX only.
   std::vector<std::string> environment;
   // A standard stream (1 or 2) that is a pipe whose reader has gone; -1

@@ -46,6 +46,10 @@ int Start(const std::string& host, const std::string& dir, const HostOptions& op
     const rlimit limit = {options.addressSpaceLimit, options.addressSpaceLimit};
     setrlimit(RLIMIT_AS, &limit);
   }
+  if (options.fileSizeLimit != 0) {
+    const rlimit limit = {options.fileSizeLimit, options.fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
   for (const std::string& setting : options.environment) putenv(strdup(setting.c_str()));
   execv(argv[0], argv.data());
   _exit(127);

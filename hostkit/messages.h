@@ -1,0 +1,15 @@
+// The hosts' own messages on standard error.
+#pragma once
+
+#include <string>
+
+namespace kalvor {
+
+// text with its control characters escaped, so that outside text (a path,
+// a host's failure text) cannot drive the terminal.
+std::string Escaped(const std::string& text);
+
+// "program: message" as one line on standard error, the message escaped.
+void Tell(const char* program, const std::string& message);
+
+}  // namespace kalvor
