@@ -407,7 +407,8 @@ TEST_F(WholeRunTest, SeriesWhoseArrayCannotBeAllocatedRunsNothing) {
 TEST_F(WholeRunTest, SeriesBeyondAQuarterOfMemoryRunNothing) {
   // Each array is 16 GiB; no address-space limit stands in the way here.
   const unsigned long long largest = (1ull << 31) * sizeof(double);
-  if (kalvor::PhysicalMemorySize() / 4 >= largest) GTEST_SKIP() << "a quarter of memory holds 16 GiB";
+  if (kalvor::PhysicalMemorySize() / 4 >= largest)
+    GTEST_SKIP() << "a quarter of memory holds 16 GiB";
   Settings("[Options]\nRotateEdge=2147483647\nRender=2147483647\nRotateSolid=2147483647\n");
   const HostRun run = Run(With({"--file", kAssembly}));
   EXPECT_EQ(run.exitCode, 0);
