@@ -42,6 +42,17 @@ std::set<std::string> DefinedFunctions(const char* path) {
   return names;
 }
 
+// The library a definition file names, without its extension: libufun.
+std::string LibraryName(const char* path) {
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string keyword, name;
+    if (words >> keyword >> name && keyword == "LIBRARY") return name.substr(0, name.find('.'));
+  }
+  return "";
+}
+
 TEST(PluginBinaryTest, ExportsOnlyItsTwoEntryPoints) {
   const std::string symbols =
       Output("nm -D --defined-only --format=just-symbols '" KALVOR_PLUGIN "'");
@@ -49,7 +60,8 @@ TEST(PluginBinaryTest, ExportsOnlyItsTwoEntryPoints) {
 }
 
 TEST(PluginBinaryTest, NeedsNoHostLibraryAndNoRunPath) {
-  // The host's functions come from the process that loads the plug-in.
+  // The host's functions come from the process that loads the plug-in: no
+  // library it needs is one of the host's, named by their definition files.
   const std::string dynamic = Output("readelf -d '" KALVOR_PLUGIN "'");
   std::set<std::string> needed;
   const std::string tag = "Shared library: [";
@@ -57,13 +69,14 @@ TEST(PluginBinaryTest, NeedsNoHostLibraryAndNoRunPath) {
     const size_t begin = at + tag.size();
     needed.insert(dynamic.substr(begin, dynamic.find(']', begin) - begin));
   }
-  for (const std::string& library : needed) {
-    EXPECT_TRUE(library.rfind("libc.so", 0) == 0 || library.rfind("libm.so", 0) == 0 ||
-                library.rfind("libstdc++.so", 0) == 0 || library.rfind("libgcc_s.so", 0) == 0)
-        << library << "\n"
-        << dynamic;
+  EXPECT_NE(needed.count("libc.so.6"), 0u) << dynamic;
+  for (const char* definition : {KALVOR_UFUN_DEFINITION, KALVOR_UGOPENINT_DEFINITION}) {
+    const std::string library = LibraryName(definition);
+    ASSERT_FALSE(library.empty()) << definition;
+    for (const std::string& name : needed) {
+      EXPECT_NE(name.rfind(library + ".", 0), 0u) << name << "\n" << dynamic;
+    }
   }
-  EXPECT_FALSE(needed.empty()) << dynamic;
   EXPECT_EQ(dynamic.find("PATH"), std::string::npos) << dynamic;
 }
 
