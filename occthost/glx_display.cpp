@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace kalvor {
+
 namespace {
 
 // True when the space-separated list names the extension exactly.
@@ -81,3 +83,5 @@ std::string DescribeVisual(void* display, unsigned long window) {
                 VisualClass(attributes.visual->c_class), attributes.depth);
   return text;
 }
+
+}  // namespace kalvor

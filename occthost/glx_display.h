@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kalvor {
+
 // The answer to a swap interval request on one window.
 struct SwapIntervalGrant {
   int requested = 0;
@@ -21,3 +23,5 @@ SwapIntervalGrant RequestSwapInterval(void* display, unsigned long window, int i
 
 // The window's visual, for example "0x21 TrueColor depth 24".
 std::string DescribeVisual(void* display, unsigned long window);
+
+}  // namespace kalvor

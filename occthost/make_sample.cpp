@@ -10,6 +10,8 @@
 #include "kalvor_version.h"
 #include "occthost/sample_assembly.h"
 
+using namespace kalvor;
+
 namespace {
 
 // The instance count a size names, or 0 when it names none.

@@ -34,6 +34,8 @@
 
 #include "occthost/x_server.h"
 
+namespace kalvor {
+
 namespace {
 
 std::string Extension(const std::string& path) {
@@ -303,3 +305,5 @@ void COcctSession::RenderFrame() {
   if (!gl.IsNull()) gl->core11fwd->glFinish();
   ++m_frames;
 }
+
+}  // namespace kalvor

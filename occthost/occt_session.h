@@ -15,6 +15,8 @@
 
 #include "occthost/glx_display.h"
 
+namespace kalvor {
+
 // Display modes of the view, as the visualization record carries them.
 const int kModeWireframe = 1;
 const int kModeShaded = 3;
@@ -93,3 +95,5 @@ class COcctSession {
   long long m_triangles;
   long long m_frames;
 };
+
+}  // namespace kalvor

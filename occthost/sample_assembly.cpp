@@ -19,6 +19,8 @@
 #include <gp_Trsf.hxx>
 #include <string>
 
+namespace kalvor {
+
 namespace {
 
 // Rounds every edge; a shape the fillet cannot round stays as it is.
@@ -111,3 +113,5 @@ void BuildSampleAssembly(const Handle(TDocStd_Document) & document, int instance
   }
   shapes->UpdateAssemblies();
 }
+
+}  // namespace kalvor

@@ -4,6 +4,8 @@
 
 #include <TDocStd_Document.hxx>
 
+namespace kalvor {
+
 const int kSampleUniqueParts = 24;
 const int kSampleModules = 6;
 const int kSampleInstancesPerModule = 25;
@@ -18,3 +20,5 @@ const int kSampleInstancesHuge = 15000;
 // sample; at least 1 instance.
 void BuildSampleAssembly(const Handle(TDocStd_Document) & document,
                          int instances = kSampleInstances);
+
+}  // namespace kalvor

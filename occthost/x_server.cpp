@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+namespace kalvor {
+
 bool ServerHasGlx(Aspect_XDisplay* display) {
   int opcode = 0;
   int event = 0;
@@ -9,3 +11,5 @@ bool ServerHasGlx(Aspect_XDisplay* display) {
   return XQueryExtension(reinterpret_cast<Display*>(display), "GLX", &opcode, &event, &error) ==
          True;
 }
+
+}  // namespace kalvor

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kalvor {
+
 namespace {
 
 // Ends closer than this share of their size are one value to the axis, so
@@ -60,3 +62,5 @@ std::string TickText(double value, double step) {
   const int valueExponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
   return fmt::format("{:.{}e}", value, std::clamp(valueExponent - stepExponent, 0, 9));
 }
+
+}  // namespace kalvor

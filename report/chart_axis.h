@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct ChartAxis {
   double low;  // the ends of the axis, multiples of step but at the ends of
                // the double range
@@ -24,3 +26,5 @@ double NiceStep(double span, int target);
 // A tick's value with as many decimals as the step needs: 0.05 -> "0.05", 2 -> "2";
 // in exponent form where that would be long: 2e+307 -> "2e+307".
 std::string TickText(double value, double step);
+
+}  // namespace kalvor

@@ -6,6 +6,8 @@
 #include "console/console_text.h"
 #include "text/utf8.h"
 
+namespace kalvor {
+
 namespace {
 
 // The end of the whole UTF-8 characters of [begin, end): before a lead byte
@@ -15,7 +17,7 @@ const char* WholeCharactersEnd(const char* begin, const char* end) {
   while (at > begin && end - at < 4 && kalvor::IsUtf8Continuation(at[-1])) --at;
   if (at == begin) return end;
   const unsigned char lead = static_cast<unsigned char>(at[-1]);
-  const long length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const long length = static_cast<long>(kalvor::Utf8LengthOfLead(lead));
   return end - (at - 1) < length ? at - 1 : end;
 }
 
@@ -49,3 +51,5 @@ CConsoleOutput::int_type CConsoleOutput::overflow(int_type c) {
 }
 
 int CConsoleOutput::sync() { return Pass(true) ? 0 : -1; }
+
+}  // namespace kalvor

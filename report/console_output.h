@@ -4,6 +4,8 @@
 #include <streambuf>
 #include <vector>
 
+namespace kalvor {
+
 // Collects what is written and passes it on in whole UTF-8 characters, so
 // that a Windows console never gets half of one. After a failed write it
 // fails every later one, and the stream it serves goes bad.
@@ -25,3 +27,5 @@ class CConsoleOutput : public std::streambuf {
   std::vector<char> m_block;  // the put area: m_block[0, pptr - pbase) is pending
   bool m_failed = false;
 };
+
+}  // namespace kalvor

@@ -1,5 +1,7 @@
 #include "report/line_reader.h"
 
+namespace kalvor {
+
 CLineReader::CLineReader(std::istream& in, std::size_t maxLineBytes)
     : m_in(in), m_maxLineBytes(maxLineBytes), m_block(1 << 16) {}
 
@@ -36,3 +38,5 @@ bool CLineReader::Next(std::string* bytes, std::uint64_t* length) {
     }
   }
 }
+
+}  // namespace kalvor

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 // Longer lines keep only their first kMaxLineBytes bytes; no line of a
 // sound log comes near it.
 const std::size_t kMaxLineBytes = 4096;
@@ -34,3 +36,5 @@ class CLineReader {
   bool m_skipLf = false;  // the last line ended with a CR that an LF may follow
   bool m_done = false;
 };
+
+}  // namespace kalvor

@@ -151,7 +151,7 @@ std::string Quote(const std::string& text, std::uint64_t length, std::size_t kep
   size_t i = 0;
   for (; i < text.size() && characters < kQuotedCharacters; ++characters) {
     size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    while (end < text.size() && IsUtf8Continuation(text[end])) ++end;
     const unsigned char c = text[i];
     quoted += c < 0x20 || c == 0x7F ? std::string("?") : text.substr(i, end - i);
     i = end;

@@ -4,6 +4,8 @@
 
 #include "console/console_text.h"
 
+namespace kalvor {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,3 +72,5 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
   }
   return "";
 }
+
+}  // namespace kalvor

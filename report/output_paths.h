@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct OutputFile {
   std::string option;  // the option that names it, for messages
   std::string path;    // UTF-8; "-" for standard output
@@ -22,3 +24,5 @@ std::string DerivedPath(const std::string& path, const std::string& suffix);
 // files that do not exist yet), and as the same file on disk (links).
 std::string CheckOutputs(const std::vector<OutputFile>& outputs,
                          const std::vector<std::string>& inputs);
+
+}  // namespace kalvor

@@ -37,7 +37,7 @@ std::string Shortened(const std::string& text, size_t count) {
   size_t at = 0, characters = 0;
   while (at < text.size() && characters < count) {
     ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    while (at < text.size() && IsUtf8Continuation(text[at])) ++at;
     ++characters;
   }
   return at < text.size() ? text.substr(0, at) + "\u2026" : text;

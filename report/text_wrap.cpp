@@ -5,6 +5,8 @@
 
 #include "text/utf8.h"
 
+namespace kalvor {
+
 size_t TextWidth(const std::string& text) {
   size_t width = 0;
   for (unsigned char c : text) width += kalvor::IsUtf8Continuation(c) ? 0 : 1;
@@ -92,3 +94,5 @@ std::string Wrap(const std::string& text, size_t width, size_t indent, bool brea
   if (!line.empty()) flush();
   return out;
 }
+
+}  // namespace kalvor

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+namespace kalvor {
+
 // Characters of UTF-8 text (code points, not bytes).
 size_t TextWidth(const std::string& text);
 // text cut to at most width characters, its end marked with "~" when cut.
@@ -12,3 +14,5 @@ std::string Fit(const std::string& text, size_t width);
 // the first indented by indent spaces. A word longer than a line is cut, or
 // with breakLongWords (for paths in messages) carried on to the next lines.
 std::string Wrap(const std::string& text, size_t width, size_t indent, bool breakLongWords = false);
+
+}  // namespace kalvor

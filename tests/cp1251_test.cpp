@@ -6,6 +6,8 @@
 
 #if !defined(_WIN32)
 #include <iconv.h>
+
+using namespace kalvor;
 #endif
 
 namespace {

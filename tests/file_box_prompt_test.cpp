@@ -8,6 +8,8 @@
 #include "support/cp1251_text.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 const std::string kTitle = "Открываем сборку";

@@ -15,6 +15,8 @@
 #include "support/unusable_files.h"
 #include "text/cp1251.h"
 
+using namespace kalvor;
+
 namespace {
 
 using nlohmann::json;

@@ -8,6 +8,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 #if defined(_WIN32)

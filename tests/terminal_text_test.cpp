@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+using namespace kalvor;
+
 namespace {
 
 TEST(EscapeControlsTest, WritesControlCharactersAsHexEscapes) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace kalvor;
+
 namespace {
 
 // UTF-16 bytes, little-endian, written out by hand, and their UTF-8 form.

@@ -17,6 +17,8 @@
 #include "support/temp_dir.h"
 #include "support/unusable_files.h"
 
+using namespace kalvor;
+
 namespace {
 
 const std::string kAssembly = "/models/gearbox.stp";

@@ -19,6 +19,12 @@ bool IsValidUtf8(const std::string& bytes);
 // True for a byte that continues a UTF-8 sequence rather than starting one.
 inline bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
+// The length of the UTF-8 sequence that a lead byte starts: 1 to 4; 1 for
+// a byte that starts none.
+inline size_t Utf8LengthOfLead(unsigned char lead) {
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
 // The number of characters (code points) of UTF-8 text; bytes that are not
 // well-formed count one each.
 size_t Utf8Length(const std::string& text);

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace kalvor {
+
 std::string WithoutHeader(const std::string& err) {
   static const char* const kStarts[] = {
       "kalvor-occt-host: OpenGL renderer ", "kalvor-occt-host: window ",
@@ -15,3 +17,5 @@ std::string WithoutHeader(const std::string& err) {
   }
   return rest;
 }
+
+}  // namespace kalvor

@@ -3,6 +3,10 @@
 
 #include <string>
 
+namespace kalvor {
+
 // Standard error without the header's lines (the renderer, window, swap
 // interval and model lines), for checks of what else the host said.
 std::string WithoutHeader(const std::string& err);
+
+}  // namespace kalvor

@@ -7,6 +7,8 @@
 #include "support/command_line_cases.h"
 #include "support/host_exports.h"
 
+using namespace kalvor;
+
 namespace {
 
 const std::string kProgram = "kalvor-occt-host";

@@ -9,6 +9,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 TEST(OcctHostRecordTest, RecordNamesTheRendererThatDrewTheRun) {

@@ -20,6 +20,8 @@
 // Xlib's macros clash with the test framework's names: its headers come last.
 #include <GL/glx.h>
 
+using namespace kalvor;
+
 namespace {
 
 const std::string kPrefix = "kalvor-occt-host: ";

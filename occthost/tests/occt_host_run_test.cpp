@@ -13,6 +13,8 @@
 #include "support/log_check.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 HostRun RunOcctHost(const CTempDir& dir, std::vector<std::string> args,

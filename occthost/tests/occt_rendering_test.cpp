@@ -30,6 +30,8 @@
 #include "occthost/occt_session.h"
 #include "private_xvfb.h"
 
+using namespace kalvor;
+
 namespace {
 
 std::string TempFile(const std::string& name) {

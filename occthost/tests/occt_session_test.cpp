@@ -19,6 +19,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 class OcctSessionTest : public ::testing::Test {

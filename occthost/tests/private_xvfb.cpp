@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace kalvor {
+
 void CPrivateXvfb::SetUp() {
   // Xvfb picks a free display number and writes it to the pipe.
   int ready[2];
@@ -43,3 +45,5 @@ void CPrivateXvfb::TearDown() {
 
 // Registered before main runs the tests.
 static ::testing::Environment* const g_xvfb = ::testing::AddGlobalTestEnvironment(new CPrivateXvfb);
+
+}  // namespace kalvor

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace kalvor {
+
 class CPrivateXvfb : public ::testing::Environment {
  public:
   // withGlx false: a server without the GLX extension, DISPLAY left alone.
@@ -22,3 +24,5 @@ class CPrivateXvfb : public ::testing::Environment {
   int m_pid;
   std::string m_display;
 };
+
+}  // namespace kalvor

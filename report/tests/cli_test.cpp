@@ -11,6 +11,8 @@
 #include "support/temp_dir.h"
 #include "text/utf8.h"
 
+using namespace kalvor;
+
 namespace {
 
 // Runs the report with standard output sent as `output` says.

@@ -10,6 +10,8 @@
 #include "sample_logs.h"
 #include "support/temp_dir.h"
 
+using namespace kalvor;
+
 namespace {
 
 std::uint32_t BigEndian(const std::string& bytes, size_t at) {

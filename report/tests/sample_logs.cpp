@@ -2,6 +2,8 @@
 
 #include "support/cp1251_text.h"
 
+namespace kalvor {
+
 std::vector<std::string> ExampleRunLines(const std::string& date) {
   const std::string stamp = "Запись : Дата:" + date + " Время: ";
   return {"------------------------",
@@ -53,3 +55,5 @@ std::string LogBytes(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) bytes += "\r\n" + ToCp1251(line);
   return bytes;
 }
+
+}  // namespace kalvor

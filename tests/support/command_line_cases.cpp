@@ -6,6 +6,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
+
 namespace {
 
 #if defined(_WIN32)
@@ -143,3 +145,5 @@ void ExpectCommandLineAnswers(const std::string& host, const std::vector<Command
     }
   }
 }
+
+}  // namespace kalvor

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct CommandLineCase {
   const char* name;
   // The whole command line; "PLUGIN" stands for the built plug-in.
@@ -32,3 +34,5 @@ std::vector<CommandLineCase> SharedCommandLineCases(const std::string& program);
 void ExpectCommandLineAnswers(
     const std::string& host, const std::vector<CommandLineCase>& cases,
     const std::function<std::string(const std::string&)>& errFilter = nullptr);
+
+}  // namespace kalvor

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace kalvor {
+
 std::set<std::string> ExportedApiFunctions(const std::string& path) {
   std::string text;
   const std::string command = "nm -D --defined-only --format=just-symbols '" + path + "'";
@@ -27,3 +29,5 @@ std::set<std::string> TableFunctions(kalvor::HostLibrary library) {
   }
   return functions;
 }
+
+}  // namespace kalvor

@@ -7,8 +7,12 @@
 
 #include "hostkit/host_functions.h"
 
+namespace kalvor {
+
 // The UF_ functions the shared library at path defines (POSIX: nm -D).
 std::set<std::string> ExportedApiFunctions(const std::string& path);
 
 // The table's functions of that library.
 std::set<std::string> TableFunctions(kalvor::HostLibrary library);
+
+}  // namespace kalvor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct HostRun {
   int exitCode = -1;
   std::string out;                 // standard output
@@ -54,3 +56,5 @@ class CHeldHost {
   int m_stdin;
 };
 #endif
+
+}  // namespace kalvor

@@ -12,6 +12,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
+
 namespace {
 
 std::string OutputFile(const std::string& dir, const char* name) {
@@ -110,3 +112,5 @@ HostRun CHeldHost::Release() {
   m_pid = -1;
   return run;
 }
+
+}  // namespace kalvor

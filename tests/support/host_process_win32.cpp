@@ -3,6 +3,8 @@
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
+namespace kalvor {
+
 namespace {
 
 // A path as the build gave it; under Wine a Unix path is reached via Z:.
@@ -65,3 +67,5 @@ HostRun RunHost(const std::string& host, const std::string& dir, const HostOptio
 HostRun RunStandin(const std::string& dir, const HostOptions& options) {
   return RunHost(KALVOR_STANDIN, dir, options);
 }
+
+}  // namespace kalvor

@@ -10,6 +10,8 @@
 
 #include "support/cp1251_text.h"
 
+namespace kalvor {
+
 namespace {
 
 // One tick of the plug-in's counter, in seconds.
@@ -203,3 +205,5 @@ std::vector<std::string> CallNames(const std::vector<std::string>& trace) {
 std::string WithoutTimes(const std::string& line) {
   return line.substr(0, line.find(" spent_us="));
 }
+
+}  // namespace kalvor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct RunCounts {
   int RotateEdge;
   int Render;
@@ -42,3 +44,5 @@ std::vector<std::string> CallNames(const std::vector<std::string>& trace);
 // A trace line without the times the host took: what the call was given
 // and what it answered.
 std::string WithoutTimes(const std::string& line);
+
+}  // namespace kalvor

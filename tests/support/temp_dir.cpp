@@ -4,6 +4,8 @@
 #include <random>
 #include <sstream>
 
+namespace kalvor {
+
 CTempDir::CTempDir() : m_previous(std::filesystem::current_path()) {
   std::random_device seed;
   std::mt19937_64 random(seed());
@@ -38,3 +40,5 @@ std::vector<std::string> TextLines(const std::string& text) {
   }
   return lines;
 }
+
+}  // namespace kalvor

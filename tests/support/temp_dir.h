@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 class CTempDir {
  public:
   CTempDir();
@@ -21,3 +23,5 @@ std::string ReadFileBytes(const std::string& path);
 // The lines of text, each without its line break (LF or CR LF).
 std::vector<std::string> TextLines(const std::string& text);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace kalvor

@@ -10,6 +10,8 @@
 
 #include "support/temp_dir.h"
 
+namespace kalvor {
+
 namespace {
 
 void MakeReadOnlyFile(const std::string& path, const std::string& bytes) {
@@ -46,3 +48,5 @@ void MakeWritableAgain(const std::string& path) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add, ignored);
 }
+
+}  // namespace kalvor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace kalvor {
+
 struct UnusableFile {
   const char* name;
   void (*make)(const std::string& path);
@@ -18,3 +20,5 @@ std::string RegularFileBytes(const std::string& path);
 
 // Gives the owner write permission again, so that the folder can be removed.
 void MakeWritableAgain(const std::string& path);
+
+}  // namespace kalvor
