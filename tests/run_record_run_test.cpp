@@ -11,6 +11,7 @@
 #include "kalvor_version.h"
 #include "support/host_process.h"
 #include "support/log_check.h"
+#include "support/standin_run_test.h"
 #include "support/temp_dir.h"
 #include "support/unusable_files.h"
 #include "text/cp1251.h"
@@ -23,14 +24,8 @@ using nlohmann::json;
 
 const std::string kMissingAssembly = "/models/gearbox.stp";
 
-class RunRecordRunTest : public ::testing::Test {
+class RunRecordRunTest : public CStandinRunTest {
  protected:
-  HostRun Run(std::vector<std::string> args) {
-    HostOptions options;
-    options.args = args;
-    return RunStandin(m_dir.Path().string(), options);
-  }
-  std::string Log() const { return ReadFileBytes(m_dir.File("Kalvor.log")); }
   std::string RecordBytes() const { return ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")); }
   // The record's lines, each parsed.
   std::vector<json> Records() const {
@@ -38,9 +33,6 @@ class RunRecordRunTest : public ::testing::Test {
     for (const std::string& line : TextLines(RecordBytes())) records.push_back(json::parse(line));
     return records;
   }
-  void Settings(const std::string& ini) { WriteFileBytes(m_dir.File("Kalvor.ini"), ini); }
-
-  CTempDir m_dir;
 };
 
 // The texts of the log's timestamp records, in UTF-8, in order.

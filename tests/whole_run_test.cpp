@@ -14,6 +14,7 @@
 #include "support/cp1251_text.h"
 #include "support/host_process.h"
 #include "support/log_check.h"
+#include "support/standin_run_test.h"
 #include "support/temp_dir.h"
 #include "support/unusable_files.h"
 
@@ -66,17 +67,8 @@ const Calls kFullRun = {"UF_initialize",
                         "ufusr_ask_unload",
                         "exit"};
 
-class WholeRunTest : public ::testing::Test {
+class WholeRunTest : public CStandinRunTest {
  protected:
-  HostRun Run(std::vector<std::string> args) {
-    HostOptions options;
-    options.args = args;
-    return RunStandin(m_dir.Path().string(), options);
-  }
-  std::string Log() const { return ReadFileBytes(m_dir.File("Kalvor.log")); }
-  bool LogExists() const { return std::filesystem::exists(m_dir.File("Kalvor.log")); }
-  void Settings(const std::string& ini) { WriteFileBytes(m_dir.File("Kalvor.ini"), ini); }
-
   // The file box saw the texts and buffers it must see.
   static void ExpectFileBoxCall(const std::string& line) {
     EXPECT_EQ(WithoutTimes(line),
@@ -85,8 +77,6 @@ class WholeRunTest : public ::testing::Test {
                        "default=null name_buffer=zero -> 0 name=\"" +
                        kAssembly + "\""));
   }
-
-  CTempDir m_dir;
 };
 
 const std::vector<std::string> kSpend = {"--spend", "open=40",      "--spend", "zoom=15",
