@@ -74,6 +74,7 @@ $objdump -h "$unpacked/kalvor.dll" | grep -q '\.gnu_debuglink' ||
   fail "kalvor.dll does not name its debug file"
 cmake -DOBJDUMP="$(command -v $objdump)" -DPLUGIN="$unpacked/kalvor.dll" \
   -DUFUN="$win32/bin/libufun.dll" -DUGOPENINT="$win32/bin/libugopenint.dll" \
+  -DDEFINITIONS="$(printf '%s\n' host/*.def | paste -sd ';' -)" \
   -P tests/check_dll_tables.cmake || fail "kalvor.dll fails the export and import check"
 report_imports=$($objdump -p "$unpacked/kalvor-report.exe" | sed -n 's/^\tDLL Name: //p' |
   tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
