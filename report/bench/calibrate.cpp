@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "kalvor_version.h"
 #include "report/bench/synthetic_runs.h"
+#include "report/bench/tool_command_line.h"
 #include "report/stats/run_value.h"
 #include "report/stats/welch.h"
 
@@ -162,7 +162,6 @@ int main(int argc, char** argv) {
   unsigned long long seed = 1;
   std::string report, iccs = "0,0.3,0.7,0.95", runCounts = "3,5,10,30", measurements = "1,5,20",
                       effects = "1,1.05,1.2";
-  bool version = false;
   app.add_option("--pairs", pairs, "pairs of labels a cell (default 200)")
       ->check(CLI::Range(1, 1000000));
   app.add_option("--seed", seed, "seed of the random times (default 1)");
@@ -172,19 +171,8 @@ int main(int argc, char** argv) {
   app.add_option("--runs", runCounts, "runs a label (default 3,5,10,30)");
   app.add_option("--measurements", measurements, "measurements a run (default 1,5,20)");
   app.add_option("--effects", effects, "candidate/baseline ratios, 1 first (default 1,1.05,1.2)");
-  app.add_flag("--version", version, "show the version");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Message(2, std::string(error.what()) + " (see --help)");
-  }
-  if (version) {
-    std::cout << "kalvor-report-calibrate " << KALVOR_VERSION << "\n";
-    return 0;
-  }
+  if (const std::optional<int> done = kalvor::bench::ParseToolCommandLine(app, argc, argv))
+    return *done;
   std::vector<double> iccList, runList, measurementList, effectList;
   try {
     iccList = ParseList(iccs);

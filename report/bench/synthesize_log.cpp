@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "kalvor_version.h"
 #include "report/bench/synthetic_runs.h"
+#include "report/bench/tool_command_line.h"
 
 namespace {
 
@@ -27,7 +27,6 @@ int main(int argc, char** argv) {
   std::string file;
   unsigned long long seed = 1;
   kalvor::bench::RunModel model;
-  bool version = false;
   app.add_option("runs", runs, "how many runs")->check(CLI::NonNegativeNumber);
   app.add_option("file", file, "the log to write (replaced)");
   app.add_option("--seed", seed, "seed of the random times (default 1)");
@@ -43,19 +42,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0, 1.0));
   app.add_option("--scale", model.scale, "factor on every time (default 1)")
       ->check(CLI::PositiveNumber);
-  app.add_flag("--version", version, "show the version");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    return Message(2, std::string(error.what()) + " (see --help)");
-  }
-  if (version) {
-    std::cout << "kalvor-report-synth " << KALVOR_VERSION << "\n";
-    return 0;
-  }
+  if (const std::optional<int> done = kalvor::bench::ParseToolCommandLine(app, argc, argv))
+    return *done;
   if (file.empty()) return Message(2, "RUNS and FILE are needed (see --help)");
 
   std::error_code error;
