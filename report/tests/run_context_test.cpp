@@ -1,6 +1,6 @@
 // The run record beside a log: reading it, joining it to the log's runs,
 // and what it says of a label's runs.
-#include "report/run_context.h"
+#include "report/input/run_context_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "report/log_parser.h"
-#include "report/run_join.h"
+#include "report/input/log_parser.h"
+#include "report/input/run_join.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 

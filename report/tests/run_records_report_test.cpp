@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "report/analysis.h"
-#include "report/exports.h"
-#include "report/log_parser.h"
-#include "report/page_reports.h"
-#include "report/run_records_input.h"
-#include "report/text_report.h"
+#include "report/model/analysis.h"
+#include "report/views/exports.h"
+#include "report/input/log_parser.h"
+#include "report/views/page_reports.h"
+#include "report/input/run_records_input.h"
+#include "report/views/text_report.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
