@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux|win32|occt|report|bench]...
+# Usage: scripts/install-deps.sh [linux|win32|occt|report|bench|release]...
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev help2man man-db)
@@ -18,6 +18,8 @@ for part in "$@"; do
             # A decimal comma and a decimal point, for the spreadsheet output's test.
             wanted_locales+=(ru_RU.UTF-8 en_US.UTF-8) ;;
     bench) packages+=(strace) ;;
+    # The Debian package's checks.
+    release) packages+=(lintian) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done

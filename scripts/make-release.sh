@@ -9,9 +9,11 @@
 # benchmark under Wine in the stand-in host with the packed Kalvor.ini, and
 # its kalvor-report.exe reads the log. The Linux
 # tree, installed into a scratch prefix, unpacked from the archive and from
-# the Debian package, must hold every program with its manual page; the
-# packed stand-in runs the packed plug-in, and the packed report reads the
-# log's counts, which must be those of the packed Kalvor.ini.
+# the Debian package, must hold every program; the packed stand-in runs the
+# packed plug-in, and the packed report reads the
+# log's counts, which must be those of the packed Kalvor.ini; every program
+# has a manual page with its exit status, files, examples and related pages,
+# and a bash completion, and lintian finds no error in the Debian package.
 # Usage: scripts/make-release.sh [--jobs=N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,11 +22,15 @@ jobs=$(nproc)
 for arg in "$@"; do
   case "$arg" in
     --jobs=*) jobs=${arg#--jobs=} ;;
-    -h | --help) sed -n '2,15p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,17p' "$0" | cut -c3-; exit 0 ;;
     *) echo "make-release: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh linux win32 occt report
+scripts/install-deps.sh linux win32 occt report release
+# The packages' dates (manual pages, the Debian changelog) are the last
+# commit's, so that the same commit packs the same texts.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+export SOURCE_DATE_EPOCH
 
 root=$PWD
 release=$root/build/release
@@ -111,15 +117,17 @@ cmake --install build/default --prefix "$prefix" >/dev/null || fail "cmake --ins
 tree=$check/linux-tgz
 mkdir -p "$tree"
 tar -xzf "$release/kalvor-$version-linux-x86_64.tar.gz" -C "$tree" --strip-components=1
-deb=$release/kalvor_${version}_amd64.deb
+deb=$(echo "$release/kalvor_${version}"-*_amd64.deb)
 dpkg-deb -x "$deb" "$check/linux-deb"
 programs="kalvor-report kalvor-standin kalvor-occt-host kalvor-make-sample"
+hosts="kalvor-standin kalvor-occt-host"
 for dir in "$prefix" "$tree" "$check/linux-deb/usr"; do
   for file in lib/kalvor/kalvor.so \
     lib/kalvor/standin/libufun.so lib/kalvor/standin/libugopenint.so \
     lib/kalvor/occt/libufun.so lib/kalvor/occt/libugopenint.so \
-    share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/LICENSE \
-    share/doc/kalvor/CHANGELOG.md share/doc/kalvor/README.md; do
+    share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/copyright \
+    share/doc/kalvor/changelog.gz share/doc/kalvor/changelog.Debian.gz \
+    share/doc/kalvor/README.md; do
     [ -f "$dir/$file" ] || fail "$dir lacks $file"
   done
   grep -q 'build/' "$dir/share/doc/kalvor/README.md" &&
@@ -130,8 +138,20 @@ for dir in "$prefix" "$tree" "$check/linux-deb/usr"; do
       continue
     fi
     ldd "$dir/bin/$program" | grep -q 'not found' && fail "$dir/bin/$program misses a library"
-    MANPATH=$dir/share/man man -P cat "$program" 2>/dev/null | grep -q "$program $version" ||
-      fail "$dir has no manual page of $program $version"
+    [ -f "$dir/share/bash-completion/completions/$program" ] ||
+      fail "$dir has no bash completion of $program"
+    page=$(MANPATH=$dir/share/man man -P cat "$program" 2>/dev/null)
+    grep -q "$program $version" <<<"$page" || fail "$dir has no manual page of $program $version"
+    for section in "EXIT STATUS" FILES EXAMPLES "SEE ALSO"; do
+      grep -qx "$section" <<<"$page" || fail "the manual page of $program has no $section"
+    done
+    grep -q "$root/build" <<<"$page" && fail "the manual page of $program names the build tree"
+  done
+  for host in $hosts; do
+    page=$(MANPATH=$dir/share/man man -P cat "$host" 2>/dev/null)
+    for file in Kalvor.log Kalvor.ini Kalvor.runs.jsonl; do
+      grep -q "$file" <<<"$page" || fail "the manual page of $host does not name $file"
+    done
   done
 done
 # The installed stand-in finds its own libraries and runs the plug-in; the
@@ -147,6 +167,11 @@ counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
 [ "$counts" = "$rotate_edge $render $rotate_solid" ] ||
   fail "the Linux run shows the counts [$counts], not those of the packed Kalvor.ini"
 dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$deb has no Depends on the C library"
+# Debian's checks: errors fail the release; warnings are shown.
+lintian_output=$(lintian --color never "$deb" 2>&1 | grep -v 'running with root privileges')
+echo "lintian $(basename "$deb"):"
+echo "${lintian_output:-  (nothing)}"
+grep -q '^E: ' <<<"$lintian_output" && fail "lintian finds errors in $deb"
 
 echo "== release $version"
 (cd "$release" && ls -l)
