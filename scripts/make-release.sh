@@ -7,13 +7,14 @@
 # in UTF-8 with a byte-order mark; unpacked into a fresh folder, its DLL
 # passes the export and import check, carries its version and runs a whole
 # benchmark under Wine in the stand-in host with the packed Kalvor.ini, and
-# its kalvor-report.exe reads the log. The Linux
-# tree, installed into a scratch prefix, unpacked from the archive and from
-# the Debian package, must hold every program; the packed stand-in runs the
-# packed plug-in, and the packed report reads the
-# log's counts, which must be those of the packed Kalvor.ini; every program
-# has a manual page with its exit status, files, examples and related pages,
-# and a bash completion, and lintian finds no error in the Debian package.
+# its kalvor-report.exe reads the log; its try-it.cmd, run from a Cyrillic
+# folder, ends with the report of its runs. The Linux tree, installed into a
+# scratch prefix, unpacked from the archive and from the Debian package,
+# must hold every program, each with a manual page that has its exit
+# status, files, examples and related pages, and a bash completion; the
+# packed stand-in runs the packed plug-in, and the packed report reads the
+# log's counts, which must be those of the packed Kalvor.ini. lintian finds
+# no error in the Debian package.
 # Usage: scripts/make-release.sh [--jobs=N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ jobs=$(nproc)
 for arg in "$@"; do
   case "$arg" in
     --jobs=*) jobs=${arg#--jobs=} ;;
-    -h | --help) sed -n '2,17p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,18p' "$0" | cut -c3-; exit 0 ;;
     *) echo "make-release: unknown argument $arg" >&2; exit 2 ;;
   esac
 done
@@ -58,14 +59,15 @@ done
 
 echo "== checking the Windows zip"
 zip=$release/kalvor-$version-win32.zip
-wanted="CHANGELOG.md Kalvor.ini LICENSE README.txt kalvor-report.exe kalvor.dll"
+wanted="CHANGELOG.md Kalvor.ini LICENSE README.txt kalvor-report.exe kalvor.dll try-it/"
+wanted+=" try-it/kalvor-standin.exe try-it/libufun.dll try-it/libugopenint.dll try-it/try-it.cmd"
 listed=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$wanted" ] || fail "the zip holds [$listed], not [$wanted]"
 unpacked=$check/win32
 mkdir -p "$unpacked"
 (cd "$unpacked" && cmake -E tar xf "$zip")
 
-for text in README.txt Kalvor.ini CHANGELOG.md LICENSE; do
+for text in README.txt Kalvor.ini CHANGELOG.md LICENSE try-it/try-it.cmd; do
   [ "$(grep -c $'[^\r]$\|^$' "$unpacked/$text")" -eq 0 ] ||
     fail "$text has lines without CRLF"
 done
@@ -73,25 +75,36 @@ for text in README.txt CHANGELOG.md LICENSE; do
   [ "$(head -c 3 "$unpacked/$text")" = $'\xef\xbb\xbf' ] ||
     fail "$text does not start with the UTF-8 byte-order mark"
 done
+# cmd would take a byte-order mark for part of the first command.
+LC_ALL=C grep -q '[^ -~\r]' "$unpacked/try-it/try-it.cmd" && fail "try-it.cmd is not plain ASCII"
 
 objdump=i686-w64-mingw32-objdump
-$objdump -h "$unpacked/kalvor.dll" | grep -q '\.debug_' && fail "kalvor.dll is not stripped"
-$objdump -h "$unpacked/kalvor.dll" | grep -q '\.gnu_debuglink' ||
-  fail "kalvor.dll does not name its debug file"
+binaries="kalvor.dll kalvor-report.exe try-it/kalvor-standin.exe try-it/libufun.dll try-it/libugopenint.dll"
+for binary in $binaries; do
+  $objdump -h "$unpacked/$binary" | grep -q '\.debug_' && fail "$binary is not stripped"
+  $objdump -h "$unpacked/$binary" | grep -q '\.gnu_debuglink' ||
+    fail "$binary does not name its debug file"
+done
 cmake -DOBJDUMP="$(command -v $objdump)" -DPLUGIN="$unpacked/kalvor.dll" \
   -DUFUN="$win32/bin/libufun.dll" -DUGOPENINT="$win32/bin/libugopenint.dll" \
   -DDEFINITIONS="$(printf '%s\n' host/*.def | paste -sd ';' -)" \
   -P tests/check_dll_tables.cmake || fail "kalvor.dll fails the export and import check"
-report_imports=$($objdump -p "$unpacked/kalvor-report.exe" | sed -n 's/^\tDLL Name: //p' |
-  tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
-for dll in $report_imports; do
-  case "$dll" in
-    kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
-    *) fail "kalvor-report.exe imports $dll, which is no system DLL" ;;
-  esac
+# The programs need no DLL that Windows lacks: the stand-in's own
+# libraries are beside it.
+for binary in kalvor-report.exe try-it/kalvor-standin.exe try-it/libufun.dll try-it/libugopenint.dll; do
+  imports=$($objdump -p "$unpacked/$binary" | sed -n 's/^\tDLL Name: //p' |
+    tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+  for dll in $imports; do
+    case "$dll" in
+      kernel32.dll | msvcrt.dll | user32.dll | advapi32.dll | shell32.dll) ;;
+      libufun.dll) [[ $binary == try-it/* ]] || fail "$binary imports $dll" ;;
+      *) fail "$binary imports $dll, which is no system DLL" ;;
+    esac
+  done
 done
-for binary in kalvor.dll kalvor-report.exe; do
-  (cd "$unpacked" && "$wine_run" "$win32/bin/kalvor_version_check.exe" "$binary" >/dev/null) ||
+for binary in $binaries; do
+  (cd "$unpacked/$(dirname "$binary")" &&
+    "$wine_run" "$win32/bin/kalvor_version_check.exe" "$(basename "$binary")" >/dev/null) ||
     fail "$binary carries no version resource of $version"
 done
 
@@ -110,6 +123,9 @@ cmake -DEMULATOR="$wine_run" -DWINEPREFIX="$KALVOR_WINEPREFIX" \
   -DWORK="$check/win32-run" -DXMLLINT="$(command -v xmllint)" \
   -DROTATE_EDGE="$rotate_edge" -DRENDER="$render" -DROTATE_SOLID="$rotate_solid" \
   -P tests/check_windows_run.cmake || fail "the zip's DLL and report failed a whole run"
+cmake -DEMULATOR="$wine_run" -DWINEPREFIX="$KALVOR_WINEPREFIX" -DKIT="$unpacked" \
+  -DWORK="$check/win32-try-it" -P tests/check_try_it.cmake ||
+  fail "the zip's try-it folder failed from a Cyrillic folder"
 
 echo "== checking the Linux packages"
 prefix=$check/linux-install
