@@ -76,7 +76,7 @@ for text in README.txt CHANGELOG.md LICENSE; do
     fail "$text does not start with the UTF-8 byte-order mark"
 done
 # cmd would take a byte-order mark for part of the first command.
-LC_ALL=C grep -q '[^ -~\r]' "$unpacked/try-it/try-it.cmd" && fail "try-it.cmd is not plain ASCII"
+LC_ALL=C grep -q $'[^ -~\r]' "$unpacked/try-it/try-it.cmd" && fail "try-it.cmd is not plain ASCII"
 
 objdump=i686-w64-mingw32-objdump
 binaries="kalvor.dll kalvor-report.exe try-it/kalvor-standin.exe try-it/libufun.dll try-it/libugopenint.dll"
