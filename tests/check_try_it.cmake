@@ -6,6 +6,8 @@
 # Takes: EMULATOR WINEPREFIX WORK, and KIT (a folder holding what the zip
 # holds) or BUILD (a build tree whose zip's files are installed into one).
 set(errors "")
+include(${CMAKE_CURRENT_LIST_DIR}/wine_process.cmake)
+set(WINE_ENVIRONMENT LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8)
 file(REMOVE_RECURSE ${WORK})
 if(NOT KIT)
   set(KIT ${WORK}/kit)
@@ -18,19 +20,8 @@ endif()
 set(folder "${WORK}/Проба Kalvor")
 file(COPY ${KIT}/ DESTINATION ${folder})
 
-function(wine dir out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env KALVOR_WINEPREFIX=${WINEPREFIX}
-                          LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 ${EMULATOR} ${ARGN}
-                  WORKING_DIRECTORY ${dir} INPUT_FILE /dev/null RESULT_VARIABLE code
-                  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "${ARGN}: exit ${code}\n${stdout}\n${stderr}")
-  endif()
-  set(${out} "${stdout}" PARENT_SCOPE)
-endfunction()
-
 # Started from another folder, by its Windows path, as a double-click does.
-string(REPLACE "/" "\\" script "Z:${folder}/try-it/try-it.cmd")
+windows_path("${folder}/try-it/try-it.cmd" script)
 wine(${WORK} output cmd /c "${script}")
 string(REPLACE "\r\n" "\n" output "${output}")
 
