@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/ticks.h"
-#include "files/profile_file.h"
 #include "platform/platform.h"
 #include "text/cp1251.h"
 #include "text/terminal_text.h"
@@ -168,15 +166,21 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return result;
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  if (size <= 0) return 0;
-  out[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return 0;
-  const int copied = ReadProfileFile(ReadDescriptor, &fd, section, key, out, size);
+long ReadFileStart(const char* name, char* buffer, size_t size) {
+  int fd = OpenRegularFile(name, O_RDONLY, false);
+  if (fd < 0) return -1;
+  size_t length = 0;
+  while (length < size) {
+    const size_t n = ReadDescriptor(&fd, buffer + length, size - length);
+    if (n == 0) break;
+    length += n;
+  }
   close(fd);
-  return copied;
+  return static_cast<long>(length);
 }
+
+// The system has no profile lookup: the plug-in's own serves.
+int SystemProfileString(const char*, const char*, const char*, char*, int) { return -1; }
 
 uint32_t TickCount() {
   timespec now;
@@ -269,17 +273,8 @@ namespace {
 // NUL-terminated text; empty when it cannot be read. System files under
 // /proc and /sys are regular files whose reading never waits.
 void ReadSmallFile(const char* path, char* text, size_t size) {
-  text[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return;
-  size_t length = 0;
-  while (length + 1 < size) {
-    const size_t n = ReadDescriptor(&fd, text + length, size - 1 - length);
-    if (n == 0) break;
-    length += n;
-  }
-  text[length] = '\0';
-  close(fd);
+  const long length = ReadFileStart(path, text, size - 1);
+  text[length > 0 ? length : 0] = '\0';
 }
 
 // Copies at most size - 1 bytes of text[0, length) and a NUL into out.

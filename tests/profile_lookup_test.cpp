@@ -1,4 +1,4 @@
-// The settings lookup, case by case, through the platform's ReadProfileString:
+// The settings lookup, case by case, through ReadSettingsString:
 // our own lookup on POSIX, the system's on Windows. Both must give the same.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #endif
 
 #include "files/profile_file.h"
+#include "files/settings.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
 #include "text/utf16.h"
@@ -120,7 +121,7 @@ TEST(ProfileLookupTest, FollowsTheRulesOfTheSystemLookup) {
     WriteFileBytes(path, c.file);
     char out[8192];
     std::memset(out, '#', sizeof out);
-    const int result = ReadProfileString(path.c_str(), c.section, c.key, out, c.size);
+    const int result = ReadSettingsString(path.c_str(), c.section, c.key, out, c.size);
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(std::string(out), c.value) << c.name;
     EXPECT_EQ(out[c.size], '#') << c.name << ": wrote past the size";
@@ -161,7 +162,7 @@ TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
   for (const Case& c : cases) {
     char out[25];
     const auto start = std::chrono::steady_clock::now();
-    ReadProfileString(c.path.c_str(), "Options", c.key, out, sizeof out);
+    ReadSettingsString(c.path.c_str(), "Options", c.key, out, sizeof out);
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     EXPECT_EQ(std::string(out), c.value) << c.path << " " << c.key;
@@ -190,7 +191,7 @@ TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
     CTempDir dir;
     WriteFileBytes(dir.File("cut.ini"), file);
     char out[25];
-    ReadProfileString(dir.File("cut.ini").c_str(), "Options", "Render", out, sizeof out);
+    ReadSettingsString(dir.File("cut.ini").c_str(), "Options", "Render", out, sizeof out);
     EXPECT_EQ(std::string(out), c.value) << c.name;
   }
 }
@@ -199,7 +200,7 @@ TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
   CTempDir dir;
   ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0666), 0);
   char out[25] = "untouched";
-  EXPECT_EQ(ReadProfileString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_EQ(ReadSettingsString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
   EXPECT_STREQ(out, "");
 }
 #endif
@@ -212,7 +213,7 @@ TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
   } kSample[] = {{"RotateEdge", "5"}, {"RotateSolid", "5"}, {"Render", "3"}};
   for (const auto& entry : kSample) {
     char out[25];
-    EXPECT_EQ(ReadProfileString(KALVOR_SAMPLE_SETTINGS, "Options", entry.key, out, sizeof out), 1)
+    EXPECT_EQ(ReadSettingsString(KALVOR_SAMPLE_SETTINGS, "Options", entry.key, out, sizeof out), 1)
         << entry.key;
     EXPECT_STREQ(out, entry.value) << entry.key;
   }
@@ -221,7 +222,7 @@ TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
 TEST(ProfileLookupTest, MissingFileGivesNothing) {
   CTempDir dir;
   char out[25] = "untouched";
-  EXPECT_EQ(ReadProfileString(dir.File("absent.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_EQ(ReadSettingsString(dir.File("absent.ini").c_str(), "Options", "Render", out, 25), 0);
   EXPECT_STREQ(out, "");
   EXPECT_FALSE(std::filesystem::exists(dir.File("absent.ini")));
 }

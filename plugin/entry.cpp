@@ -1,7 +1,7 @@
 // The plug-in's entry points, called by the host.
 #include "bench/run_benchmark.h"
-#include "host/export.h"
-#include "host/report_error.h"
+#include "plugin/export.h"
+#include "plugin/report_error.h"
 #include "host/uf.h"
 
 // Called once when the host starts: one whole benchmark inside an
