@@ -16,7 +16,7 @@
 #include "files/settings.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "text/utf16.h"
+#include "support/utf16_text.h"
 
 namespace kalvor {
 namespace {
@@ -175,19 +175,24 @@ TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
 TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
   struct Case {
     const char* name;
-    size_t beyond;  // bytes of the key line past the limit
+    std::string tail;  // the file's end, from the line break before the key
+    size_t past;       // bytes of the tail past the limit
     std::string value;
   };
   const Case cases[] = {
-      {"the line ends at the limit", 0, "12345"},
-      {"its line break past it", 1, ""},
-      {"the limit inside the value", 3, ""},
+      {"the line ends at the limit", "\nRender=12345\nmore", 4, "12345"},
+      {"its line break past it", "\nRender=12345\nmore", 5, ""},
+      {"the limit inside the value", "\nRender=12345\nmore", 7, ""},
+      // The last line has no line end: a file of exactly the limit is read
+      // whole, and one byte more on that line makes it a line that is cut.
+      {"the file ends at the limit", "\nRender=12345", 0, "12345"},
+      {"one byte more on the last line", "\nRender=123456", 1, ""},
   };
-  const std::string line = "\nRender=12345\n";
   for (const Case& c : cases) {
     std::string file = "[Options]";
-    file += std::string(kProfileReadLimit - file.size() - line.size() + c.beyond, ';');
-    file += line + "more";
+    file += std::string(kProfileReadLimit - file.size() - (c.tail.size() - c.past), ';');
+    file += c.tail;
+    ASSERT_EQ(file.size(), kProfileReadLimit + c.past) << c.name;
     CTempDir dir;
     WriteFileBytes(dir.File("cut.ini"), file);
     char out[25];
