@@ -11,7 +11,6 @@ namespace kalvor {
 // the file lies within the read limit; otherwise the plug-in's own reads
 // the file's first bytes (LookupProfileFile). Either works wherever the
 // platform can open the file, in bounded time and memory.
-int ReadSettingsString(const char* name, const char* section, const char* key, char* out,
-                       int size);
+int ReadSettingsString(const char* name, const char* section, const char* key, char* out, int size);
 
 }  // namespace kalvor

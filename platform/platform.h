@@ -136,6 +136,12 @@ struct MachineFacts {
   int adapterCount;
   char hostPath[512];    // the program the plug-in runs in
   char hostVersion[64];  // its file version where the system keeps one
+  // Where the system describes itself in text files, their first bytes as
+  // they stand, empty elsewhere: the release's key=value lines, and the
+  // processors' "key : value" lines. The name and the model are read from
+  // them above this layer.
+  char releaseText[4096];
+  char processorText[4096];
 };
 
 // Fills facts from what the system tells without waiting: no call here

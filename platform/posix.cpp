@@ -284,31 +284,6 @@ void CopyText(const char* text, size_t length, char* out, size_t size) {
   out[length] = '\0';
 }
 
-// The value of the first line of text that starts with key, after the
-// separator character and the blanks that follow it, up to the line's end;
-// quotes around it are dropped. Empty when no line has the key.
-void LineValue(const char* text, const char* key, char separator, char* out, size_t size) {
-  out[0] = '\0';
-  const size_t keyLength = std::strlen(key);
-  for (const char* line = text; *line != '\0';) {
-    const char* end = std::strchr(line, '\n');
-    if (end == nullptr) end = line + std::strlen(line);
-    if (std::strncmp(line, key, keyLength) == 0) {
-      const char* value = line + keyLength;
-      while (value < end && (*value == ' ' || *value == '\t')) ++value;
-      if (value < end && *value == separator) {
-        ++value;
-        while (value < end && (*value == ' ' || *value == '\t' || *value == '"')) ++value;
-        const char* last = end;
-        while (last > value && (last[-1] == '"' || last[-1] == ' ' || last[-1] == '\r')) --last;
-        CopyText(value, static_cast<size_t>(last - value), out, size);
-        return;
-      }
-    }
-    line = *end == '\0' ? end : end + 1;
-  }
-}
-
 // The kernel's description of display adapter n: its PCI vendor and device
 // numbers and the name of its driver; false when there is no such card.
 bool DisplayAdapter(int n, char* out, size_t size) {
@@ -332,19 +307,14 @@ bool DisplayAdapter(int n, char* out, size_t size) {
 
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
-  // The first lines say what is read here: the name, the first processor.
-  char text[4096];
-  ReadSmallFile("/etc/os-release", text, sizeof text);
-  LineValue(text, "PRETTY_NAME", '=', facts->system, sizeof facts->system);
+  ReadSmallFile("/etc/os-release", facts->releaseText, sizeof facts->releaseText);
+  ReadSmallFile("/proc/cpuinfo", facts->processorText, sizeof facts->processorText);
   utsname names;
   if (uname(&names) == 0) {
-    if (facts->system[0] == '\0')
-      CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
+    CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
     FormatText(facts->systemVersion, sizeof facts->systemVersion, "%s %s %s", names.sysname,
                names.release, names.machine);
   }
-  ReadSmallFile("/proc/cpuinfo", text, sizeof text);
-  LineValue(text, "model name", ':', facts->processor, sizeof facts->processor);
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   facts->logicalProcessors = processors > 0 ? static_cast<int>(processors) : 0;
   facts->memory = PhysicalMemorySize();
