@@ -37,19 +37,31 @@ TEST(MachineNamesTest, LineValueTakesTheFirstLineOfTheKey) {
 }
 
 TEST(MachineNamesTest, DescriptionsReplaceThePlatformsTextsOnlyWhereTheyGiveThem) {
-  MachineFacts facts = {};
-  std::snprintf(facts.system, sizeof facts.system, "Linux");
-  std::snprintf(facts.releaseText, sizeof facts.releaseText, "PRETTY_NAME=\"Debian 12\"\n");
-  NameMachine(&facts);
-  EXPECT_STREQ(facts.system, "Debian 12");
-  EXPECT_STREQ(facts.processor, "");
-
-  MachineFacts windows = {};
-  std::snprintf(windows.system, sizeof windows.system, "Windows");
-  std::snprintf(windows.processor, sizeof windows.processor, "Some CPU");
-  NameMachine(&windows);
-  EXPECT_STREQ(windows.system, "Windows");
-  EXPECT_STREQ(windows.processor, "Some CPU");
+  struct Case {
+    const char* name;
+    const char* system;  // the platform's texts
+    const char* processor;
+    const char* releaseText;  // the descriptions
+    const char* processorText;
+    std::string wantSystem;
+    std::string wantProcessor;
+  };
+  const Case cases[] = {
+      {"both described", "Linux", "", "PRETTY_NAME=\"Debian 12\"\n", "model name : A CPU\n",
+       "Debian 12", "A CPU"},
+      {"no processor model", "Linux", "", "PRETTY_NAME=Debian\n", "flags : sse\n", "Debian", ""},
+      {"no descriptions, as on Windows", "Windows", "B CPU", "", "", "Windows", "B CPU"},
+  };
+  for (const Case& c : cases) {
+    MachineFacts facts = {};
+    std::snprintf(facts.system, sizeof facts.system, "%s", c.system);
+    std::snprintf(facts.processor, sizeof facts.processor, "%s", c.processor);
+    std::snprintf(facts.releaseText, sizeof facts.releaseText, "%s", c.releaseText);
+    std::snprintf(facts.processorText, sizeof facts.processorText, "%s", c.processorText);
+    NameMachine(&facts);
+    EXPECT_EQ(std::string(facts.system), c.wantSystem) << c.name;
+    EXPECT_EQ(std::string(facts.processor), c.wantProcessor) << c.name;
+  }
 }
 
 }  // namespace

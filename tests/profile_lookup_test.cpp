@@ -172,6 +172,17 @@ TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
   }
 }
 
+TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
+  CTempDir dir;
+  ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0666), 0);
+  char out[25] = "untouched";
+  EXPECT_EQ(ReadSettingsString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_STREQ(out, "");
+}
+#endif
+
+// At the read limit: a file within it goes to the system lookup where
+// there is one, a longer one to ours.
 TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
   struct Case {
     const char* name;
@@ -200,15 +211,6 @@ TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
     EXPECT_EQ(std::string(out), c.value) << c.name;
   }
 }
-
-TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
-  CTempDir dir;
-  ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0666), 0);
-  char out[25] = "untouched";
-  EXPECT_EQ(ReadSettingsString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
-  EXPECT_STREQ(out, "");
-}
-#endif
 
 // The packages' sample: CRLF lines and comment lines before its section.
 TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
