@@ -1,17 +1,19 @@
 # The Linux tree: the plug-in in a folder of its own, the report, both hosts
 # and the sample writer as programs, each host with its host libraries in a
 # private folder that its run path names, the sample assembly, a manual page
-# for every program and a readme with the installed paths.
+# and a bash completion for every program, a readme with the installed
+# paths and the Debian package's own files.
 #
-# The hosts find the plug-in from their own folder through the same two
-# folders (../lib/kalvor/kalvor.so by default), as hostkit/ derives it.
+# The hosts find the plug-in from their own folder in
+# KALVOR_PLUGIN_INSTALL_DIR (../lib/kalvor/plugin/kalvor.so), as hostkit/
+# derives it.
 set(KALVOR_LIBDIR ${CMAKE_INSTALL_LIBDIR}/kalvor)
 set(KALVOR_DATADIR ${CMAKE_INSTALL_DATADIR}/kalvor)
 
-install(TARGETS kalvor LIBRARY DESTINATION ${KALVOR_LIBDIR})
+install(TARGETS kalvor LIBRARY DESTINATION ${KALVOR_PLUGIN_INSTALL_DIR})
 
 # Where the package puts the plug-in, as its manual pages name it.
-set(KALVOR_INSTALLED_PLUGIN /usr/${KALVOR_LIBDIR}/kalvor.so)
+set(KALVOR_INSTALLED_PLUGIN /usr/${KALVOR_PLUGIN_INSTALL_DIR}/kalvor.so)
 include(man_pages)
 
 # A program in bin/, with its manual page (from packaging/man/<program>.h2m

@@ -138,7 +138,7 @@ dpkg-deb -x "$deb" "$check/linux-deb"
 programs="kalvor-report kalvor-standin kalvor-occt-host kalvor-make-sample"
 hosts="kalvor-standin kalvor-occt-host"
 for dir in "$prefix" "$tree" "$check/linux-deb/usr"; do
-  for file in lib/kalvor/kalvor.so \
+  for file in lib/kalvor/plugin/kalvor.so \
     lib/kalvor/standin/libufun.so lib/kalvor/standin/libugopenint.so \
     lib/kalvor/occt/libufun.so lib/kalvor/occt/libugopenint.so \
     share/kalvor/gearbox.stp share/kalvor/Kalvor.ini share/doc/kalvor/copyright \
@@ -175,7 +175,7 @@ done
 run=$check/linux-run
 mkdir -p "$run"
 cp "$tree/share/kalvor/Kalvor.ini" "$run/"
-(cd "$run" && "$tree/bin/kalvor-standin" --file /parts/gearbox.prt "$tree/lib/kalvor/kalvor.so" \
+(cd "$run" && "$tree/bin/kalvor-standin" --file /parts/gearbox.prt "$tree/lib/kalvor/plugin/kalvor.so" \
   </dev/null >/dev/null) || fail "the packed stand-in failed to run the packed plug-in"
 "$tree/bin/kalvor-report" "$run/Kalvor.log" >/dev/null || fail "the packed report failed"
 counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
