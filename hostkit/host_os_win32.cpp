@@ -10,7 +10,7 @@ namespace kalvor {
 const char kPluginFileName[] = "kalvor.dll";
 
 void* OpenLibrary(const char* path, std::string* error) {
-  HMODULE library = LoadLibraryA(path);
+  HMODULE library = LoadLibraryW(WideText(path, kCodePageUtf8).c_str());
   if (library == nullptr) {
     const DWORD code = GetLastError();
     *error = std::string(path) + ": LoadLibrary failed with error " + std::to_string(code) + " (" +
@@ -30,10 +30,20 @@ void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
 std::string ProgramFolder() {
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  if (length == 0 || length == sizeof path) return std::string();
-  const std::string program(path, length);
+  // Wide, for a folder with characters that the ANSI code page lacks; the
+  // buffer grows for a path beyond MAX_PATH, up to the longest there is.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return std::string();
+    path.resize(path.size() * 2);
+  }
+  const std::string program = Utf8Text(path.data(), static_cast<int>(path.size()));
   return program.substr(0, program.find_last_of("\\/"));
 }
 
