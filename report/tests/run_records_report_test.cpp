@@ -30,10 +30,10 @@ class RunRecordsReportTest : public ::testing::Test {
   }
   // The log of the folder under a label, with its records attached.
   LabelledLog Labelled(const std::string& label, std::vector<std::string>* warnings) const {
-    LabelledLog log{label, m_dir.File("Kalvor.log"),
-                    ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))};
-    *warnings = ReadRunRecords(&log);
-    return log;
+    std::vector<LabelledLog> logs = {
+        {label, m_dir.File("Kalvor.log"), ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))}};
+    *warnings = ReadRunRecords(&logs);
+    return logs[0];
   }
   CTempDir m_dir;
 };
@@ -118,16 +118,16 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
     options.args = {"--file", other.File("linkage.stp")};
     RunStandin(other.Path().string(), options);
   }
-  LabelledLog second{"new card", other.File("Kalvor.log"),
-                     ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  std::vector<LabelledLog> second = {
+      {"new card", other.File("Kalvor.log"), ParseLog(ReadFileBytes(other.File("Kalvor.log")))}};
   EXPECT_TRUE(ReadRunRecords(&second).empty());
-  logs.push_back(second);
+  logs.push_back(second[0]);
   // A third without any record.
   std::filesystem::remove(other.File("Kalvor.runs.jsonl"));
-  LabelledLog third{"no record", other.File("Kalvor.log"),
-                    ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  std::vector<LabelledLog> third = {
+      {"no record", other.File("Kalvor.log"), ParseLog(ReadFileBytes(other.File("Kalvor.log")))}};
   EXPECT_TRUE(ReadRunRecords(&third).empty());
-  logs.push_back(third);
+  logs.push_back(third[0]);
 
   std::size_t baseline = 0;
   const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
