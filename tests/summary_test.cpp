@@ -94,6 +94,15 @@ TEST(SummaryTest, SeriesEdgeCounts) {
   }
 }
 
+TEST(SummaryTest, AverageIsThatOfSumsInDoubles) {
+  // Added in the x87 unit's 80 bits, the last sum and the division give
+  // 0.0253 for this series; in 64-bit doubles 0.0252.
+  const std::vector<double> times = {0.020, 0.017, 0.024, 0.024, 0.020, 0.027,
+                                     0.026, 0.031, 0.029, 0.024, 0.021, 0.040};
+  const std::string lines = SeriesLines({12, times});
+  EXPECT_NE(lines.find(ToCp1251("Среднее время рендеринга    0.0252")), std::string::npos) << lines;
+}
+
 TEST(SummaryTest, AverageSumsInIndexOrder) {
   // 1e16 + 1 + 1 in this order loses both ones; another order would not.
   const std::string lines = SeriesLines({3, {1e16, 1.0, 1.0}});
