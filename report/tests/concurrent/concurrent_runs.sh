@@ -31,7 +31,8 @@ for n in 2 4 8; do
       i=$((i + 1))
     done
     wait
-    $emulator "$fates" "$(place "$dir")" $n >"$dir/fates.txt" 2>&1
+    # A Windows program ends its lines with CR LF.
+    $emulator "$fates" "$(place "$dir")" $n 2>&1 | tr -d '\r' >"$dir/fates.txt"
     whole=$((whole + $(grep -c '^[0-9]* whole$' "$dir/fates.txt")))
     unsaved=$((unsaved + $(grep -c '^[0-9]* unsaved$' "$dir/fates.txt")))
     found=$(grep -c '^[0-9]* lost' "$dir/fates.txt")
