@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logformat/log_texts.h"
+#include "support/cp1251_text.h"
 #include "report/input/log_parser.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
