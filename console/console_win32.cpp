@@ -122,6 +122,13 @@ FileKind KindOf(std::FILE* file) {
   }
 }
 
+std::FILE* OpenToRead(const std::string& path, FileKind* kind, std::string* reason) {
+  // Opening waits for nothing here: a pipe that is busy fails at once.
+  std::FILE* file = OpenFile(path, "rb", reason);
+  if (file != nullptr) *kind = KindOf(file);
+  return file;
+}
+
 bool IsStandardOutput(const std::string& path) {
   FileIdentity output, file;
   if (!Identify(Handle(ConsoleStream::kOutput), &output)) return false;

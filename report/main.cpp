@@ -12,6 +12,7 @@
 #include "kalvor_version.h"
 #include "report/model/analysis.h"
 #include "report/console_output.h"
+#include "report/views/display_text.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
 #include "report/input/log_parser.h"
@@ -21,7 +22,6 @@
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
-#include "text/terminal_text.h"
 #include "text/utf8.h"
 
 using namespace kalvor;
@@ -67,22 +67,8 @@ const char* const kDescription[] = {
     "Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.",
 };
 
-// Any bytes as text a terminal shows as they are: decoded when they are not
-// UTF-8, control characters as \xHH.
-std::string Shown(const std::string& bytes) {
-  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
-  std::string shown;
-  // Piece by piece between NULs, which end the escaping function's input.
-  for (size_t start = 0; start <= text.size();) {
-    const size_t end = std::min(text.find('\0', start), text.size());
-    const std::string piece = text.substr(start, end - start);
-    std::string escaped(piece.size() * 4 + 1, '\0');  // \xHH at most per byte
-    escaped.resize(kalvor::EscapeControls(piece.c_str(), &escaped[0], escaped.size()));
-    shown += escaped + (end < text.size() ? "\\x00" : "");
-    start = end + 1;
-  }
-  return shown;
-}
+// Any bytes as text a terminal shows as they are.
+constexpr auto& Shown = TerminalText;
 
 // A message on standard error, made of text of ours and Shown() pieces,
 // within kColumns; returns status, for the exit code it goes with.
@@ -331,9 +317,13 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back(
         {"the report", "-", [&](std::ostream& out) { WriteTextReport(out, logs, analysis); }});
   }
-  std::vector<std::string> inputPaths;
-  for (const auto& input : inputs) inputPaths.push_back(input.second);
-  const std::string clash = CheckOutputs(outputs, inputPaths);
+  // Each log and the run record beside it.
+  std::vector<InputFile> inputFiles;
+  for (const auto& input : inputs) {
+    inputFiles.push_back({"the log", input.second});
+    inputFiles.push_back({"the run record", RunRecordPath(input.second)});
+  }
+  const std::string clash = CheckOutputs(outputs, inputFiles);
   if (!clash.empty()) return Message(2, Shown(clash));
 
   bool read = true;
@@ -342,9 +332,7 @@ int Run(const std::vector<std::string>& arguments) {
   }
   if (!read) return 1;
   // The run record beside each log says what its runs measured.
-  for (LabelledLog& log : logs) {
-    for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
-  }
+  for (const std::string& warning : ReadRunRecords(&logs)) Message(0, Shown(warning));
   const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
   analysis = Analyse(logs, base);

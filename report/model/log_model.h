@@ -57,6 +57,7 @@ std::string DamageText(unsigned damage);
 struct RunRecord {
   std::int64_t firstLine = 0;    // 1-based line of its start event
   std::optional<LogTime> start;  // from the timestamp of its start event
+  std::optional<LogTime> end;    // from the timestamp of its last event
   bool complete = false;         // the summary was there to its closing rule
   unsigned damage = 0;           // Damage flags; 0 for a sound run
   std::string failure;           // why it failed, with kFailedRun

@@ -43,12 +43,6 @@ struct RunContext {
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
 };
 
-struct RunContexts {
-  std::vector<RunContext> runs;
-  std::vector<Warning> warnings;  // the first kKeptWarnings
-  std::int64_t warningCount = 0;
-};
-
 // Why a run counts as failed, or nothing for a run that did what it
 // should: timed host calls failed, or the log did not take every byte.
 std::optional<std::string> FailureReason(const RunContext& context);

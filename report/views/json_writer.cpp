@@ -63,7 +63,15 @@ void CJsonWriter::String(const std::string& text) {
 void CJsonWriter::Quoted(const std::string& text) {
   const std::string utf8 = DecodeUtf8OrCp1251(text);
   std::string quoted = "\"";
-  for (unsigned char c : utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const unsigned char c = utf8[i];
+    // U+007F to U+009F too, which a terminal may take for controls.
+    const unsigned char next = i + 1 < utf8.size() ? utf8[i + 1] : 0;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+      quoted += fmt::format("\\u{:04x}", c == 0x7F ? c : next);
+      i += c == 0x7F ? 0 : 1;
+      continue;
+    }
     switch (c) {
       case '"':
         quoted += "\\\"";
