@@ -271,6 +271,14 @@ int Run(const std::vector<std::string>& arguments) {
   if (inputs.empty()) {
     std::error_code error;
     if (!std::filesystem::exists("Kalvor.log", error)) {
+      // Started from a file manager: no command line to name the logs on.
+      if (kalvor::AloneOnConsole()) {
+        return Message(2,
+                       "there is no Kalvor.log in this folder. To read logs, drag Kalvor.log "
+                       "files onto kalvor-report.exe, or open a command prompt and run "
+                       "kalvor-report.exe with their names, for example: kalvor-report.exe "
+                       "\"C:\\Bench\\Kalvor.log\"");
+      }
       kalvor::WriteText(kalvor::ConsoleStream::kError, kUsage);
       return Message(2, "no Kalvor.log in the current folder; name the logs to read (see --help)");
     }
