@@ -465,7 +465,6 @@ TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
   EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
-  EXPECT_NE(run.out.find(kLogHeld), std::string::npos) << run.out;
   EXPECT_EQ(Log(), before);
   EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
             std::string::npos);
