@@ -151,9 +151,14 @@ void WriteRunRecord(const RunFacts& run) {
     ReadMachineFacts(&around->machine);
     NameMachine(&around->machine);
     ReadOpenGlFacts(&around->opengl);
-    const size_t length = FormatRunRecord(run, *around, line, kRecordSize);
-    const FileHandle file = length > 0 ? OpenLogFile("Kalvor.runs.jsonl") : kNoFile;
-    WriteFileBlock(file, line, static_cast<int>(length));
+    // The line goes after a line feed of its own: a record cut before it
+    // (a full disk, a file-size limit) ends there and spoils only itself.
+    const size_t length = FormatRunRecord(run, *around, line + 1, kRecordSize - 1);
+    const FileHandle file = length > 0 ? OpenSharedAppendFile("Kalvor.runs.jsonl") : kNoFile;
+    const int last = LastFileByte(file);
+    const bool fresh = last < 0 || last == '\n';
+    line[0] = '\n';
+    WriteFileBlock(file, fresh ? line + 1 : line, static_cast<int>(length + (fresh ? 0 : 1)));
     CloseFileHandle(file);
   }
   delete[] line;

@@ -23,19 +23,30 @@ extern const char kPathSeparator;
 // Why a file could not be opened for writing.
 enum FileOpenFailure {
   kFileOpened,
-  kFileHeldElsewhere,  // another program holds it and lets others only read it
+  kFileHeldElsewhere,  // another run or program holds it and lets others only read it
   kFileNotWritable,    // anything else: read-only, not a file on disk, no permission
 };
 
-// Opens the log file for writing, creating it when missing and keeping its
-// content; others may read and write it meanwhile. The position is taken at
-// the end of the file here, once. Returns kNoFile on failure, and for a file
-// that is not a regular file on disk (a pipe, a device) or is read-only:
-// opening never waits, and no write to the log can raise a signal. Where a
-// write to a regular file can raise one (past a finite file-size limit), the
-// handle says so, and only then does a write pay for holding it. Sets
-// *failure, when given, to why it failed (kFileOpened on success).
+// Opens the log file for appending, creating it when missing and keeping its
+// content, and holds it for writing until it is closed: others may read it
+// meanwhile, but a second open for writing, this one's or another
+// program's, fails with kFileHeldElsewhere while it is held. Every write goes
+// to the file's end. Returns kNoFile on failure, and for a file that is not
+// a regular file on disk (a pipe, a device) or is read-only: opening never
+// waits, and no write to the log can raise a signal. Where a write to a
+// regular file can raise one (past a finite file-size limit), the handle
+// says so, and only then does a write pay for holding it. Sets *failure,
+// when given, to why it failed (kFileOpened on success).
 FileHandle OpenLogFile(const char* name, FileOpenFailure* failure = nullptr);
+
+// Opens the named file for appending under the log's rules, but held by no
+// one: others may read and append meanwhile, and each write goes whole to
+// the file's end. The handle can read too, for LastFileByte.
+FileHandle OpenSharedAppendFile(const char* name);
+
+// The last byte of the file opened by OpenSharedAppendFile, 0 to 255; -1
+// when the file is empty or cannot be read.
+int LastFileByte(FileHandle file);
 
 // Writes the block in one system call and returns the number of bytes the
 // system accepted: fewer than size, or 0, when the write failed. Failures are
@@ -45,8 +56,9 @@ int WriteFileBlock(FileHandle file, const char* data, int size);
 // Closes the file; kNoFile is ignored.
 void CloseFileHandle(FileHandle file);
 
-// True when the named file exists and can be opened for reading and writing
-// while others may only read it. A read-only file counts as absent.
+// True when the named file exists, is not read-only, and no other program
+// holds it open for writing where the system tells so (Windows). Others
+// reading it, this check among them, never stand in the way.
 bool CanUseSettingsFile(const char* name);
 
 // The current directory. Returns the length of the copied text when it fits

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -120,16 +121,51 @@ size_t ReadDescriptor(void* fd, char* buffer, size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Opens a regular, writable file for appending with the flags given besides,
+// creating it when missing; a created one takes whatever permissions the
+// process's file mode mask leaves it. Returns -1 on failure.
+int OpenAppendFile(const char* name, int flags) {
+  int fd = OpenRegularFile(name, flags | O_APPEND, true);
+  if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, flags | O_APPEND | O_CREAT, false);
+  return fd;
+}
+
+}  // namespace
+
 FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
-  // A read-only log is refused; a missing one is created, and taken
-  // whatever permissions the process's file mode mask leaves it. No lock
-  // keeps others from writing a file here: a failure is never a holder.
-  int fd = OpenRegularFile(name, O_WRONLY, true);
-  if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
-  if (failure != nullptr) *failure = fd < 0 ? kFileNotWritable : kFileOpened;
+  // The log is held by a lock on the open file, which others' reading
+  // ignores: another run that finds it taken gives up at once.
+  int fd = OpenAppendFile(name, O_WRONLY);
+  FileOpenFailure why = fd < 0 ? kFileNotWritable : kFileOpened;
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? kFileHeldElsewhere : kFileNotWritable;
+    close(fd);
+    fd = -1;
+  }
+  if (failure != nullptr) *failure = why;
   if (fd < 0) return kNoFile;
-  lseek(fd, 0, SEEK_END);
   return FileHandle{fd, RegularFileGuard()};
+}
+
+FileHandle OpenSharedAppendFile(const char* name) {
+  const int fd = OpenAppendFile(name, O_RDWR);
+  if (fd < 0) return kNoFile;
+  return FileHandle{fd, RegularFileGuard()};
+}
+
+int LastFileByte(FileHandle file) {
+  if (!IsOpen(file)) return -1;
+  const int fd = static_cast<int>(file.system);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || status.st_size <= 0) return -1;
+  unsigned char byte = 0;
+  ssize_t n;
+  do {
+    n = pread(fd, &byte, 1, status.st_size - 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1 ? byte : -1;
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {

@@ -34,23 +34,59 @@ bool IsReadOnly(HANDLE file) {
 
 }  // namespace
 
-FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
-  FileOpenFailure why = kFileOpened;
-  HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+namespace {
+
+// Opens a file on disk that is not read-only with the access given, created
+// when missing and its content kept, sharing it as given. Sets *failure.
+HANDLE OpenDiskFile(const char* name, DWORD access, DWORD share, FileOpenFailure* failure) {
+  *failure = kFileOpened;
+  HANDLE file =
+      CreateFileA(name, access, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    why = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
+    *failure = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
   } else if (!IsDiskFile(file) || IsReadOnly(file)) {
     // An administrator's open may pass a read-only file; it still counts as
     // one that cannot be written, and so does anything but a file on disk.
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
-    why = kFileNotWritable;
+    *failure = kFileNotWritable;
   }
+  return file;
+}
+
+}  // namespace
+
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
+  // Append access alone makes every write go to the end; sharing it only
+  // for reading holds it against every other writer.
+  FileOpenFailure why;
+  HANDLE file = OpenDiskFile(name, FILE_APPEND_DATA, FILE_SHARE_READ, &why);
   if (failure != nullptr) *failure = why;
   if (file == INVALID_HANDLE_VALUE) return kNoFile;
-  SetFilePointer(file, 0, nullptr, FILE_END);
   return FileHandle{reinterpret_cast<intptr_t>(file), 0};
+}
+
+FileHandle OpenSharedAppendFile(const char* name) {
+  FileOpenFailure why;
+  HANDLE file = OpenDiskFile(name, FILE_APPEND_DATA | FILE_READ_DATA,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &why);
+  if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  return FileHandle{reinterpret_cast<intptr_t>(file), 0};
+}
+
+int LastFileByte(FileHandle file) {
+  if (!IsOpen(file)) return -1;
+  HANDLE handle = reinterpret_cast<HANDLE>(file.system);
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size) || size.QuadPart <= 0) return -1;
+  const ULONGLONG at = static_cast<ULONGLONG>(size.QuadPart - 1);
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(at);
+  where.OffsetHigh = static_cast<DWORD>(at >> 32);
+  unsigned char byte = 0;
+  DWORD n = 0;
+  if (!ReadFile(handle, &byte, 1, &n, &where) || n != 1) return -1;
+  return byte;
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {
@@ -68,14 +104,14 @@ void CloseFileHandle(FileHandle file) {
 }
 
 bool CanUseSettingsFile(const char* name) {
-  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Reading while letting others only read fails while another program
+  // holds the file for writing, and never while others read it.
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  const bool readOnly = IsReadOnly(file);
   CloseHandle(file);
-  // An administrator's open may pass a read-only file; it still counts as
-  // read-only.
-  const DWORD attributes = GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return !readOnly;
 }
 
 unsigned CurrentDirectory(char* buffer, unsigned size) {

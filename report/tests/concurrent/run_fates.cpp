@@ -2,7 +2,8 @@
 // DIR, run i with the model runi.asm, its completion message in outi.txt and
 // its standard error in erri.txt. Prints one line per run: "i whole" (the
 // log holds it whole, joined to its one record), "i unsaved" (its record,
-// its message and its standard error all say the log did not take it) or
+// its message and its standard error all say the log did not take it; on
+// Windows the message is a window, which only the last two stand for) or
 // "i lost: why"; then "log N runs" with the log's runs that joined no
 // record. Exit 0 when every run was whole or said unsaved, 1 otherwise.
 #include <cstdio>
@@ -13,10 +14,10 @@
 #include <vector>
 
 #include "logformat/log_texts.h"
-#include "support/cp1251_text.h"
 #include "report/input/log_parser.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
+#include "support/cp1251_text.h"
 #include "text/cp1251.h"
 
 using namespace kalvor;
@@ -33,6 +34,18 @@ std::string Bytes(const std::filesystem::path& path) {
 bool Says(const std::string& bytes, const std::string& utf8) {
   const std::string cp1251 = Utf8ToCp1251(utf8);
   return bytes.find(utf8) != std::string::npos || bytes.find(cp1251) != std::string::npos;
+}
+
+// Whether the completion message in outi.txt says it. On Windows the
+// message is a window of its own, which no file holds.
+bool MessageSays(const std::string& bytes, const std::string& utf8) {
+#if defined(_WIN32)
+  (void)bytes;
+  (void)utf8;
+  return true;
+#else
+  return Says(bytes, utf8);
+#endif
 }
 
 }  // namespace
@@ -58,7 +71,8 @@ int main(int argc, char** argv) {
     std::vector<const RunContext*> own;
     for (const RunContext& record : records) {
       const std::string& name = record.model;
-      if (name.size() >= model.size() && name.compare(name.size() - model.size(), model.size(), model) == 0 &&
+      if (name.size() >= model.size() &&
+          name.compare(name.size() - model.size(), model.size(), model) == 0 &&
           (name.size() == model.size() || name[name.size() - model.size() - 1] == '/' ||
            name[name.size() - model.size() - 1] == '\\')) {
         own.push_back(&record);
@@ -79,7 +93,7 @@ int main(int argc, char** argv) {
     } else if (!own[0]->logOpened && own[0]->logFailure == "held") {
       const std::string message = Bytes(dir / ("out" + std::to_string(i) + ".txt"));
       const std::string errors = Bytes(dir / ("err" + std::to_string(i) + ".txt"));
-      fate = !Says(message, log_texts::kLogHeld) ? "lost: held, its message does not say so"
+      fate = !MessageSays(message, log_texts::kLogHeld) ? "lost: held, its message does not say so"
              : !Says(errors, log_texts::kLogHeld) ? "lost: held, its standard error does not say so"
                                                   : "unsaved";
     } else {
