@@ -1,0 +1,90 @@
+// Opening the store: a Kalvor store is checked before anything is
+// written, and a new one gets its schema.
+#include "fleet/store.h"
+
+#include <filesystem>
+
+#include "fleet/postgres_database.h"
+#include "fleet/sqlite_database.h"
+#include "fleet/store_sql.h"
+
+namespace kalvor::fleet {
+
+void AddCounts::operator+=(const AddCounts& other) {
+  added += other.added;
+  known += other.known;
+  incomplete += other.incomplete;
+  damaged += other.damaged;
+  withoutRecord += other.withoutRecord;
+  files += other.files;
+}
+
+std::unique_ptr<CFleetStore> CFleetStore::Open(const std::string& store, bool create) {
+  bool created = false;
+  std::unique_ptr<CDatabase> db =
+      IsPostgresUri(store) ? OpenPostgres(store) : OpenSqlite(store, create, &created);
+  std::unique_ptr<CFleetStore> opened(new CFleetStore(std::move(db)));
+  opened->m_created = created;
+  if (!IsPostgresUri(store)) opened->m_path = store;
+  try {
+    opened->CheckOrCreateSchema();
+  } catch (const StoreError& error) {
+    opened.reset();
+    if (created) {
+      std::error_code ignored;
+      std::filesystem::remove(store, ignored);
+    }
+    throw StoreError(store + ": " + error.what());
+  }
+  return opened;
+}
+
+CFleetStore::~CFleetStore() {
+  m_statements.clear();
+  m_db.reset();
+}
+
+void CFleetStore::CheckOrCreateSchema() {
+  if (m_db->HasTable("schema_version")) {
+    const auto version = m_db->Prepare("SELECT version FROM schema_version WHERE name = $1");
+    version->Bind(1, std::string(kStoreName));
+    if (!version->Step()) throw StoreError("not a Kalvor store");
+    if (version->Integer(0) != kSchemaVersion) {
+      throw StoreError("a store of schema version " + std::to_string(version->Integer(0)) +
+                       ", which this kalvor-fleet does not read");
+    }
+    EnableWriteAheadLog(*m_db);
+    return;
+  }
+  for (const char* table : kStoreTables) {
+    if (m_db->HasTable(table)) throw StoreError("not a Kalvor store");
+  }
+  if (!m_created && !m_path.empty()) throw StoreError("not a Kalvor store");
+  EnableWriteAheadLog(*m_db);
+  m_db->BeginWrite();
+  try {
+    // Another add may have made it meanwhile.
+    if (!m_db->HasTable("schema_version")) CreateSchema();
+    m_db->Commit();
+  } catch (...) {
+    m_db->Rollback();
+    throw;
+  }
+}
+
+void CFleetStore::CreateSchema() {
+  for (const std::string& statement : SchemaStatements(*m_db)) m_db->Execute(statement);
+  const auto version = m_db->Prepare("INSERT INTO schema_version (name, version) VALUES ($1, $2)");
+  version->Bind(1, std::string(kStoreName));
+  version->Bind(2, std::int64_t(kSchemaVersion));
+  version->Step();
+}
+
+CStatement& CFleetStore::Statement(const std::string& sql) {
+  std::unique_ptr<CStatement>& statement = m_statements[sql];
+  if (!statement) statement = m_db->Prepare(sql);
+  statement->Reset();
+  return *statement;
+}
+
+}  // namespace kalvor::fleet
