@@ -46,7 +46,7 @@ TEST(ExportTest, MonthFilesWithTheirHeaders) {
 // the reason when it cannot be had.
 std::string DuckDbFolder(std::string* why) {
   const fs::path folder = fs::path(KALVOR_FLEET_TESTS_BUILD_DIR) / "duckdb-node";
-  if (fs::exists(folder / "node_modules/duckdb")) return folder.string();
+  if (fs::exists(folder / "node_modules/@duckdb/node-api")) return folder.string();
   if (RunCommand("command -v node && command -v npm").exitCode != 0) {
     *why = "node and npm are not installed";
     return "";
@@ -54,9 +54,9 @@ std::string DuckDbFolder(std::string* why) {
   fs::create_directories(folder);
   const CommandResult installed = RunCommand("cd " + Quoted(folder.string()) +
                                              " && timeout 300 npm install --no-audit --no-fund "
-                                             "--silent duckdb@1");
-  if (installed.exitCode != 0 || !fs::exists(folder / "node_modules/duckdb")) {
-    *why = "npm could not install duckdb: " + installed.err.substr(0, 300);
+                                             "--silent @duckdb/node-api@1.4.4-r.1");
+  if (installed.exitCode != 0 || !fs::exists(folder / "node_modules/@duckdb/node-api")) {
+    *why = "npm could not install @duckdb/node-api: " + installed.err.substr(0, 300);
     return "";
   }
   return folder.string();
@@ -80,7 +80,8 @@ TEST(ExportTest, DuckDbReadsTheRunValuesAndTheSummary) {
   for (int m = 1; m <= 5; ++m) {
     const CommandResult history = RunFleet({"history", "--store", "fleet.db", "--machine",
                                             "WS-0000" + std::to_string(m), "--json", "-"});
-    for (const json& run : json::parse(history.out)["runs"]) {
+    const json document = json::parse(history.out);
+    for (const json& run : document["runs"]) {
       values.push_back({{"machine_id", "WS-0000" + std::to_string(m)},
                         {"start", run["start"]},
                         {"rotate_edges", run["values"]["rotate_edges"]}});
