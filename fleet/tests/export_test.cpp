@@ -77,12 +77,16 @@ TEST(ExportTest, DuckDbReadsTheRunValuesAndTheSummary) {
   const json answers = json::parse(read.out);
 
   std::vector<json> values;
-  for (int m = 1; m <= 5; ++m) {
-    const CommandResult history = RunFleet({"history", "--store", "fleet.db", "--machine",
-                                            "WS-0000" + std::to_string(m), "--json", "-"});
+  std::vector<std::string> ids;
+  const json machines = MachinesOf("fleet.db");
+  for (const json& machine : machines["machines"]) ids.push_back(machine["id"]);
+  std::sort(ids.begin(), ids.end());
+  for (const std::string& id : ids) {
+    const CommandResult history =
+        RunFleet({"history", "--store", "fleet.db", "--machine", id, "--json", "-"});
     const json document = json::parse(history.out);
     for (const json& run : document["runs"]) {
-      values.push_back({{"machine_id", "WS-0000" + std::to_string(m)},
+      values.push_back({{"machine_id", id},
                         {"start", run["start"]},
                         {"rotate_edges", run["values"]["rotate_edges"]}});
     }

@@ -51,13 +51,13 @@ TEST(HtmlPageTest, GroupsChartsAndMachinesInChromium) {
   ASSERT_EQ(dom.exitCode, 0) << dom.err;
 
   // Seven machines run the A2000 now, one the A4000 it was given.
-  EXPECT_NE(dom.out.find("<h2>NVIDIA RTX A2000 · driver NVIDIA 546.01 · NVIDIA RTX A2000/PCIe/SSE2</h2>"),
+  EXPECT_NE(dom.out.find("<h2>NVIDIA RTX A2000 · driver 31.0.15.4601 · NVIDIA RTX A2000/PCIe/SSE2</h2>"),
             std::string::npos);
-  EXPECT_NE(dom.out.find("<h2>NVIDIA RTX A4000 · driver NVIDIA 546.01 · NVIDIA RTX A4000/PCIe/SSE2</h2>"),
+  EXPECT_NE(dom.out.find("<h2>NVIDIA RTX A4000 · driver 31.0.15.4601 · NVIDIA RTX A4000/PCIe/SSE2</h2>"),
             std::string::npos);
   EXPECT_NE(dom.out.find("7 machines, 70 runs in their present configuration"), std::string::npos);
   EXPECT_EQ(Count(dom.out, "<polyline"), 12u);
-  EXPECT_NE(dom.out.find("driver: NVIDIA 536.99 → NVIDIA 537.42 (7 machines)"), std::string::npos);
+  EXPECT_NE(dom.out.find("driver: 31.0.15.3699 → 31.0.15.3742 (7 machines)"), std::string::npos);
   EXPECT_NE(dom.out.find("adapter: NVIDIA RTX A2000 → NVIDIA RTX A4000 (1 machine)"),
             std::string::npos);
   // The opened machine's 30 runs, made by the page's script.

@@ -69,7 +69,8 @@ TEST_P(StoreTest, SegmentsAsGeneratedAndEachRunOnce) {
     EXPECT_EQ(runs, expected[m]) << machine["name"];
   }
   const json& swapped = machines["machines"][0]["segments"];
-  EXPECT_EQ(swapped[1]["configuration"]["driver"], "NVIDIA 537.42");
+  EXPECT_EQ(swapped[1]["configuration"]["driver"], "31.0.15.3742");
+  EXPECT_EQ(machines["machines"][0]["id"].get<std::string>().size(), 32u);
   EXPECT_EQ(swapped[2]["configuration"]["adapter"], "NVIDIA RTX A4000");
   EXPECT_EQ(swapped[1]["first"], swapped[1]["first"].get<std::string>().substr(0, 23));
   EXPECT_EQ(swapped[0]["configuration"]["system"], "Windows 10 Pro, 10.0.19045");
@@ -133,10 +134,17 @@ TEST_P(StoreTest, DamagedLinesAreCountedNamedAndTheRestKept) {
   EXPECT_NE(err.find("WS-00002/Kalvor.log:"), std::string::npos) << err;
   EXPECT_NE(err.find("WS-00001/Kalvor.runs.jsonl:5:"), std::string::npos) << err;
   EXPECT_NE(err.find("empty/Kalvor.log: holds no Kalvor run"), std::string::npos) << err;
+  // The run whose record line is damaged is kept under its folder's name.
   const json machines = MachinesOf(m_store);
-  ASSERT_EQ(machines["machines"].size(), 2u);
-  EXPECT_EQ(machines["machines"][0]["runs"], 6);
-  EXPECT_EQ(machines["machines"][1]["runs"], 5);
+  ASSERT_EQ(machines["machines"].size(), 3u);
+  EXPECT_EQ(machines["machines"][0]["name"], "WS-00001");
+  EXPECT_EQ(machines["machines"][0]["runs"], 5);
+  EXPECT_EQ(machines["machines"][1]["id"], "WS-00001");
+  EXPECT_EQ(machines["machines"][1]["runs"], 1);
+  EXPECT_EQ(machines["machines"][1]["segments"][0]["configuration"]["adapter"], nullptr);
+  EXPECT_EQ(machines["machines"][2]["name"], "WS-00002");
+  EXPECT_EQ(machines["machines"][2]["runs"], 5);
+  EXPECT_NE(err.find("kept under the folder they came from: WS-00001"), std::string::npos) << err;
 }
 
 TEST_P(StoreTest, AFileThatCannotBeReadKeepsNothingOfTheAdd) {

@@ -37,13 +37,14 @@ struct FleetPlan {
 // each makes every series.
 struct Driver {
   const char* version;
+  const char* date;
   const char* gl;
   double factor;
 };
-const Driver kDrivers[] = {{"31.0.15.3699", "4.6.0 NVIDIA 536.99", 1.00},
-                           {"31.0.15.3742", "4.6.0 NVIDIA 537.42", 1.05},
-                           {"31.0.15.4601", "4.6.0 NVIDIA 546.01", 0.97},
-                           {"31.0.15.5212", "4.6.0 NVIDIA 552.12", 1.00}};
+const Driver kDrivers[] = {{"31.0.15.3699", "7-18-2023", "4.6.0 NVIDIA 536.99", 1.00},
+                           {"31.0.15.3742", "9-20-2023", "4.6.0 NVIDIA 537.42", 1.05},
+                           {"31.0.15.4601", "11-14-2023", "4.6.0 NVIDIA 546.01", 0.97},
+                           {"31.0.15.5212", "3-7-2024", "4.6.0 NVIDIA 552.12", 1.00}};
 struct Card {
   const char* adapter;
   const char* renderer;
@@ -133,7 +134,7 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
     const Card& card = kCards[swaps && day >= swapDay ? 1 : 0];
     const Driver& drivers = kDrivers[std::min(driver, 3)];
     model.scale = level * card.factor * drivers.factor;
-    const kalvor::bench::SyntheticRun run = kalvor::bench::DrawRun(model, random);
+    kalvor::bench::SyntheticRun run = kalvor::bench::DrawRun(model, random);
     const long long start = day * 86400000LL + 9 * 3600000LL + static_cast<long long>(random() % 3600000);
 
     long long at = start;
@@ -153,9 +154,9 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
       last = at;
       at += 700 + static_cast<long long>(random() % 900);
     }
-    kalvor::WriteSummary(log, run.open, run.zoom, int(run.edges.size()), run.edges.data(),
-                         int(run.render.size()), run.render.data(), int(run.shaded.size()),
-                         run.shaded.data());
+    kalvor::WriteSummary(log, run.open, run.zoom,
+                         {int(run.edges.size()), int(run.render.size()), int(run.shaded.size())},
+                         {run.edges.data(), run.render.data(), run.shaded.data()});
     given = log.Account().given - before;
 
     kalvor::LogAccount account = log.Account();
@@ -187,7 +188,10 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
     Copy(around.opengl.renderer, sizeof around.opengl.renderer, card.renderer);
     Copy(around.opengl.vendor, sizeof around.opengl.vendor, "NVIDIA Corporation");
     Copy(around.opengl.version, sizeof around.opengl.version, drivers.gl);
-    (void)machineId;
+    Copy(machine.machineName, sizeof machine.machineName, name);
+    Copy(machine.machineId, sizeof machine.machineId, machineId);
+    Copy(machine.driverVersion, sizeof machine.driverVersion, drivers.version);
+    Copy(machine.driverDate, sizeof machine.driverDate, drivers.date);
     const std::size_t length = kalvor::FormatRunRecord(facts, around, line.data(), line.size());
     written = written && length > 0 && std::fwrite(line.data(), 1, length, record) == length;
   }
