@@ -34,8 +34,25 @@ void JsonOption(CLI::App* command, CommonOptions& options) {
 
 }  // namespace
 
+// What scripts rely on, in the manual page too.
+const char kContract[] =
+    "Exit status: 0 success (an add whose damaged runs were counted included), 1 the work "
+    "failed (a file that could not be read, a store that could not be written, is not a "
+    "Kalvor store, or is busy: nothing of that add kept), 2 a wrong command line.\n"
+    "add --json writes {\"schema_version\":1,\"added\":N,\"known\":N,\"incomplete\":N,"
+    "\"damaged\":N,\"without_record\":N,\"files\":N}: files are the logs read; a log "
+    "holding no run counts as one damaged; a run whose record line is damaged counts in "
+    "without_record, which counts the added and known runs that have no record.\n"
+    "machines --json writes {\"schema_version\":1,\"machines\":[{\"id\",\"name\",\"runs\","
+    "\"segments\":[{\"first\",\"last\",\"runs\",\"configuration\":{adapter, driver, "
+    "renderer, opengl_version, system, host_version, kalvor, model, counts}}]}]}, machines by "
+    "name, segments in time order, times ISO 8601 to the millisecond in the machine's local "
+    "time; a field is null where the record has none; driver is the record's, else what follows "
+    "the version number in the OpenGL version.";
+
 int main(int argc, char** argv) {
   CLI::App app{kDescription, kProgram};
+  app.footer(kContract);
   app.require_subcommand(0, 1);
   bool version = false;
   app.add_flag("--version", version, "show the version");
