@@ -17,6 +17,20 @@ RunRow ReadRunRow(CStatement& row) {
   return run;
 }
 
+// A segment and its configuration from the row's columns from `first` on:
+// segment, first, last, runs, configuration, then the configuration's fields.
+SegmentInfo ReadSegmentInfo(CStatement& row, int first) {
+  SegmentInfo info;
+  info.segment.number = static_cast<int>(row.Integer(first));
+  info.segment.first = row.Integer(first + 1);
+  info.segment.last = row.Integer(first + 2);
+  info.segment.runs = row.Integer(first + 3);
+  info.segment.configuration = row.OptionalInteger(first + 4);
+  for (int f = 0; f < kConfigurationFields; ++f)
+    info.configuration.fields[f] = row.OptionalText(first + 5 + f);
+  return info;
+}
+
 }  // namespace
 
 std::vector<MachineInfo> CFleetStore::Machines() {
@@ -41,17 +55,7 @@ std::vector<MachineInfo> CFleetStore::Machines() {
     CStatement& select = Statement(
         "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" + fields +
         " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
-    while (select.Step()) {
-      SegmentInfo info;
-      info.segment.number = static_cast<int>(select.Integer(1));
-      info.segment.first = select.Integer(2);
-      info.segment.last = select.Integer(3);
-      info.segment.runs = select.Integer(4);
-      info.segment.configuration = select.OptionalInteger(5);
-      for (int f = 0; f < kConfigurationFields; ++f)
-        info.configuration.fields[f] = select.OptionalText(6 + f);
-      segments.push_back({select.Integer(0), info});
-    }
+    while (select.Step()) segments.push_back({select.Integer(0), ReadSegmentInfo(select, 1)});
   }
   for (auto& [machine, info] : segments) {
     const auto found = index.find(machine);
@@ -72,12 +76,35 @@ std::vector<MachineInfo> CFleetStore::Machines() {
 }
 
 std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName) {
-  std::optional<MachineInfo> byName;
-  for (MachineInfo& machine : Machines()) {
-    if (machine.key == keyOrName) return machine;
-    if (!byName && machine.name == keyOrName) byName = machine;
+  std::optional<MachineInfo> machine;
+  for (const char* column : {"key", "name"}) {
+    CStatement& select = Statement(std::string("SELECT id, key, name, from_record FROM machines "
+                                               "WHERE ") + column + " = $1 ORDER BY key");
+    select.Bind(1, keyOrName);
+    if (select.Step()) {
+      machine = MachineInfo();
+      machine->id = select.Integer(0);
+      machine->key = select.Text(1);
+      machine->name = select.Text(2);
+      machine->fromRecord = select.Integer(3) != 0;
+    }
+    select.Reset();
+    if (machine) break;
   }
-  return byName;
+  if (!machine) return machine;
+  std::string fields;
+  for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
+  CStatement& segments = Statement(
+      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + fields +
+      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
+      " WHERE s.machine = $1 ORDER BY s.segment");
+  segments.Bind(1, machine->id);
+  while (segments.Step()) {
+    SegmentInfo info = ReadSegmentInfo(segments, 0);
+    machine->runs += info.segment.runs;
+    machine->segments.push_back(std::move(info));
+  }
+  return machine;
 }
 
 std::vector<RunRow> CFleetStore::MachineRuns(std::int64_t machine) {

@@ -26,6 +26,7 @@ std::vector<std::string> SchemaStatements(CDatabase& db) {
       "CREATE TABLE schema_version (name TEXT NOT NULL PRIMARY KEY, version INTEGER NOT NULL)",
       "CREATE TABLE machines (id " + key +
           ", key TEXT NOT NULL UNIQUE, name TEXT NOT NULL, from_record INTEGER NOT NULL)",
+      "CREATE INDEX machines_by_name ON machines (name)",
       "CREATE TABLE configurations (id " + key + ", key TEXT NOT NULL UNIQUE" + fields + ")",
       "CREATE TABLE runs (machine BIGINT NOT NULL, start BIGINT NOT NULL, digest BIGINT NOT NULL, "
       "configuration BIGINT, segment INTEGER NOT NULL" +
