@@ -135,7 +135,7 @@ mkdir -p "$tree"
 tar -xzf "$release/kalvor-$version-linux-x86_64.tar.gz" -C "$tree" --strip-components=1
 deb=$(echo "$release/kalvor_${version}"-*_amd64.deb)
 dpkg-deb -x "$deb" "$check/linux-deb"
-programs="kalvor-report kalvor-standin kalvor-occt-host kalvor-make-sample"
+programs="kalvor-report kalvor-fleet kalvor-standin kalvor-occt-host kalvor-make-sample"
 hosts="kalvor-standin kalvor-occt-host"
 for dir in "$prefix" "$tree" "$check/linux-deb/usr"; do
   for file in lib/kalvor/plugin/kalvor.so \
@@ -178,6 +178,8 @@ cp "$tree/share/kalvor/Kalvor.ini" "$run/"
 (cd "$run" && "$tree/bin/kalvor-standin" --file /parts/gearbox.prt "$tree/lib/kalvor/plugin/kalvor.so" \
   </dev/null >/dev/null) || fail "the packed stand-in failed to run the packed plug-in"
 "$tree/bin/kalvor-report" "$run/Kalvor.log" >/dev/null || fail "the packed report failed"
+"$tree/bin/kalvor-fleet" add --store "$check/fleet.db" "$run" >/dev/null 2>&1 ||
+  fail "the packed kalvor-fleet could not add the packed run"
 counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
   jq -r '.runs[].announced_counts | "\(.rotate_edges) \(.render) \(.rotate_shaded)"')
 [ "$counts" = "$rotate_edge $render $rotate_solid" ] ||

@@ -112,6 +112,13 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
   const std::string hostVersion = Text(host, "version");
   context.host =
       Joined(Text(host, "path"), hostVersion.empty() ? "" : "version " + hostVersion, ", ");
+  context.hostVersion = hostVersion;
+  const json& machine = Member(record, "machine");
+  context.machineName = Text(machine, "name");
+  context.machineId = Text(machine, "id");
+  const json& driver = Member(record, "driver");
+  context.driverVersion = Text(driver, "version");
+  context.driverDate = Text(driver, "date");
   const json& opengl = Member(record, "opengl");
   context.renderer = Text(opengl, "renderer");
   context.vendor = Text(opengl, "vendor");

@@ -40,6 +40,9 @@ struct RunContext {
   std::optional<std::int64_t> memory;
   std::vector<std::string> adapters;
   std::string host;                         // path, and version when there is one
+  std::string hostVersion;                  // the host's version alone
+  std::string machineName, machineId;       // the machine's name and stable id
+  std::string driverVersion, driverDate;    // the display driver's, where the system gives them
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
 };
 
