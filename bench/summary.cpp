@@ -1,5 +1,6 @@
 #include "bench/summary.h"
 
+#include "bench/summary_line.h"
 #include "bench/texts.h"
 #include "files/log_file.h"
 
@@ -7,15 +8,12 @@ namespace kalvor {
 
 namespace {
 
-// Room for the longest line any count or time can give (42 characters).
-const int kLineSize = 48;
-
-// One line with numbers, formatted in the C locale.
+// One line with numbers, as FormatText writes it in the C locale.
 template <typename... Values>
 void WriteLine(CLogFile& log, const char* format, Values... values) {
-  char line[kLineSize];
-  FormatText(line, kLineSize, format, values...);
-  log.Write(line);
+  CSummaryLine line(format);
+  (line.Next(values), ...);
+  log.Write(line.Finish());
 }
 
 void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
