@@ -79,8 +79,8 @@ TEST(FormatFigureTest, AveragesOfEveryCountAndTheirTies) {
 }
 
 TEST(FormatFigureTest, ValuesBeyondTheDigitsGoToFormatText) {
-  const double values[] = {0.0,  -0.0,   -1.0, 99999999.99994, 99999999.99996, 1e8,
-                           1e16, 1e300, -1e300, INFINITY,      NAN};
+  const double values[] = {0.0,    -0.0,     -1.0, 99999999.99994, 99999999.99996, 1e8, 1e16, 1e300,
+                           -1e300, INFINITY, NAN};
   ExpectSameFigures(values, "beyond");
 }
 
