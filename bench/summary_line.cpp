@@ -25,19 +25,27 @@ char* WriteDigits(uint64_t n, char* end) {
   return end;
 }
 
-// The text of n ten-thousandths as "%9.4f" writes it: at least one whole
-// digit, four decimals, blanks in front up to 9 characters. out has room for
-// 24 bytes; returns the length.
+// The longest figure the digits give: 10^8 itself, nine whole digits, and
+// five characters more.
+constexpr int kLongestFigure = 14;
+
+// The text of n ten-thousandths, n up to 10^12, as "%9.4f" writes it: at
+// least one whole digit, four decimals, blanks in front up to 9 characters.
+// out has room for kLongestFigure bytes; returns the length.
 int WriteTenThousandths(uint64_t n, char* out) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
-  char* begin = WriteDigits(n / 10000, end - 5);
-  end[-5] = '.';
-  uint64_t decimals = n % 10000;
-  for (int i = 1; i <= 4; ++i, decimals /= 10) end[-i] = static_cast<char>('0' + decimals % 10);
-  while (end - begin < 9) *--begin = ' ';
-  const int length = static_cast<int>(end - begin);
-  std::memcpy(out, begin, static_cast<size_t>(length));
+  uint64_t whole = n / 10000;
+  unsigned decimals = static_cast<unsigned>(n % 10000);
+  int digits = 1;
+  for (uint64_t rest = whole; rest >= 10; rest /= 10) ++digits;
+  const int length = digits + 5 < 9 ? 9 : digits + 5;
+  char* at = out + length;
+  for (int i = 0; i < 4; ++i, decimals /= 10) *--at = static_cast<char>('0' + decimals % 10);
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (at != out) *--at = ' ';
   return length;
 }
 
@@ -56,8 +64,14 @@ int FormatFigure(double value, char* out, int size) {
     const uint64_t whole = static_cast<uint64_t>(static_cast<int64_t>(scaled));
     const double fraction = scaled - static_cast<double>(whole);
     if (std::fabs(fraction - 0.5) > kTieMargin) {
-      char text[24];
-      const int length = WriteTenThousandths(whole + (fraction > 0.5 ? 1 : 0), text);
+      const uint64_t rounded = whole + (fraction > 0.5 ? 1 : 0);
+      if (size > kLongestFigure) {
+        const int length = WriteTenThousandths(rounded, out);
+        out[length] = '\0';
+        return length;
+      }
+      char text[kLongestFigure];
+      const int length = WriteTenThousandths(rounded, text);
       CutInto(text, length, out, size);
       return length < size ? length : size - 1;
     }
@@ -65,10 +79,30 @@ int FormatFigure(double value, char* out, int size) {
   return FormatText(out, size, "%9.4f", value);
 }
 
-CSummaryLine::CSummaryLine(const char* format) : m_format(format), m_length(0) {}
+CSummaryFormat::CSummaryFormat(const char* format) : m_pieces(), m_lengths() {
+  for (int piece = 0; piece <= kMaxDirectives; ++piece) {
+    const char* directive = std::strchr(format, '%');
+    if (directive == nullptr || piece == kMaxDirectives) directive = format + std::strlen(format);
+    m_pieces[piece] = format;
+    m_lengths[piece] = static_cast<int>(directive - format);
+    format = directive;
+    if (*format == '\0') continue;
+    // The directive ends at its conversion letter.
+    ++format;
+    while (*format != '\0' && *format != 'd' && *format != 'f') ++format;
+    if (*format != '\0') ++format;
+  }
+}
 
-void CSummaryLine::Next(int count) {
-  CopyToDirective();
+void CSummaryFormat::CLine::Append(const char* bytes, int length) {
+  if (length == 0) return;
+  const int room = kSummaryLineSize - 1 - m_length;
+  if (length > room) length = room;
+  std::memcpy(m_text + m_length, bytes, static_cast<size_t>(length));
+  m_length += length;
+}
+
+void CSummaryFormat::CLine::Add(int count) {
   char digits[16];
   char* const end = digits + sizeof digits;
   // The magnitude as unsigned, so that INT_MIN has one too.
@@ -79,35 +113,13 @@ void CSummaryLine::Next(int count) {
   Append(begin, static_cast<int>(end - begin));
 }
 
-void CSummaryLine::Next(double figure) {
-  CopyToDirective();
+void CSummaryFormat::CLine::Add(double figure) {
   m_length += FormatFigure(figure, m_text + m_length, kSummaryLineSize - m_length);
 }
 
-const char* CSummaryLine::Finish() {
-  Append(m_format, static_cast<int>(std::strlen(m_format)));
-  m_format += std::strlen(m_format);
+int CSummaryFormat::CLine::Finish() {
   m_text[m_length] = '\0';
-  return m_text;
-}
-
-void CSummaryLine::CopyToDirective() {
-  const char* directive = std::strchr(m_format, '%');
-  if (directive == nullptr) directive = m_format + std::strlen(m_format);
-  Append(m_format, static_cast<int>(directive - m_format));
-  m_format = directive;
-  if (*m_format == '\0') return;
-  // The directive ends at its conversion letter.
-  ++m_format;
-  while (*m_format != '\0' && *m_format != 'd' && *m_format != 'f') ++m_format;
-  if (*m_format != '\0') ++m_format;
-}
-
-void CSummaryLine::Append(const char* text, int length) {
-  const int room = kSummaryLineSize - 1 - m_length;
-  if (length > room) length = room;
-  std::memcpy(m_text + m_length, text, static_cast<size_t>(length));
-  m_length += length;
+  return m_length;
 }
 
 }  // namespace kalvor

@@ -18,27 +18,43 @@ constexpr int kSummaryLineSize = 48;
 // FormatText write it.
 int FormatFigure(double value, char* out, int size);
 
-// A summary line in a fixed buffer: the text of a format whose directives
-// are %d and %9.4f only, each replaced in turn by the next value given, an
-// int for %d and a double for %9.4f.
-class CSummaryLine {
+// A format of the summary whose directives are %d and %9.4f only, split at
+// them once, so that each of its lines is copies and digits: Format gives
+// the text with each directive replaced in turn by the next value, an int
+// for %d and a double for %9.4f, as FormatText writes it.
+class CSummaryFormat {
  public:
-  explicit CSummaryLine(const char* format);
+  explicit CSummaryFormat(const char* format);
 
-  void Next(int count);
-  void Next(double figure);
-  // Adds the rest of the format; the line, NUL-terminated.
-  const char* Finish();
+  // The line into line, NUL-terminated; returns its length.
+  template <typename... Values>
+  int Format(char (&line)[kSummaryLineSize], Values... values) const {
+    CLine text(line);
+    int piece = 0;
+    ((text.Append(m_pieces[piece], m_lengths[piece]), text.Add(values), ++piece), ...);
+    text.Append(m_pieces[piece], m_lengths[piece]);
+    return text.Finish();
+  }
 
  private:
-  // Copies the format up to its next directive and steps past it.
-  void CopyToDirective();
-  // Adds the bytes, cut at the end of the buffer.
-  void Append(const char* text, int length);
+  // A line being written, cut at the end of its buffer.
+  class CLine {
+   public:
+    explicit CLine(char (&text)[kSummaryLineSize]) : m_text(text), m_length(0) {}
+    void Append(const char* bytes, int length);
+    void Add(int count);
+    void Add(double figure);
+    int Finish();
 
-  const char* m_format;
-  int m_length;
-  char m_text[kSummaryLineSize];
+   private:
+    char* m_text;
+    int m_length;
+  };
+
+  static constexpr int kMaxDirectives = 2;
+  // The text before each directive, and after the last one.
+  const char* m_pieces[kMaxDirectives + 1];
+  int m_lengths[kMaxDirectives + 1];
 };
 
 }  // namespace kalvor

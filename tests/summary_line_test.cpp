@@ -85,8 +85,8 @@ TEST(FormatFigureTest, ValuesBeyondTheDigitsGoToFormatText) {
 }
 
 TEST(FormatFigureTest, CutsAsFormatTextDoes) {
-  for (const double value : {2.313, 4294967.295, 1e300}) {
-    for (const int size : {1, 2, 5, 9, 10, 13}) {
+  for (const double value : {2.313, 4294967.295, 99999999.99996, 1e300}) {
+    for (const int size : {1, 2, 5, 9, 10, 13, 14, 15}) {
       char figure[kSummaryLineSize], formatted[kSummaryLineSize];
       const int length = FormatFigure(value, figure, size);
       EXPECT_EQ(length, FormatText(formatted, size, "%9.4f", value)) << value << " in " << size;
@@ -97,37 +97,26 @@ TEST(FormatFigureTest, CutsAsFormatTextDoes) {
 
 // Every format of the summary with the extremes of its values, against the
 // same line from FormatText.
-TEST(SummaryLineTest, EveryFormatAsFormatTextWritesIt) {
+TEST(SummaryFormatTest, EveryFormatAsFormatTextWritesIt) {
   const double figures[] = {0.0, 0.037, 2.313, 4294967.295, -0.0, 1e300};
   const int counts[] = {0, 1, -5, INT_MAX, INT_MIN};
-  const auto expect = [](const char* format, const std::string& line, auto... values) {
-    char formatted[kSummaryLineSize];
+  const auto expect = [](const char* format, auto... values) {
+    char line[kSummaryLineSize], formatted[kSummaryLineSize];
+    const int length = CSummaryFormat(format).Format(line, values...);
     FormatText(formatted, sizeof formatted, format, values...);
-    EXPECT_EQ(line, formatted) << format;
+    EXPECT_EQ(std::string(line), formatted) << format;
+    EXPECT_EQ(static_cast<size_t>(length), std::string(formatted).size()) << format;
   };
   for (const char* format : {texts::kOpenTime.c_str(), texts::kZoomTime.c_str(),
                              texts::kRotationAverage.c_str(), texts::kRenderAverage.c_str()}) {
-    for (const double figure : figures) {
-      CSummaryLine line(format);
-      line.Next(figure);
-      expect(format, line.Finish(), figure);
-    }
+    for (const double figure : figures) expect(format, figure);
   }
   for (const char* format : {texts::kRotationCount.c_str(), texts::kRenderCount.c_str()}) {
-    for (const int count : counts) {
-      CSummaryLine line(format);
-      line.Next(count);
-      expect(format, line.Finish(), count);
-    }
+    for (const int count : counts) expect(format, count);
   }
   for (const char* format : {texts::kRotationItem.c_str(), texts::kRenderItem.c_str()}) {
     for (const int count : counts) {
-      for (const double figure : figures) {
-        CSummaryLine line(format);
-        line.Next(count);
-        line.Next(figure);
-        expect(format, line.Finish(), count, figure);
-      }
+      for (const double figure : figures) expect(format, count, figure);
     }
   }
 }
