@@ -179,6 +179,10 @@ per_chunk() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
+# The file of build $2's figures of kind $1, one run a line.
+figures_of() { echo "$work/$1-$(echo "$2" | md5sum | cut -c1-8)"; }
+# Field $2 of the runs in file $1 as "median [min–max]".
+summarized() { echo "$(cut -d' ' -f"$2" "$1" | median) [$(cut -d' ' -f"$2" "$1" | range)]"; }
 
 : >"$work/part.prt"
 declare -A startup
@@ -193,8 +197,8 @@ load_before=$(uptime)
 for ((run = 1; run <= runs; ++run)); do
   for build in "${builds[@]}"; do
     is_windows "$build" ||
-      inprocess_pair "$build" >>"$work/pairs-$(echo "$build" | md5sum | cut -c1-8)"
-    timed_run "$build" "${startup[$build]}" >>"$work/times-$(echo "$build" | md5sum | cut -c1-8)"
+      inprocess_pair "$build" >>"$(figures_of pairs "$build")"
+    timed_run "$build" "${startup[$build]}" >>"$(figures_of times "$build")"
   done
 done
 
@@ -206,16 +210,12 @@ echo
 echo "| build | plug-in µs/iteration | floor µs/iteration | plug-in ÷ floor |"
 echo "|---|---|---|---|"
 for build in "${builds[@]}"; do
-  pairs=$work/pairs-$(echo "$build" | md5sum | cut -c1-8)
   if is_windows "$build"; then
     echo "| $build | – | – | – (in process on Linux only) |"
     continue
   fi
-  row="| $build"
-  for field in 1 2 3; do
-    row+=" | $(cut -d' ' -f$field "$pairs" | median) [$(cut -d' ' -f$field "$pairs" | range)]"
-  done
-  echo "$row |"
+  pairs=$(figures_of pairs "$build")
+  echo "| $build | $(summarized "$pairs" 1) | $(summarized "$pairs" 2) | $(summarized "$pairs" 3) |"
 done
 echo
 echo "Plug-in cost in the stand-in host, $iterations iterations a series, $runs runs each (median [min–max]);"
@@ -225,9 +225,9 @@ echo
 echo "| build | whole run µs/iteration | timed loops µs/iteration | calls/chunk, no size limit | calls/chunk, ulimit -f | writes = ⌈size/100⌉ |"
 echo "|---|---|---|---|---|---|"
 for build in "${builds[@]}"; do
-  times=$work/times-$(echo "$build" | md5sum | cut -c1-8)
-  whole="$(cut -d' ' -f1 "$times" | median) [$(cut -d' ' -f1 "$times" | range)]"
-  loop="$(cut -d' ' -f2 "$times" | median) [$(cut -d' ' -f2 "$times" | range)]"
+  times=$(figures_of times "$build")
+  whole=$(summarized "$times" 1)
+  loop=$(summarized "$times" 2)
   read -r -a free <<<"$(per_chunk "$build" unlimited)"
   read -r -a limited <<<"$(per_chunk "$build" 4000000)"
   exact="no: ${free[1]} writes for ${free[3]} bytes"
