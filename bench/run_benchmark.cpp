@@ -4,6 +4,7 @@
 
 #include "bench/call_failures.h"
 #include "bench/counts.h"
+#include "bench/done_message.h"
 #include "bench/log_note.h"
 #include "bench/run_record.h"
 #include "bench/series_times.h"
@@ -114,7 +115,7 @@ void RunBenchmark() {
   }
   const char* note = LostLogNote(log.Account());
   if (note != nullptr) WriteStandardErrorLine(note);
-  ShowMessage(fileName, note, texts::kDoneCaption);
+  ShowDoneMessage(fileName, note);
   log.Close();
 
   FreeSeriesTimes(times);

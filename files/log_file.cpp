@@ -44,8 +44,9 @@ void CLogFile::Open() {
   m_flushed = false;
 }
 
-void CLogFile::Write(const char* text) {
-  const int length = static_cast<int>(std::strlen(text));
+void CLogFile::Write(const char* text) { Write(text, static_cast<int>(std::strlen(text))); }
+
+void CLogFile::Write(const char* text, int length) {
   m_account.given += 2 + length;
   Append("\r\n", 2);
   Append(text, length);
@@ -56,6 +57,11 @@ void CLogFile::Write(const char* text) {
 // in the next chunk. Without a buffer every record is dropped.
 void CLogFile::Append(const char* data, int size) {
   if (m_buffer == nullptr) return;
+  if (size < kCapacity - m_fill) {
+    std::memcpy(m_buffer + m_fill, data, static_cast<size_t>(size));
+    m_fill += size;
+    return;
+  }
   while (size > 0) {
     const int room = kCapacity - m_fill;
     const int count = size < room ? size : room;

@@ -40,6 +40,8 @@ class CLogFile {
   void WriteEvent(const char* text);  // WriteTime, then Write.
   void Flush();                       // Writes what is pending; nothing when closed.
   void Close();                       // Flush, then closes; nothing when closed.
+  // One record of the length bytes of text, where the length is known.
+  void Write(const char* text, int length);
 
   // The account of the bytes since Open: what the records gave the log and
   // what the file took.

@@ -117,11 +117,22 @@ int FormatText(char* out, int size, const char* format, ...)
 #endif
     ;
 
+// The encoding of a part of a message's text.
+enum TextEncoding {
+  kSystemText,  // the system's narrow text, in which the host names files
+  kPluginText,  // Windows-1251, the plug-in's own texts
+};
+struct MessagePart {
+  const char* text;
+  TextEncoding encoding;
+};
+
 // A modal message with one OK button: returns when the user has closed it.
-// The caption is Windows-1251, the text the host's file name. A note, when
-// not null, is a second line of Windows-1251 text. Where the message is text
-// on a terminal, the control characters of its text are escaped.
-void ShowMessage(const char* text, const char* note, const char* caption);
+// The caption is Windows-1251; the text is the count parts one after
+// another, each in its encoding, where a line feed of plug-in text starts a
+// new line. Where the message is text on a terminal, the control characters
+// of system text are escaped.
+void ShowMessage(const char* caption, const MessagePart* parts, int count);
 
 // Writes the bytes to the process's standard error in one piece; a closed
 // stream loses them and nothing else.

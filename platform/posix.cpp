@@ -255,21 +255,19 @@ int FormatText(char* out, int size, const char* format, ...) {
   return wanted < size ? wanted : size - 1;
 }
 
-void ShowMessage(const char* text, const char* note, const char* caption) {
+void ShowMessage(const char* caption, const MessagePart* parts, int count) {
   // On a terminal the box is lines on standard output: the caption, the
-  // text with its control characters escaped, the note when there is one
-  // and, when a user can answer on standard input, how to close it. It is
-  // closed by a line on standard input, or by its end. A closed output only
-  // loses the box.
+  // text in UTF-8 and, when a user can answer on standard input, how to
+  // close it. It is closed by a line on standard input, or by its end. A
+  // closed output only loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
-  const size_t kNoteRoom = 512;
   char box[2048];
   size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint - kNoteRoom);
-  if (note != nullptr) {
-    box[length++] = '\n';
-    length += Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
+  for (int i = 0; i < count; ++i) {
+    const size_t room = sizeof box - length - sizeof kCloseHint;
+    length += parts[i].encoding == kPluginText ? Cp1251ToUtf8(parts[i].text, box + length, room)
+                                               : EscapeControls(parts[i].text, box + length, room);
   }
   const bool answerable = isatty(STDIN_FILENO) == 1;
   const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;

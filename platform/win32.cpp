@@ -16,12 +16,12 @@ const char kPathSeparator = '\\';
 
 namespace {
 
-// The text as wide characters in out, cut to what fits; empty when it
-// cannot be decoded.
-template <size_t Size>
-void Decode(const char* text, UINT codePage, wchar_t (&out)[Size]) {
-  if (MultiByteToWideChar(codePage, 0, text, -1, out, static_cast<int>(Size)) == 0) out[0] = L'\0';
-  out[Size - 1] = L'\0';
+// The text as wide characters in out, size of them with the NUL; empty
+// when it cannot be decoded or does not fit. Returns the length.
+size_t Decode(const char* text, UINT codePage, wchar_t* out, size_t size) {
+  const int length = MultiByteToWideChar(codePage, 0, text, -1, out, static_cast<int>(size));
+  out[length > 0 ? length - 1 : 0] = L'\0';
+  return length > 0 ? static_cast<size_t>(length - 1) : 0;
 }
 
 bool IsDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
@@ -193,21 +193,19 @@ int FormatText(char* out, int size, const char* format, ...) {
   return length;
 }
 
-void ShowMessage(const char* text, const char* note, const char* caption) {
-  // The caption and the note are Windows-1251 and the text, the host's file
-  // name, is in the ANSI code page: shown as wide text, all read right
-  // everywhere.
+void ShowMessage(const char* caption, const MessagePart* parts, int count) {
+  // Plug-in text is Windows-1251 and system text, the host's file name, is
+  // in the ANSI code page: shown as wide text, all read right everywhere.
   wchar_t wideText[1024 + 2 + 512];
-  wchar_t wideNote[512];
-  wchar_t wideCaption[128];
-  Decode(text, CP_ACP, wideText);
-  if (note != nullptr) {
-    Decode(note, 1251, wideNote);
-    const size_t length = wcslen(wideText) < 1024 ? wcslen(wideText) : 1023;
-    wideText[length] = L'\n';
-    wcscpy(wideText + length + 1, wideNote);
+  size_t length = 0;
+  wideText[0] = L'\0';
+  for (int i = 0; i < count; ++i) {
+    const UINT codePage = parts[i].encoding == kPluginText ? 1251 : CP_ACP;
+    length += Decode(parts[i].text, codePage, wideText + length,
+                     sizeof wideText / sizeof *wideText - length);
   }
-  Decode(caption, 1251, wideCaption);
+  wchar_t wideCaption[128];
+  Decode(caption, 1251, wideCaption, sizeof wideCaption / sizeof *wideCaption);
   MessageBoxW(nullptr, wideText, wideCaption, MB_OK);
 }
 
