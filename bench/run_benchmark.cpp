@@ -105,8 +105,7 @@ void RunBenchmark() {
   RotateSeries(log, failures, counts.RotateSolid, times.solid);
   WriteEventBlock(log, texts::kFinished);
 
-  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, times.edge, counts.Render, times.render,
-               counts.RotateSolid, times.solid);
+  WriteSummary(log, openTime, zoomTime, counts, times);
   // The run is on disk, and its record beside it, before the message waits
   // for the user: a host that ends meanwhile loses nothing.
   log.Flush();

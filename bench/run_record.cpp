@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bench/json_line.h"
+#include "bench/machine_names.h"
 #include "files/ini_file.h"
 #include "kalvor_version.h"
 #include "text/cp1251.h"
@@ -148,6 +149,7 @@ void WriteRunRecord(const RunFacts& run) {
     around->version = KALVOR_VERSION;
     around->modelFound = ReadFileFacts(run.modelName, &around->model);
     ReadMachineFacts(&around->machine);
+    NameMachine(&around->machine);
     ReadOpenGlFacts(&around->opengl);
     const size_t length = FormatRunRecord(run, *around, line, kRecordSize);
     const FileHandle file = length > 0 ? OpenLogFile("Kalvor.runs.jsonl") : kNoFile;

@@ -10,9 +10,9 @@
 #include "files/log_file.h"
 #include "platform/platform.h"
 
-class CIniFile;
-
 namespace kalvor {
+
+class CIniFile;
 
 // What the run itself knows at its end.
 struct RunFacts {

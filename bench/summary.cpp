@@ -33,20 +33,19 @@ void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
 
 }  // namespace
 
-void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
-                  const double* edgeTimes, int Render, const double* renderTimes, int RotateSolid,
-                  const double* solidTimes) {
+void WriteSummary(CLogFile& log, double openTime, double zoomTime, const BenchmarkCounts& counts,
+                  const SeriesTimes& times) {
   log.Write(texts::kRule);
   log.Write(texts::kSummaryTitle);
   log.Write(texts::kRule);
   WriteLine(log, texts::kOpenTime, openTime);
   WriteLine(log, texts::kZoomTime, zoomTime);
-  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage, RotateEdge,
-              edgeTimes);
-  WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, Render,
-              renderTimes);
   WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
-              RotateSolid, solidTimes);
+              counts.RotateEdge, times.edge);
+  WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, counts.Render,
+              times.render);
+  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
+              counts.RotateSolid, times.solid);
   log.Write(texts::kRule);
 }
 

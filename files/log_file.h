@@ -54,10 +54,8 @@ class CLogFile {
 
   bool m_flushed;
   int m_fill;  // m_buffer[0, m_fill) is pending.
-  int m_capacity;
   FileHandle m_file;
   char* m_buffer;
-  char m_fileName[256];
   LogAccount m_account;
 };
 

@@ -2,6 +2,7 @@
 // implementation file; nothing above this layer sees a system type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kalvor {
@@ -53,14 +54,33 @@ bool CanUseSettingsFile(const char* name);
 // needed, NUL included. Returns 0 on failure.
 unsigned CurrentDirectory(char* buffer, unsigned size);
 
-// Looks the key up in the section of the settings file at path and copies
-// its value, at most size - 1 bytes and a NUL, into out. Returns the number
-// of bytes copied; 0 when the key is missing, empty or the file unreadable.
-// Works wherever the platform can open path, in bounded time and memory.
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size);
+// The first bytes of the named file, at most size of them, into buffer.
+// Only a regular file on disk is read, so that reading never waits on a
+// pipe or a device. Returns how many bytes were read; -1 when the file
+// cannot be opened for reading or is no such file.
+long ReadFileStart(const char* name, char* buffer, size_t size);
+
+// The system's own lookup of a profile (INI) file, where the system has one:
+// copies the value of key in section of the named file, at most size - 1
+// bytes and a NUL, into out, and returns the number of bytes copied (0 for
+// a missing or empty value). It reads the whole file. Returns -1, writing
+// nothing, where the system has no such lookup, or where its lookup cannot
+// name the file: a full path beyond the system's limit, or one whose folder
+// names its narrow text cannot hold.
+int SystemProfileString(const char* name, const char* section, const char* key, char* out,
+                        int size);
 
 // A 32-bit millisecond counter that wraps around.
 uint32_t TickCount();
+
+// Milliseconds of a monotonic clock reading, truncated to 32 bits so that
+// the counter wraps every 2^32 ms like the system tick count it stands for,
+// where the system has no such counter.
+inline uint32_t MonotonicToTicks(int64_t seconds, long nanoseconds) {
+  const uint64_t ms =
+      static_cast<uint64_t>(seconds) * 1000u + static_cast<uint64_t>(nanoseconds / 1000000);
+  return static_cast<uint32_t>(ms);
+}
 
 // Broken-down local time, fields counted as in the C library's struct tm
 // (month from 0, year from 1900), with the milliseconds of the second.
@@ -116,6 +136,12 @@ struct MachineFacts {
   int adapterCount;
   char hostPath[512];    // the program the plug-in runs in
   char hostVersion[64];  // its file version where the system keeps one
+  // Where the system describes itself in text files, their first bytes as
+  // they stand, empty elsewhere: the release's key=value lines, and the
+  // processors' "key : value" lines. The name and the model are read from
+  // them above this layer.
+  char releaseText[4096];
+  char processorText[4096];
 };
 
 // Fills facts from what the system tells without waiting: no call here

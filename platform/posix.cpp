@@ -16,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/ticks.h"
-#include "files/profile_file.h"
 #include "platform/platform.h"
 #include "text/cp1251.h"
 #include "text/terminal_text.h"
@@ -168,15 +166,21 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return result;
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  if (size <= 0) return 0;
-  out[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return 0;
-  const int copied = ReadProfileFile(ReadDescriptor, &fd, section, key, out, size);
+long ReadFileStart(const char* name, char* buffer, size_t size) {
+  int fd = OpenRegularFile(name, O_RDONLY, false);
+  if (fd < 0) return -1;
+  size_t length = 0;
+  while (length < size) {
+    const size_t n = ReadDescriptor(&fd, buffer + length, size - length);
+    if (n == 0) break;
+    length += n;
+  }
   close(fd);
-  return copied;
+  return static_cast<long>(length);
 }
+
+// The system has no profile lookup: the plug-in's own serves.
+int SystemProfileString(const char*, const char*, const char*, char*, int) { return -1; }
 
 uint32_t TickCount() {
   timespec now;
@@ -269,17 +273,8 @@ namespace {
 // NUL-terminated text; empty when it cannot be read. System files under
 // /proc and /sys are regular files whose reading never waits.
 void ReadSmallFile(const char* path, char* text, size_t size) {
-  text[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return;
-  size_t length = 0;
-  while (length + 1 < size) {
-    const size_t n = ReadDescriptor(&fd, text + length, size - 1 - length);
-    if (n == 0) break;
-    length += n;
-  }
-  text[length] = '\0';
-  close(fd);
+  const long length = ReadFileStart(path, text, size - 1);
+  text[length > 0 ? length : 0] = '\0';
 }
 
 // Copies at most size - 1 bytes of text[0, length) and a NUL into out.
@@ -287,31 +282,6 @@ void CopyText(const char* text, size_t length, char* out, size_t size) {
   if (length >= size) length = size - 1;
   std::memcpy(out, text, length);
   out[length] = '\0';
-}
-
-// The value of the first line of text that starts with key, after the
-// separator character and the blanks that follow it, up to the line's end;
-// quotes around it are dropped. Empty when no line has the key.
-void LineValue(const char* text, const char* key, char separator, char* out, size_t size) {
-  out[0] = '\0';
-  const size_t keyLength = std::strlen(key);
-  for (const char* line = text; *line != '\0';) {
-    const char* end = std::strchr(line, '\n');
-    if (end == nullptr) end = line + std::strlen(line);
-    if (std::strncmp(line, key, keyLength) == 0) {
-      const char* value = line + keyLength;
-      while (value < end && (*value == ' ' || *value == '\t')) ++value;
-      if (value < end && *value == separator) {
-        ++value;
-        while (value < end && (*value == ' ' || *value == '\t' || *value == '"')) ++value;
-        const char* last = end;
-        while (last > value && (last[-1] == '"' || last[-1] == ' ' || last[-1] == '\r')) --last;
-        CopyText(value, static_cast<size_t>(last - value), out, size);
-        return;
-      }
-    }
-    line = *end == '\0' ? end : end + 1;
-  }
 }
 
 // The kernel's description of display adapter n: its PCI vendor and device
@@ -337,19 +307,14 @@ bool DisplayAdapter(int n, char* out, size_t size) {
 
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
-  // The first lines say what is read here: the name, the first processor.
-  char text[4096];
-  ReadSmallFile("/etc/os-release", text, sizeof text);
-  LineValue(text, "PRETTY_NAME", '=', facts->system, sizeof facts->system);
+  ReadSmallFile("/etc/os-release", facts->releaseText, sizeof facts->releaseText);
+  ReadSmallFile("/proc/cpuinfo", facts->processorText, sizeof facts->processorText);
   utsname names;
   if (uname(&names) == 0) {
-    if (facts->system[0] == '\0')
-      CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
+    CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
     FormatText(facts->systemVersion, sizeof facts->systemVersion, "%s %s %s", names.sysname,
                names.release, names.machine);
   }
-  ReadSmallFile("/proc/cpuinfo", text, sizeof text);
-  LineValue(text, "model name", ':', facts->processor, sizeof facts->processor);
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   facts->logicalProcessors = processors > 0 ? static_cast<int>(processors) : 0;
   facts->memory = PhysicalMemorySize();

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 
-#include "files/profile_file.h"
 #include "platform/platform.h"
 
 namespace kalvor {
@@ -31,27 +30,6 @@ bool IsReadOnly(HANDLE file) {
   BY_HANDLE_FILE_INFORMATION information;
   return !GetFileInformationByHandle(file, &information) ||
          (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
-size_t ReadHandle(void* file, char* buffer, size_t size) {
-  DWORD n = 0;
-  if (!ReadFile(*static_cast<HANDLE*>(file), buffer, static_cast<DWORD>(size), &n, nullptr))
-    return 0;
-  return n;
-}
-
-// Our own lookup of a settings file that the system's lookup cannot name:
-// the file as the relative path opens it.
-int ReadProfileByHandle(const char* path, const char* section, const char* key, char* out,
-                        int size) {
-  out[0] = '\0';
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  const int copied =
-      IsDiskFile(file) ? ReadProfileFile(ReadHandle, &file, section, key, out, size) : 0;
-  CloseHandle(file);
-  return copied;
 }
 
 }  // namespace
@@ -104,22 +82,36 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return GetCurrentDirectoryA(size, buffer);
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  if (size <= 0) return 0;
-  // The system's lookup names the file by its full path in the ANSI code
-  // page, which must fit the platform's path limit and name the file (it
-  // does not where the folder's name has characters outside the code page),
-  // and reads the whole file: it serves only a file within the read limit.
-  char fullPath[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path, MAX_PATH, fullPath, nullptr);
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  const bool named = length != 0 && length < MAX_PATH &&
-                     GetFileAttributesExA(fullPath, GetFileExInfoStandard, &data);
-  if (!named || data.nFileSizeHigh != 0 || data.nFileSizeLow > kProfileReadLimit) {
-    return ReadProfileByHandle(path, section, key, out, size);
+long ReadFileStart(const char* name, char* buffer, size_t size) {
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (!IsDiskFile(file)) {
+    CloseHandle(file);
+    return -1;
   }
+  size_t length = 0;
+  DWORD n = 0;
+  while (length < size &&
+         ReadFile(file, buffer + length, static_cast<DWORD>(size - length), &n, nullptr) && n > 0) {
+    length += n;
+  }
+  CloseHandle(file);
+  return static_cast<long>(length);
+}
+
+int SystemProfileString(const char* name, const char* section, const char* key, char* out,
+                        int size) {
+  // The system's lookup names the file by its full path in the ANSI code
+  // page, which must fit the platform's path limit and name the file: it
+  // does not where a folder's name has characters outside the code page.
+  char fullPath[MAX_PATH];
+  const DWORD length = GetFullPathNameA(name, MAX_PATH, fullPath, nullptr);
+  if (length == 0 || length >= MAX_PATH || GetFileAttributesA(fullPath) == INVALID_FILE_ATTRIBUTES)
+    return -1;
+  if (size <= 0) return 0;
   return static_cast<int>(
-      GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), path));
+      GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), name));
 }
 
 uint32_t TickCount() {

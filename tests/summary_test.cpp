@@ -27,13 +27,12 @@ struct Series {
   std::vector<double> times;
 };
 
-std::string Summary(double openTime, double zoomTime, const Series& edge, const Series& render,
-                    const Series& solid) {
+std::string Summary(double openTime, double zoomTime, Series edge, Series render, Series solid) {
   CTempDir dir;
   CLogFile log;
   log.Open();
-  WriteSummary(log, openTime, zoomTime, edge.count, edge.times.data(), render.count,
-               render.times.data(), solid.count, solid.times.data());
+  WriteSummary(log, openTime, zoomTime, {edge.count, render.count, solid.count},
+               {edge.times.data(), render.times.data(), solid.times.data()});
   log.Close();
   return ReadFileBytes(dir.File("Kalvor.log"));
 }
