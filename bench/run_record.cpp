@@ -103,6 +103,14 @@ void Machine(CJsonLine& line, const MachineFacts& machine) {
   line.String("path", machine.hostPath);
   line.String("version", machine.hostVersion);
   line.EndObject();
+  line.BeginObject("machine");
+  line.String("name", machine.machineName);
+  line.String("id", machine.machineId);
+  line.EndObject();
+  line.BeginObject("driver");
+  line.String("version", machine.driverVersion);
+  line.String("date", machine.driverDate);
+  line.EndObject();
 }
 
 void OpenGl(CJsonLine& line, const OpenGlFacts& opengl) {

@@ -41,7 +41,9 @@ class CMonthFiles {
     if (!file) {
       const fs::path path = m_folder / (month + ".csv");
       file = std::make_unique<std::ofstream>(path, std::ios::binary);
-      *file << "machine_id,start,segment," << ValueColumns() << "\n";
+      *file << "machine_id,start,segment";
+      for (Series series : kAllSeries) *file << ',' << SeriesKey(series);
+      *file << '\n';
       Check(*file, path);
     }
     return *file;

@@ -125,9 +125,11 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
   }
   const std::string recordPath = RunRecordPath(logPath);
   result.record = StampOf(recordPath);
-  if (result.record.size >= 0) {
+  std::error_code error;
+  if (fs::exists(recordPath, error)) {
     std::ifstream in(recordPath, std::ios::binary);
-    if (!in) throw std::runtime_error(recordPath + ": cannot be read");
+    if (!in || !fs::is_regular_file(recordPath, error))
+      throw std::runtime_error(recordPath + ": cannot be read");
     const std::vector<std::string> warnings = AttachRunRecords(ReadRunContexts(in), recordPath, &log);
     if (in.bad()) throw std::runtime_error(recordPath + ": cannot be read to its end");
     result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());

@@ -131,7 +131,7 @@ std::unique_ptr<CDatabase> OpenSqlite(const std::string& path, bool create, bool
   std::error_code error;
   const bool exists = std::filesystem::exists(path, error);
   *created = false;
-  if (!exists && !create) throw StoreError("no store at " + path);
+  if (!exists && !create) throw StoreError("there is no store");
   if (exists && !std::filesystem::is_regular_file(path, error))
     throw StoreError(path + ": not a Kalvor store");
   sqlite3* db = nullptr;

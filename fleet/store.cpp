@@ -2,6 +2,10 @@
 // written, and a new one gets its schema.
 #include "fleet/store.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "fleet/postgres_database.h"
@@ -19,24 +23,51 @@ void AddCounts::operator+=(const AddCounts& other) {
   files += other.files;
 }
 
-std::unique_ptr<CFleetStore> CFleetStore::Open(const std::string& store, bool create) {
-  bool created = false;
-  std::unique_ptr<CDatabase> db =
-      IsPostgresUri(store) ? OpenPostgres(store) : OpenSqlite(store, create, &created);
-  std::unique_ptr<CFleetStore> opened(new CFleetStore(std::move(db)));
-  opened->m_created = created;
-  if (!IsPostgresUri(store)) opened->m_path = store;
+bool CFleetStore::CreateSqliteStore(const std::string& path) {
+  // Made whole under a name of its own, then given its name in one step: a
+  // store file is either not there or a store, whatever other adds see.
+  const std::string made = path + ".new-" + std::to_string(getpid());
   try {
+    bool created = false;
+    CFleetStore store(OpenSqlite(made, true, &created));
+    store.m_created = created;
+    store.m_path = made;
+    store.CheckOrCreateSchema();
+  } catch (const StoreError&) {
+    std::error_code ignored;
+    std::filesystem::remove(made, ignored);
+    throw;
+  }
+  const bool linked = link(made.c_str(), path.c_str()) == 0;
+  const int error = errno;
+  std::error_code ignored;
+  std::filesystem::remove(made, ignored);
+  if (!linked && error != EEXIST) throw StoreError(std::string("cannot be made: ") + std::strerror(error));
+  return linked;
+}
+
+std::unique_ptr<CFleetStore> CFleetStore::Open(const std::string& store, bool create) {
+  const bool postgres = IsPostgresUri(store);
+  bool created = false;
+  try {
+    std::error_code error;
+    if (!postgres && create && !std::filesystem::exists(store, error))
+      created = CreateSqliteStore(store);
+    bool made = false;
+    std::unique_ptr<CFleetStore> opened(
+        new CFleetStore(postgres ? OpenPostgres(store) : OpenSqlite(store, false, &made)));
+    opened->m_created = created;
+    if (!postgres) opened->m_path = store;
     opened->CheckOrCreateSchema();
+    return opened;
   } catch (const StoreError& error) {
-    opened.reset();
     if (created) {
       std::error_code ignored;
       std::filesystem::remove(store, ignored);
     }
-    throw StoreError(store + ": " + error.what());
+    const std::string what = error.what();
+    throw StoreError(what.rfind(store, 0) == 0 ? what : store + ": " + what);
   }
-  return opened;
 }
 
 CFleetStore::~CFleetStore() {
@@ -60,6 +91,7 @@ void CFleetStore::CheckOrCreateSchema() {
     if (m_db->HasTable(table)) throw StoreError("not a Kalvor store");
   }
   if (!m_created && !m_path.empty()) throw StoreError("not a Kalvor store");
+  // Only a new SQLite file or a PostgreSQL database gets here.
   EnableWriteAheadLog(*m_db);
   m_db->BeginWrite();
   try {

@@ -104,6 +104,8 @@ class CFleetStore {
 
  private:
   explicit CFleetStore(std::unique_ptr<CDatabase> db) : m_db(std::move(db)) {}
+  // Makes the SQLite store at path; false when another add made it first.
+  static bool CreateSqliteStore(const std::string& path);
   void CheckOrCreateSchema();
   void CreateSchema();
   std::int64_t MachineId(const FoundRun& run);

@@ -46,7 +46,10 @@ std::optional<AddCounts> CFleetStore::UnchangedLog(const std::string& path, cons
   if (!files.Step()) return std::nullopt;
   const FileStamp storedLog{files.Integer(0), files.Integer(1)};
   const FileStamp storedRecord{files.Integer(2), files.Integer(3)};
-  if (!(storedLog == log) || !(storedRecord == record)) return std::nullopt;
+  if (!(storedLog == log) || !(storedRecord == record)) {
+    files.Reset();
+    return std::nullopt;
+  }
   AddCounts counts;
   counts.files = 1;
   counts.known = files.Integer(4);

@@ -136,6 +136,17 @@ struct MachineFacts {
   int adapterCount;
   char hostPath[512];    // the program the plug-in runs in
   char hostVersion[64];  // its file version where the system keeps one
+  // What keeps one machine apart from others across its starts: its name
+  // (Linux: the host name; Windows: the computer name) and an id the
+  // system keeps for it (Linux: /etc/machine-id; Windows: the MachineGuid
+  // of HKLM\SOFTWARE\Microsoft\Cryptography).
+  char machineName[256];
+  char machineId[64];
+  // The first display adapter's driver where the system records it
+  // (Windows: DriverVersion and DriverDate of its class key); empty on
+  // Linux, where the OpenGL version names the driver.
+  char driverVersion[64];
+  char driverDate[32];
   // Where the system describes itself in text files, their first bytes as
   // they stand, empty elsewhere: the release's key=value lines, and the
   // processors' "key : value" lines. The name and the model are read from

@@ -326,6 +326,16 @@ void ReadMachineFacts(MachineFacts* facts) {
   }
   const ssize_t length = readlink("/proc/self/exe", facts->hostPath, sizeof facts->hostPath - 1);
   facts->hostPath[length > 0 ? length : 0] = '\0';
+  if (gethostname(facts->machineName, sizeof facts->machineName - 1) != 0)
+    facts->machineName[0] = '\0';
+  // The id is 32 lower-case hexadecimal digits and a line feed.
+  ReadSmallFile("/etc/machine-id", facts->machineId, sizeof facts->machineId);
+  size_t digits = 0;
+  while ((facts->machineId[digits] >= '0' && facts->machineId[digits] <= '9') ||
+         (facts->machineId[digits] >= 'a' && facts->machineId[digits] <= 'f')) {
+    ++digits;
+  }
+  facts->machineId[digits] = '\0';
 }
 
 void ReadOpenGlFacts(OpenGlFacts* facts) {

@@ -246,6 +246,18 @@ void HostFileVersion(char* out, int size) {
 
 }  // namespace
 
+// A text value of the registry in the 64-bit view, where a 32-bit process
+// is otherwise shown another; empty when it is not there.
+static void RegistryText(const wchar_t* key, const wchar_t* name, char* out, int size) {
+  wchar_t value[128];
+  DWORD bytes = sizeof value;
+  out[0] = '\0';
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr,
+                   value, &bytes) == ERROR_SUCCESS) {
+    ToUtf8(value, out, size);
+  }
+}
+
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
   FormatText(facts->system, sizeof facts->system, "Windows");
@@ -289,6 +301,17 @@ void ReadMachineFacts(MachineFacts* facts) {
   path[length < MAX_PATH ? length : MAX_PATH - 1] = L'\0';
   ToUtf8(path, facts->hostPath, sizeof facts->hostPath);
   HostFileVersion(facts->hostVersion, sizeof facts->hostVersion);
+  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;
+  if (GetComputerNameW(computer, &computerLength))
+    ToUtf8(computer, facts->machineName, sizeof facts->machineName);
+  RegistryText(L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid", facts->machineId,
+               sizeof facts->machineId);
+  // The display adapters' class; 0000 is the first adapter's driver.
+  const wchar_t* const display =
+      L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4d36e968-e325-11ce-bfc1-08002be10318}\\0000";
+  RegistryText(display, L"DriverVersion", facts->driverVersion, sizeof facts->driverVersion);
+  RegistryText(display, L"DriverDate", facts->driverDate, sizeof facts->driverDate);
 }
 
 void ReadOpenGlFacts(OpenGlFacts* facts) {

@@ -41,13 +41,14 @@ struct FleetPlan {
 // each makes every series.
 struct Driver {
   const char* version;
+  const char* date;
   const char* gl;
   double factor;
 };
-const Driver kDrivers[] = {{"31.0.15.3699", "4.6.0 NVIDIA 536.99", 1.00},
-                           {"31.0.15.3742", "4.6.0 NVIDIA 537.42", 1.05},
-                           {"31.0.15.4601", "4.6.0 NVIDIA 546.01", 0.97},
-                           {"31.0.15.5212", "4.6.0 NVIDIA 552.12", 1.00}};
+const Driver kDrivers[] = {{"31.0.15.3699", "7-18-2023", "4.6.0 NVIDIA 536.99", 1.00},
+                           {"31.0.15.3742", "9-20-2023", "4.6.0 NVIDIA 537.42", 1.05},
+                           {"31.0.15.4601", "11-14-2023", "4.6.0 NVIDIA 546.01", 0.97},
+                           {"31.0.15.5212", "3-7-2024", "4.6.0 NVIDIA 552.12", 1.00}};
 struct Card {
   const char* adapter;
   const char* renderer;
@@ -192,7 +193,10 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
     Copy(around.opengl.renderer, sizeof around.opengl.renderer, card.renderer);
     Copy(around.opengl.vendor, sizeof around.opengl.vendor, "NVIDIA Corporation");
     Copy(around.opengl.version, sizeof around.opengl.version, drivers.gl);
-    (void)machineId;
+    Copy(machine.machineName, sizeof machine.machineName, name);
+    Copy(machine.machineId, sizeof machine.machineId, machineId);
+    Copy(machine.driverVersion, sizeof machine.driverVersion, drivers.version);
+    Copy(machine.driverDate, sizeof machine.driverDate, drivers.date);
     const std::size_t length = kalvor::FormatRunRecord(facts, around, line.data(), line.size());
     written = written && length > 0 && std::fwrite(line.data(), 1, length, record) == length;
   }
