@@ -19,19 +19,10 @@ using stats::MachineEffect;
 // The plug-in's timer step in seconds: the spread of a side is never taken
 // as below a reading's rounding to it.
 constexpr double kTimerStep = 0.001;
-// Index of the figure of every series together, after the series.
-constexpr int kOverall = kSeriesCount;
-constexpr int kFigures = kSeriesCount + 1;
 
 const char* FigureKey(int figure) {
   return figure == kOverall ? "overall" : SeriesKey(kAllSeries[figure]);
 }
-
-// One machine's runs on each side of a change, as logs per figure.
-struct MachineSides {
-  MachineRef machine;
-  std::vector<double> before[kFigures], after[kFigures];
-};
 
 std::optional<MachineEffect> EffectOf(const std::vector<double>& before,
                                       const std::vector<double>& after) {
@@ -95,14 +86,6 @@ MachineSides SidesOf(const MachineRef& machine, const std::vector<const RunRow*>
   return sides;
 }
 
-// A change as the fleet pools it.
-struct PendingChange {
-  std::string field;
-  std::optional<std::string> from, to, adapter;
-  std::int64_t when = 0;
-  std::vector<MachineSides> machines;
-};
-
 ChangeVerdict VerdictOf(bool significant, double ratio) {
   if (!significant) return ChangeVerdict::kNoDifference;
   return ratio > 1 ? ChangeVerdict::kSlower : ChangeVerdict::kFaster;
@@ -164,6 +147,8 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   return event;
 }
 
+}  // namespace
+
 void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) {
   // Every series that some machine has on both sides, each at 1 - alpha / k.
   bool present[kSeriesCount] = {};
@@ -182,6 +167,8 @@ void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) 
     if (present[s]) events->push_back(JudgeFigure(change, s, family));
   }
 }
+
+namespace {
 
 // The first field, in the configuration's order, that differs.
 int FirstChangedField(const Configuration& before, const Configuration& after) {

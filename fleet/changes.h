@@ -43,6 +43,29 @@ struct ChangeEvent {
   std::vector<MachineRef> outlying;  // machines beyond the pooled effect
 };
 
+// Index of the figure of every series together, after the series.
+inline constexpr int kOverall = kSeriesCount;
+inline constexpr int kFigures = kSeriesCount + 1;
+
+// One machine's runs on each side of a change, as logs per figure (the
+// series, then each run's mean log over the series both sides have).
+struct MachineSides {
+  MachineRef machine;
+  std::vector<double> before[kFigures], after[kFigures];
+};
+
+// A change as the fleet pools it: the machines it reached.
+struct PendingChange {
+  std::string field;
+  std::optional<std::string> from, to, adapter;
+  std::int64_t when = 0;
+  std::vector<MachineSides> machines;
+};
+
+// Appends the change's events: overall at 95 %, then each series that some
+// machine has on both sides at 1 - 0.05 / k.
+void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events);
+
 // Every event of the store from `since` on, newest first. A change that
 // reached several machines (the same field, from and to, and for a driver the
 // same card) is one event per series, pooled over them.
