@@ -18,6 +18,8 @@
 #include "report/output_paths.h"
 #include "report/views/page_reports.h"
 #include "report/input/run_records_input.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
@@ -344,14 +346,17 @@ int Run(const std::vector<std::string>& arguments) {
   // The run record beside each log says what its runs measured.
   for (LabelledLog& log : logs) {
     for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
+    for (const RunContext& record : log.unmatched) {
+      Message(0, Shown(UnmatchedRecordText(RunRecordPath(log.path), log, record)));
+    }
   }
-  const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
   analysis = Analyse(logs, base);
   analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   // The text report holds the notes itself.
   if (!textReport) {
-    for (const std::string& note : analysis.notes) Message(0, Shown(note));
+    for (const std::string& note : NoteTexts(logs, analysis)) Message(0, Shown(note));
   }
   bool written = true;
   for (const OutputFile& output : outputs) written = WriteOutput(output) && written;

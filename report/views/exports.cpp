@@ -8,7 +8,10 @@
 #include "report/views/measured_table.h"
 #include "report/model/measurements.h"
 #include "report/views/report_tables.h"
+#include "report/model/what_was_measured.h"
+#include "report/words/notes.h"
 #include "report/words/report_words.h"
+#include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
@@ -121,7 +124,7 @@ std::optional<double> If(bool tested, double value) {
   return tested ? std::optional<double>(value) : std::nullopt;
 }
 
-void EstimateJson(CJsonWriter& json, const Estimate& e) {
+void EstimateJson(CJsonWriter& json, const Estimate& e, const std::string& verdict) {
   json.BeginObject();
   Figure(json, "ratio", If(e.tested, e.ratio));
   Figure(json, "ci_low", If(e.tested, e.low));
@@ -131,9 +134,9 @@ void EstimateJson(CJsonWriter& json, const Estimate& e) {
   json.Key("significant");
   json.Bool(e.significant);
   json.Key("verdict");
-  json.String(e.verdict);
+  json.String(verdict);
   json.Key("reason");
-  e.tested ? json.Null() : json.String(e.reason);
+  e.tested ? json.Null() : json.String(NoTestText(e));
   Count(json, "runs", e.runs);
   Count(json, "baseline_runs", e.baselineRuns);
   Count(json, "measurements", e.measurements);
@@ -160,12 +163,14 @@ void RunJson(CJsonWriter& json, const std::vector<LabelledLog>& logs, const Anal
   json.String(StateText(run));
   json.Key("damage");
   json.BeginArray();
-  for (unsigned flag : {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved, kFailedRun}) {
+  for (unsigned flag : kAllDamage) {
     if (run.damage & flag) json.String(DamageText(flag));
   }
   json.EndArray();
   json.Key("failure");
-  run.failure.empty() ? json.Null() : json.String(run.failure);
+  const std::string failure =
+      run.damage & kFailedRun ? RunFailureText(logs[label], number - 1) : "";
+  failure.empty() ? json.Null() : json.String(failure);
   json.Key("announced_counts");
   json.BeginObject();
   for (LogSeries series : kAllLogSeries) {
@@ -276,7 +281,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
     json.Key("baseline");
     json.String(logs[analysis.baseline].label);
     json.Key("composite");
-    EstimateJson(json, comparison.composite);
+    EstimateJson(json, comparison.composite, OverallVerdict(logs, analysis, comparison));
     json.Key("composite_series");
     json.BeginArray();
     for (Series series : comparison.compositeSeries) json.String(SeriesKey(series));
@@ -285,7 +290,8 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
     json.BeginObject();
     for (Series series : kAllSeries) {
       json.Key(SeriesKey(series));
-      EstimateJson(json, comparison.series[static_cast<int>(series)]);
+      EstimateJson(json, comparison.series[static_cast<int>(series)],
+                   SeriesVerdict(logs, analysis, comparison, series));
     }
     json.EndObject();
     json.EndObject();
@@ -293,7 +299,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   json.EndArray();
   json.Key("notes");
   json.BeginArray();
-  for (const std::string& note : analysis.notes) json.String(note);
+  for (const std::string& note : NoteTexts(logs, analysis)) json.String(note);
   json.EndArray();
   json.Key("warnings");
   json.BeginArray();

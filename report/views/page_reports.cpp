@@ -6,7 +6,10 @@
 #include "report/views/display_text.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
+#include "report/model/what_was_measured.h"
+#include "report/words/notes.h"
 #include "report/words/report_words.h"
+#include "report/words/verdict.h"
 #include "report/views/svg_plot.h"
 #include "text/utf8.h"
 
@@ -88,8 +91,8 @@ void WriteTable(CPage& page, const Table& table) {
 }
 
 // A verdict that finds a difference stands out; one that does not, does not.
-void Verdict(CPage& page, const Estimate& estimate) {
-  page.Item(estimate.verdict, estimate.significant ? "verdict difference" : "verdict");
+void Verdict(CPage& page, const Estimate& estimate, const std::string& verdict) {
+  page.Item(verdict, estimate.significant ? "verdict difference" : "verdict");
 }
 
 void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
@@ -99,20 +102,23 @@ void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis
   for (const LabelComparison& comparison : analysis.comparisons) {
     page.Heading(2, logs[comparison.label].label + " against " + logs[analysis.baseline].label);
     page.BeginList();
-    Verdict(page, comparison.composite);
+    Verdict(page, comparison.composite, OverallVerdict(logs, analysis, comparison));
     const std::string resolution = ResolutionLine(comparison.composite);
     if (!resolution.empty()) page.Item("Overall, " + resolution + ".", "note");
     page.EndList();
     page.Paragraph("Per series (secondary; simultaneous intervals over the series):");
     page.BeginList();
-    for (Series series : kAllSeries) Verdict(page, comparison.series[static_cast<int>(series)]);
+    for (Series series : kAllSeries) {
+      Verdict(page, comparison.series[static_cast<int>(series)],
+              SeriesVerdict(logs, analysis, comparison, series));
+    }
     page.EndList();
     WriteTable(page, ComparisonTable(logs, analysis, comparison));
   }
   if (!analysis.notes.empty()) {
     page.Heading(2, "Notes");
     page.BeginList();
-    for (const std::string& note : analysis.notes) page.Item(note, "note");
+    for (const std::string& note : NoteTexts(logs, analysis)) page.Item(note, "note");
     page.EndList();
   }
   for (size_t l = 0; l < logs.size(); ++l) {

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "report/views/cells.h"
+#include "report/words/report_words.h"
+#include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
@@ -54,9 +56,7 @@ Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
         run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
         TextCell(run.start ? Readable(*run.start) : "-"),
         TextCell(StateText(run)),
-        run.damage
-            ? TextCell(DamageText(run.damage) + (run.failure.empty() ? "" : ": " + run.failure))
-            : NoneCell()};
+        run.damage ? TextCell(RunDamageText(log, r)) : NoneCell()};
     for (Series series : kAllSeries) {
       cells.push_back(CountCell(static_cast<long long>(Times(log.log, run, series).size())));
       cells.push_back(SecondsCell(WarmUp(log.log, run, series)));
@@ -123,7 +123,7 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
   const std::string& name = logs[comparison.label].label;
   const std::string& base = logs[analysis.baseline].label;
   std::vector<std::vector<Cell>> rows;
-  const auto row = [&](const std::string& title, const Estimate& e) {
+  const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
     const bool t = e.tested;
     rows.push_back({TextCell(name), TextCell(base), TextCell(title),
                     RunsCell(e.runs, e.baselineRuns), CountCell(e.runs), CountCell(e.baselineRuns),
@@ -135,11 +135,12 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
                     t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
                     t ? CountCell(e.significant ? 1 : 0) : NoneCell(),
                     PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-                    OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), TextCell(e.verdict)});
+                    OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), TextCell(verdict)});
   };
-  row("overall", comparison.composite);
+  row("overall", comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
-    row(SeriesTitle(series), comparison.series[static_cast<int>(series)]);
+    row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
+        SeriesVerdict(logs, analysis, comparison, series));
   }
   return Fixed(std::move(columns), std::move(rows), 3);
 }

@@ -5,7 +5,10 @@
 #include "kalvor_version.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
+#include "report/model/what_was_measured.h"
+#include "report/words/notes.h"
 #include "report/words/report_words.h"
+#include "report/words/verdict.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
 #include "text/utf8.h"
@@ -41,11 +44,12 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
   }
   WriteTextTable(out, RunsTable(logs, l), kTextColumns);
-  int number = 0;
-  for (const RunRecord& run : log.log.runs) {
-    ++number;
+  for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+    const RunRecord& run = log.log.runs[r];
+    const std::size_t number = r + 1;
     if (run.damage & kFailedRun) {
-      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine, run.failure));
+      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine,
+                            RunFailureText(log, r)));
     }
     if ((run.damage & ~kFailedRun) != 0) {
       Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
@@ -64,13 +68,13 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
   out << "\n";
   Line(out, fmt::format("{} against {}, run by run:", Shown(logs[comparison.label].label),
                         Shown(logs[analysis.baseline].label)));
-  Line(out, "  " + comparison.composite.verdict);
+  Line(out, "  " + OverallVerdict(logs, analysis, comparison));
   const std::string resolution = ResolutionLine(comparison.composite);
   if (!resolution.empty()) Line(out, "  Overall, " + resolution + ".");
   WriteTextTable(out, ComparisonTable(logs, analysis, comparison), kTextColumns);
   Line(out, "  Per series (secondary; simultaneous intervals over the series):");
   for (Series series : kAllSeries) {
-    Line(out, "  - " + comparison.series[static_cast<int>(series)].verdict);
+    Line(out, "  - " + SeriesVerdict(logs, analysis, comparison, series));
   }
 }
 
@@ -87,7 +91,7 @@ void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
   }
   if (!analysis.notes.empty()) {
     out << "\nNotes:\n";
-    for (const std::string& note : analysis.notes) Line(out, "  " + note);
+    for (const std::string& note : NoteTexts(logs, analysis)) Line(out, "  " + note);
   }
 }
 
