@@ -60,7 +60,7 @@ const char* const kDescription[] = {
     "of the tests when the run has more. Measurements outside Tukey's fences "
     "are flagged and kept.",
     "Logs keep their command-line order. --csv FILE writes FILE (one row per "
-    "measurement), FILE-runs and FILE-comparison; --excel FILE.csv writes the "
+    "measurement), FILE-runs, FILE-series and FILE-comparison; --excel FILE.csv writes the "
     "comparisons and runs for a spreadsheet in the locale's list separator and "
     "decimal symbol, with a byte-order mark. The whole command line is "
     "checked, outputs against each other and against the logs, before anything "
@@ -237,8 +237,8 @@ int Run(const std::vector<std::string>& arguments) {
   app.add_option("--baseline", baseline, "the label the others are compared against")
       ->type_name("NAME");
   app.add_option("--csv", csv,
-                 "write measurements to FILE, runs to FILE-runs, comparisons to "
-                 "FILE-comparison (a file name, not -)")
+                 "write measurements to FILE, runs to FILE-runs, series to FILE-series, "
+                 "comparisons to FILE-comparison (a file name, not -)")
       ->type_name("FILE");
   app.add_option("--excel", excel,
                  "write comparisons and runs for a spreadsheet: UTF-8 with a byte-order mark, "
@@ -314,7 +314,9 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back(
         {"--csv", csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); }});
     outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs"),
-                       [&](std::ostream& out) { WriteRunsCsv(out, logs); }});
+                       [&](std::ostream& out) { WriteRunsCsv(out, logs, analysis); }});
+    outputs.push_back({"--csv (series)", DerivedPath(csv, "series"),
+                       [&](std::ostream& out) { WriteSeriesCsv(out, logs, analysis); }});
     outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison"),
                        [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); }});
   }

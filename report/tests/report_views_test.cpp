@@ -159,7 +159,7 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   WriteComparisonCsv(csv, logs, analysis);
   WriteReportJson(json, logs, analysis);
   const nlohmann::json document = nlohmann::json::parse(json.str());
-  EXPECT_EQ(document["schema_version"], 3);
+  EXPECT_EQ(document["schema_version"], 4);
   const nlohmann::json& comparison = document["comparisons"][0];
   const LabelComparison& model = analysis.comparisons[0];
   struct Figure {
@@ -181,7 +181,8 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   }
   for (const auto& [estimate, verdict, field] : figures) {
     EXPECT_EQ(field["verdict"], verdict);
-    EXPECT_EQ(field["significant"], estimate->significant);
+    EXPECT_EQ(field["significant"],
+              estimate->tested ? nlohmann::json(estimate->significant) : nlohmann::json());
     EXPECT_EQ(field["ratio"].is_number(), estimate->tested);
     EXPECT_NE(unwrapped.find(verdict), std::string::npos) << verdict;
     EXPECT_NE(markdown.str().find(verdict), std::string::npos) << verdict;

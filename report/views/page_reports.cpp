@@ -124,8 +124,8 @@ void WritePage(CPage& page, const std::vector<LabelledLog>& logs, const Analysis
   for (size_t l = 0; l < logs.size(); ++l) {
     page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
     if (HasRunRecords(logs[l])) WriteTable(page, WhatWasMeasuredTable(logs[l]));
-    WriteTable(page, SeriesTable(analysis, l));
-    WriteTable(page, RunsTable(logs, l));
+    WriteTable(page, SeriesTable(logs, analysis, l));
+    WriteTable(page, RunsTable(logs, analysis, l));
   }
 }
 

@@ -43,7 +43,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     Line(out, "  What was measured, from the run records:");
     WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
   }
-  WriteTextTable(out, RunsTable(logs, l), kTextColumns);
+  WriteTextTable(out, RunsTable(logs, analysis, l), kTextColumns);
   for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
     const RunRecord& run = log.log.runs[r];
     const std::size_t number = r + 1;
@@ -60,7 +60,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
   Line(out, fmt::format("  Series of {} over its compared runs (spread between and within runs "
                         "in %, ICC the intraclass correlation):",
                         Shown(log.label)));
-  WriteTextTable(out, SeriesTable(analysis, l), kTextColumns);
+  WriteTextTable(out, SeriesTable(logs, analysis, l), kTextColumns);
 }
 
 void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
