@@ -4,25 +4,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ext/stdio_filebuf.h>
 #include <filesystem>
 #include <set>
 
 #include "console/console_text.h"
 #include "kalvor_version.h"
-#include "report/model/analysis.h"
 #include "report/console_output.h"
+#include "report/file_buffer.h"
+#include "report/input/log_parser.h"
+#include "report/input/run_records_input.h"
+#include "report/model/analysis.h"
+#include "report/output_paths.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
-#include "report/output_paths.h"
 #include "report/views/page_reports.h"
-#include "report/input/run_records_input.h"
-#include "report/words/notes.h"
-#include "report/words/report_words.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
 
@@ -150,7 +150,7 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
     default:
       break;
   }
-  __gnu_cxx::stdio_filebuf<char> buffer(file.get(), std::ios::in);
+  CFileBuffer buffer(file.get());
   std::istream in(&buffer);
   if (in.peek() == std::istream::traits_type::eof()) {
     Message(1, shown + ": is empty");
@@ -205,7 +205,7 @@ bool WriteOutput(const OutputFile& output) {
   }
   bool written;
   {
-    __gnu_cxx::stdio_filebuf<char> buffer(file, std::ios::out);
+    CFileBuffer buffer(file);
     std::ostream out(&buffer);
     output.write(out);
     errno = 0;

@@ -202,7 +202,6 @@ struct RunCursor {
 // the ParsedLog.
 class CLogReader {
  public:
-  virtual ~CLogReader() {}
   void Line(const std::string& text, std::int64_t number, std::uint64_t length, size_t keptBytes);
   ParsedLog Finish();
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/model/analysis.h"
 #include "report/input/log_parser.h"
+#include "report/model/analysis.h"
 #include "report/model/report_data.h"
 #include "report/stats/descriptive.h"
 #include "report/words/notes.h"

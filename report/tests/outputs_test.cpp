@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "kalvor_version.h"
-#include "report/views/exports.h"
 #include "report/input/log_parser.h"
+#include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
@@ -132,8 +132,11 @@ TEST(ExportsTest, JsonNamesEveryFigureAsTheCsvHeaderDoes) {
     std::string field;
     std::getline(fields, field, ',');
     const nlohmann::json& value = document["runs"][1][key];
-    if (value.is_number()) EXPECT_EQ(value, nlohmann::json::parse(field)) << key;
-    if (value.is_null()) EXPECT_EQ(field, "") << key;
+    if (value.is_number()) {
+      EXPECT_EQ(value, nlohmann::json::parse(field)) << key;
+    } else if (value.is_null()) {
+      EXPECT_EQ(field, "") << key;
+    }
   }
 }
 

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "report/input/log_parser.h"
 #include "report/views/cells.h"
 #include "report/views/csv_table.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
 #include "report/views/text_table.h"

@@ -10,8 +10,8 @@
 #include <regex>
 #include <sstream>
 
-#include "report/views/exports.h"
 #include "report/input/log_parser.h"
+#include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"

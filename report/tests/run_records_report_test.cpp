@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "report/input/log_parser.h"
+#include "report/input/run_records_input.h"
 #include "report/model/analysis.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
 #include "report/views/page_reports.h"
-#include "report/input/run_records_input.h"
 #include "report/views/text_report.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"

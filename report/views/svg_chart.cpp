@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/stats/descriptive.h"
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
-#include "report/stats/descriptive.h"
 #include "text/utf8.h"
 
 namespace kalvor {

@@ -3,14 +3,14 @@
 #include <fmt/format.h>
 
 #include "kalvor_version.h"
+#include "report/model/what_was_measured.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
-#include "report/model/what_was_measured.h"
+#include "report/views/text_table.h"
+#include "report/views/text_wrap.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
-#include "report/views/text_table.h"
-#include "report/views/text_wrap.h"
 #include "text/utf8.h"
 
 namespace kalvor {
