@@ -119,6 +119,32 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_TRUE(HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
 }
 
+TEST(AnalysisTest, WarnsOfADriftBeyondTheLevelOverTheSixSeries) {
+  // Open drifts; every other series repeats one value and has none.
+  struct Case {
+    std::vector<std::string> opens;
+    bool note;
+  } cases[] = {
+      // p 1.2e-05 (t approximation), below 0.05 / 6.
+      {{"1.00", "1.03", "0.99", "1.05", "1.08", "1.04", "1.10", "1.12", "1.09", "1.15", "1.13",
+        "1.18"},
+       true},
+      // p 0.033 (exact): below 0.05 alone, so chance over six series.
+      {{"1.0", "1.2", "1.1", "1.3", "1.25", "1.4"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& open : c.opens) runs.push_back(RunWithOpen(open));
+    const std::vector<LabelledLog> logs = {LogOf("a", runs)};
+    const Analysis analysis = Analyse(logs, 0);
+    const SeriesSummary& open = analysis.labels[0].series[static_cast<int>(Series::kOpen)];
+    ASSERT_TRUE(open.drift) << c.opens.size() << " runs";
+    EXPECT_EQ(open.drift->trend, c.note) << c.opens.size() << " runs";
+    EXPECT_EQ(HasNote(logs, analysis, "a: open drifts over its runs in time order"), c.note)
+        << c.opens.size() << " runs";
+  }
+}
+
 const Estimate& OpenOf(const Analysis& analysis) {
   return analysis.comparisons[0].series[static_cast<int>(Series::kOpen)];
 }
