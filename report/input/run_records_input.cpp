@@ -27,7 +27,6 @@ std::vector<std::string> GroupsOf(const LabelledLog& log) {
   return groups;
 }
 
-
 // The part of the log whose runs belong to the group, under its own label:
 // the label and what tells the group apart, its model's file name, its
 // renderer, or both.
@@ -130,8 +129,12 @@ std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::si
     const bool models = Differ(log, [](const RunContext& c) { return c.model; });
     const bool renderers = Differ(log, Renderer);
     const std::vector<std::string> all = GroupsOf(log);
-    notes.push_back({NoteKind::kSplitByMeasured, grouped.size(), {}, log.label,
-                     static_cast<int>(groups.size()), all.size()});
+    notes.push_back({NoteKind::kSplitByMeasured,
+                     grouped.size(),
+                     {},
+                     log.label,
+                     static_cast<int>(groups.size()),
+                     all.size()});
     for (const std::string& group : all) {
       grouped.push_back(GroupOf(log, group, models, renderers));
       source.push_back(l);

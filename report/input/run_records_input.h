@@ -35,7 +35,6 @@ std::vector<std::string> ReadRunRecords(LabelledLog* log);
 // record then make a group of their own. The baseline becomes its first
 // group. Returns the notes that say so, and one for each label whose
 // models differ from the baseline's.
-std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
-                                                std::size_t* baseline);
+std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::size_t* baseline);
 
 }  // namespace kalvor

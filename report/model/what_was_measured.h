@@ -36,8 +36,8 @@ enum class MeasuredField {
   kCounts,
 };
 const MeasuredField kAllMeasuredFields[] = {
-    MeasuredField::kModel,     MeasuredField::kHost,      MeasuredField::kSystem,
-    MeasuredField::kProcessor, MeasuredField::kAdapter,   MeasuredField::kRenderer,
+    MeasuredField::kModel,     MeasuredField::kHost,          MeasuredField::kSystem,
+    MeasuredField::kProcessor, MeasuredField::kAdapter,       MeasuredField::kRenderer,
     MeasuredField::kGlVersion, MeasuredField::kKalvorVersion, MeasuredField::kCounts};
 
 // The different values the runs' records give of the field, each once, in

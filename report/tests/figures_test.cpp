@@ -116,7 +116,8 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_NEAR(*open.figures.mean, 0.18, 1e-12);
   EXPECT_TRUE(open.IsOutlier(0.9));
   EXPECT_FALSE(open.IsOutlier(0.1));
-  EXPECT_TRUE(HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
+  EXPECT_TRUE(
+      HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
 }
 
 TEST(AnalysisTest, WarnsOfADriftBeyondTheLevelOverTheSixSeries) {
@@ -167,8 +168,8 @@ TEST(AnalysisTest, ComparesRunValuesAndLeavesDamagedRunsOut) {
   EXPECT_NEAR(open.ratio, std::cbrt(2.0 * 2.1 * 2.2) / std::cbrt(1.0 * 1.1 * 1.2), 1e-12);
   EXPECT_TRUE(open.significant);
   EXPECT_EQ(open.significant, open.low > 1.0);
-  EXPECT_TRUE(
-      HasNote(logs, analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
+  EXPECT_TRUE(HasNote(logs, analysis,
+                      "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
   // Only open differs between the labels: the other series have one value a
   // side repeated, with no spread, and stay out of the overall figure.
   EXPECT_TRUE(HasNote(logs, analysis, "b against a: 3 runs against 3; below 5 runs a side"));

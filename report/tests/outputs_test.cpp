@@ -88,7 +88,7 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
 }
 
 using CsvWriter = void (*)(std::ostream&, const std::vector<LabelledLog>&, const Analysis&,
-                          const CsvStyle&);
+                           const CsvStyle&);
 std::string WrittenCsv(CsvWriter write, const std::vector<LabelledLog>& logs) {
   std::ostringstream out;
   write(out, logs, Analyse(logs, 0), CsvStyle{});

@@ -1,7 +1,5 @@
 // The run record beside a log: reading it, joining it to the log's runs,
 // and what it says of a label's runs.
-#include "report/input/run_context_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "report/input/log_parser.h"
+#include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/measured_table.h"
@@ -165,7 +164,9 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
   contexts.runs[2].renderer.clear();
   contexts.runs[2].glVersion.clear();
   contexts.runs[1].processor.clear();
-  const LabelledLog log{"cards", "Kalvor.log", {},
+  const LabelledLog log{"cards",
+                        "Kalvor.log",
+                        {},
                         {contexts.runs[0], std::nullopt, contexts.runs[1], contexts.runs[2]}};
   const Table table = WhatWasMeasuredTable(log);
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -185,7 +186,8 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
     EXPECT_EQ(cells[1].text, expected[i].first);
     EXPECT_EQ(cells[2].text, expected[i].second) << cells[1].text;
   }
-  const Table unrecorded = WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
+  const Table unrecorded =
+      WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
   for (size_t i = 0; i < unrecorded.rows; ++i) EXPECT_EQ(unrecorded.row(i)[2].text, "not recorded");
   EXPECT_NE(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[2]));
   EXPECT_EQ(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[1]));

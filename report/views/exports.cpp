@@ -6,14 +6,12 @@
 #include "report/views/json_table.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
+#include "report/words/headings.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 
 namespace kalvor {
 namespace {
-
-const char kZoneNote[] =
-    "local time of the machine that wrote the log; the log records no time zone";
 
 // The header once, before the first table's rows.
 void WriteCsv(std::ostream& out, const Table& table, const CsvStyle& style, bool* header) {
@@ -35,8 +33,8 @@ void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& log
   }
 }
 
-void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                  const Analysis& analysis, const CsvStyle& style) {
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                  const CsvStyle& style) {
   bool header = true;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     WriteCsv(out, RunsTable(logs, analysis, l), style, &header);
@@ -124,7 +122,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis) {
   Json head = {{"schema_version", kJsonSchemaVersion},
                {"tool", {{"name", "kalvor-report"}, {"version", KALVOR_VERSION}}},
-               {"timestamps", std::string("ISO 8601 without offset: ") + kZoneNote},
+               {"timestamps", std::string(kTimestampsNote)},
                {"time_zone", "unknown"},
                {"tests", std::string(kMethodText)},
                {"baseline", JsonText(logs[analysis.baseline].label)},

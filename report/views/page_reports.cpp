@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "kalvor_version.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/display_text.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
 #include "report/views/svg_plot.h"
+#include "report/words/headings.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
@@ -110,17 +110,15 @@ void Verdict(Page& page, const Estimate& estimate, const std::string& verdict) {
 
 template <class Page>
 void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
-  page.Paragraph(fmt::format("kalvor-report {}; baseline {}. ", KALVOR_VERSION,
-                             logs[analysis.baseline].label) +
-                 kMethodText);
+  page.Paragraph(PageLead(logs[analysis.baseline].label) + kMethodText);
   for (const LabelComparison& comparison : analysis.comparisons) {
-    page.Heading(2, logs[comparison.label].label + " against " + logs[analysis.baseline].label);
+    page.Heading(2, ComparisonHeading(logs[comparison.label].label, logs[analysis.baseline].label));
     page.BeginList();
     Verdict(page, comparison.composite, OverallVerdict(logs, analysis, comparison));
-    const std::string resolution = ResolutionLine(comparison.composite);
-    if (!resolution.empty()) page.Item("Overall, " + resolution + ".", "note");
+    const std::string resolution = OverallResolution(comparison.composite);
+    if (!resolution.empty()) page.Item(resolution, "note");
     page.EndList();
-    page.Paragraph("Per series (secondary; simultaneous intervals over the series):");
+    page.Paragraph(kPerSeriesHeading);
     page.BeginList();
     for (Series series : kAllSeries) {
       Verdict(page, comparison.series[static_cast<int>(series)],
@@ -130,13 +128,13 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
     WriteTable(page, ComparisonTable(logs, analysis, comparison));
   }
   if (!analysis.notes.empty()) {
-    page.Heading(2, "Notes");
+    page.Heading(2, kNotesHeading);
     page.BeginList();
     for (const std::string& note : NoteTexts(logs, analysis)) page.Item(note, "note");
     page.EndList();
   }
   for (size_t l = 0; l < logs.size(); ++l) {
-    page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
+    page.Heading(2, LabelHeading(logs[l].label, logs[l].path, analysis.labels[l]));
     if (HasRunRecords(logs[l])) WriteTable(page, WhatWasMeasuredTable(logs[l]));
     WriteTable(page, SeriesTable(logs, analysis, l));
     WriteTable(page, RunsTable(logs, analysis, l));
@@ -148,7 +146,7 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
 void WriteMarkdownReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                          const Analysis& analysis) {
   CMarkdownPage page(out);
-  out << "# Kalvor report\n\n";
+  out << "# " << kReportTitle << "\n\n";
   WritePage(page, logs, analysis);
 }
 
@@ -156,13 +154,16 @@ void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis) {
   CHtmlPage page(out);
   out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-         "<title>Kalvor report</title>\n<style>body{font-family:sans-serif;margin:1.5em;"
+         "<title>"
+      << kReportTitle
+      << "</title>\n<style>body{font-family:sans-serif;margin:1.5em;"
          "background:#fff;color:#111} table{border-collapse:collapse;margin:0.5em 0 1.5em} "
          "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right} td:first-child,"
          "th:first-child{text-align:left} li.difference{font-weight:bold}</style></head>\n<body>\n"
-         "<h1>Kalvor report</h1>\n";
+         "<h1>"
+      << kReportTitle << "</h1>\n";
   WritePage(page, logs, analysis);
-  page.Heading(2, "Charts");
+  page.Heading(2, kChartsHeading);
   out << SvgPlotElement(logs) << "</body></html>\n";
 }
 

@@ -5,15 +5,12 @@
 #include <memory>
 
 #include "report/views/cells.h"
+#include "report/words/headings.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
-
-// The series' names where the terminal has room for eight characters.
-const char* const kShortTitles[kSeriesCount] = {"open",   "zoom",   "edges",
-                                                "switch", "regen.", "shaded"};
 
 std::string Key(Series series, const char* suffix) {
   return std::string(SeriesKey(series)) + suffix;
@@ -37,29 +34,27 @@ std::optional<double> Of(const std::optional<Figures>& figures, Value value) {
 
 }  // namespace
 
-Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                std::size_t label) {
+Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label) {
   Table table;
-  table.columns = {{"label", "label", 12, true, kDataView},
-                   {"file", "file", 12, true, kDataView},
-                   {"run", "run", 5},
-                   {"line", "line", 8, false, kDataView},
-                   {"start", "start", 23, true, kDataView},
-                   {"start_shown", "start", 23, true, kShownViews},
-                   {"state", "state", 10, true},
-                   {"damage", "damage", 20, true, kPageView | kDataView}};
+  table.columns = {ColumnOf("label", 12, true, kDataView),
+                   ColumnOf("file", 12, true, kDataView),
+                   ColumnOf("run", 5),
+                   ColumnOf("line", 8, false, kDataView),
+                   ColumnOf("start", 23, true, kDataView),
+                   ColumnOf("start_shown", 23, true, kShownViews),
+                   ColumnOf("state", 10, true),
+                   ColumnOf("damage", 20, true, kPageView | kDataView)};
   for (LogSeries series : kAllLogSeries) {
     table.columns.push_back(
-        {std::string("announced_") + LogSeriesName(series), "announced", 4, false, kJsonView});
+        ColumnOf(std::string("announced_") + LogSeriesName(series), 4, false, kJsonView));
   }
   table.keyColumns = 3;  // label, file and run; the first two only in data files
   for (Series series : kAllSeries) {
-    table.columns.push_back({Key(series, "_n"), "n", 4, false, kDataView});
-    table.columns.push_back({Key(series, "_warmup"), "warm-up", 8, false, kDataView});
-    table.columns.push_back({SeriesKey(series), SeriesTitle(series), 8, false, kAllViews,
-                             kShortTitles[static_cast<int>(series)]});
-    table.columns.push_back({Key(series, "_measurements"), "measurements", 8, false, kJsonView});
-    table.columns.push_back({Key(series, "_outliers"), "outliers", 8, false, kJsonView});
+    table.columns.push_back(ColumnOf(Key(series, "_n"), 4, false, kDataView));
+    table.columns.push_back(ColumnOf(Key(series, "_warmup"), 8, false, kDataView));
+    table.columns.push_back(ColumnOf(SeriesKey(series), 8));
+    table.columns.push_back(ColumnOf(Key(series, "_measurements"), 8, false, kJsonView));
+    table.columns.push_back(ColumnOf(Key(series, "_outliers"), 8, false, kJsonView));
   }
   const LabelledLog& log = logs[label];
   table.rows = log.log.runs.size();
@@ -95,29 +90,29 @@ Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
 
 Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                   std::size_t label) {
-  std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
-                                 {"series", "series", 19, true, kShownViews | kCsvView},
-                                 {"runs", "runs", 5},
-                                 {"n", "n", 6},
-                                 {"warmups", "warm-ups", 5, false, kDataView},
-                                 {"warmup_median", "warm-up", 8},
-                                 {"median", "median", 8},
-                                 {"q1", "q1", 8, false, kPageView | kDataView},
-                                 {"q3", "q3", 8, false, kPageView | kDataView},
-                                 {"mean", "mean", 8, false, kPageView | kDataView},
-                                 {"sd", "sd", 8, false, kPageView | kDataView},
-                                 {"min", "min", 8, false, kDataView},
-                                 {"max", "max", 8, false, kDataView},
-                                 {"outliers", "outl.", 5},
-                                 {"between_run_sd_percent", "betw.%", 6},
-                                 {"within_run_sd_percent", "with.%", 6},
-                                 {"intraclass_correlation", "ICC", 5},
-                                 {"more_runs_not_more_rotations", "more runs", 3, false, kDataView},
-                                 {"drift_spearman_rho", "rho", 5, false, kDataView},
-                                 {"drift_p", "p", 7, false, kDataView},
-                                 {"drift_change_percent", "drift %", 6, false, kDataView},
-                                 {"drift_trend", "trend", 3, false, kDataView},
-                                 {"run_values", "run values", 8, false, kJsonView}};
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs", 5),
+                                 ColumnOf("n", 6),
+                                 ColumnOf("warmups", 5, false, kDataView),
+                                 ColumnOf("warmup_median", 8),
+                                 ColumnOf("median", 8),
+                                 ColumnOf("q1", 8, false, kPageView | kDataView),
+                                 ColumnOf("q3", 8, false, kPageView | kDataView),
+                                 ColumnOf("mean", 8, false, kPageView | kDataView),
+                                 ColumnOf("sd", 8, false, kPageView | kDataView),
+                                 ColumnOf("min", 8, false, kDataView),
+                                 ColumnOf("max", 8, false, kDataView),
+                                 ColumnOf("outliers", 5),
+                                 ColumnOf("between_run_sd_percent", 6),
+                                 ColumnOf("within_run_sd_percent", 6),
+                                 ColumnOf("intraclass_correlation", 5),
+                                 ColumnOf("more_runs_not_more_rotations", 3, false, kDataView),
+                                 ColumnOf("drift_spearman_rho", 5, false, kDataView),
+                                 ColumnOf("drift_p", 7, false, kDataView),
+                                 ColumnOf("drift_change_percent", 6, false, kDataView),
+                                 ColumnOf("drift_trend", 3, false, kDataView),
+                                 ColumnOf("run_values", 8, false, kJsonView)};
   std::vector<std::vector<Cell>> rows;
   for (Series series : kAllSeries) {
     const SeriesSummary& s = analysis.labels[label].series[static_cast<int>(series)];
@@ -125,52 +120,68 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
     const auto& v = s.spread;
     const auto& d = s.drift;
     rows.push_back(
-        {TextCell(logs[label].label), TextCell(SeriesTitle(series)), CountCell(s.runs),
-         CountCell(s.measurements), CountCell(s.warmUps), SecondsCell(s.warmUpMedian),
-         SecondsCell(s.figures.median), SecondsCell(Of(q, &stats::Quartiles::lower)),
-         SecondsCell(Of(q, &stats::Quartiles::upper)), SecondsCell(s.figures.mean),
-         SecondsCell(s.figures.deviation), SecondsCell(s.figures.minimum),
-         SecondsCell(s.figures.maximum), CountCell(static_cast<long long>(s.outliers)),
+        {TextCell(logs[label].label),
+         TextCell(SeriesTitle(series)),
+         CountCell(s.runs),
+         CountCell(s.measurements),
+         CountCell(s.warmUps),
+         SecondsCell(s.warmUpMedian),
+         SecondsCell(s.figures.median),
+         SecondsCell(Of(q, &stats::Quartiles::lower)),
+         SecondsCell(Of(q, &stats::Quartiles::upper)),
+         SecondsCell(s.figures.mean),
+         SecondsCell(s.figures.deviation),
+         SecondsCell(s.figures.minimum),
+         SecondsCell(s.figures.maximum),
+         CountCell(static_cast<long long>(s.outliers)),
          PercentCell(Of(v, &SpreadFigures::betweenRunPercent)),
          PercentCell(Of(v, &SpreadFigures::withinRunPercent)),
          v ? FigureCell(v->intraclass, fmt::format("{:.2f}", v->intraclass)) : NoneCell(),
-         FlagCell(s.runsMatterMore), DataCell(Of(d, &DriftFigures::rho)),
-         DataCell(Of(d, &DriftFigures::p)), DataCell(Of(d, &DriftFigures::percent)),
-         d ? FlagCell(d->trend) : NoneCell(), ListCell(s.runValues)});
+         FlagCell(s.runsMatterMore),
+         DataCell(Of(d, &DriftFigures::rho)),
+         DataCell(Of(d, &DriftFigures::p)),
+         DataCell(Of(d, &DriftFigures::percent)),
+         d ? FlagCell(d->trend) : NoneCell(),
+         ListCell(s.runValues)});
   }
   return Fixed(std::move(columns), std::move(rows), 2);
 }
 
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
-  std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
-                                 {"baseline", "baseline", 12, true, kCsvView},
-                                 {"series", "series", 19, true, kShownViews | kCsvView},
-                                 {"runs_shown", "runs", 6, false, kShownViews},
-                                 {"runs", "runs", 5, false, kDataView},
-                                 {"baseline_runs", "baseline runs", 5, false, kDataView},
-                                 {"n", "n", 6, false, kDataView},
-                                 {"baseline_n", "baseline n", 6, false, kDataView},
-                                 {"ratio", "ratio", 7},
-                                 {"ci_shown", "95 % CI", 13, false, kShownViews},
-                                 {"ci_low", "ci_low", 7, false, kDataView},
-                                 {"ci_high", "ci_high", 7, false, kDataView},
-                                 {"confidence", "confidence", 6, false, kJsonView},
-                                 {"p", "p", 7},
-                                 {"significant", "significant", 3, false, kDataView},
-                                 {"resolvable_percent", "±%", 6},
-                                 {"runs_for_5_percent", "for 5%", 6},
-                                 {"runs_for_10_percent", "for 10%", 7},
-                                 {"verdict", "verdict", 40, true, kDataView},
-                                 {"reason", "reason", 40, true, kJsonView}};
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("baseline", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs_shown", 6, false, kShownViews),
+                                 ColumnOf("runs", 5, false, kDataView),
+                                 ColumnOf("baseline_runs", 5, false, kDataView),
+                                 ColumnOf("n", 6, false, kDataView),
+                                 ColumnOf("baseline_n", 6, false, kDataView),
+                                 ColumnOf("ratio", 7),
+                                 ColumnOf("ci_shown", 13, false, kShownViews),
+                                 ColumnOf("ci_low", 7, false, kDataView),
+                                 ColumnOf("ci_high", 7, false, kDataView),
+                                 ColumnOf("confidence", 6, false, kJsonView),
+                                 ColumnOf("p", 7),
+                                 ColumnOf("significant", 3, false, kDataView),
+                                 ColumnOf("resolvable_percent", 6),
+                                 ColumnOf("runs_for_5_percent", 6),
+                                 ColumnOf("runs_for_10_percent", 7),
+                                 ColumnOf("verdict", 40, true, kDataView),
+                                 ColumnOf("reason", 40, true, kJsonView)};
   const std::string& name = logs[comparison.label].label;
   const std::string& base = logs[analysis.baseline].label;
   std::vector<std::vector<Cell>> rows;
   const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
     const bool t = e.tested;
-    rows.push_back({TextCell(name), TextCell(base), TextCell(title),
-                    RunsCell(e.runs, e.baselineRuns), CountCell(e.runs), CountCell(e.baselineRuns),
-                    CountCell(e.measurements), CountCell(e.baselineMeasurements),
+    rows.push_back({TextCell(name),
+                    TextCell(base),
+                    TextCell(title),
+                    RunsCell(e.runs, e.baselineRuns),
+                    CountCell(e.runs),
+                    CountCell(e.baselineRuns),
+                    CountCell(e.measurements),
+                    CountCell(e.baselineMeasurements),
                     t ? FigureCell(e.ratio, RatioText(e.ratio)) : NoneCell(),
                     t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
                     t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
@@ -179,10 +190,12 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
                     t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
                     t ? FlagCell(e.significant) : NoneCell(),
                     PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-                    OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), TextCell(verdict),
+                    OptionalCount(e.runsFor5),
+                    OptionalCount(e.runsFor10),
+                    TextCell(verdict),
                     t ? NoneCell() : TextCell(NoTestText(e))});
   };
-  row("overall", comparison.composite, OverallVerdict(logs, analysis, comparison));
+  row(kOverallRow, comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
     row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
         SeriesVerdict(logs, analysis, comparison, series));
@@ -193,27 +206,26 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
 Table MeasurementsTable(const std::vector<LabelledLog>& logs,
                         std::vector<Measurement> measurements) {
   Table table;
-  table.columns = {{"label", "label", 12, true},   {"file", "file", 12, true},
-                   {"run", "run", 5},              {"start", "start", 23, true},
-                   {"state", "state", 10, true},   {"series", "series", 19, true},
-                   {"index", "index", 5},          {"seconds", "seconds", 8},
-                   {"warmup", "warm-up", 3},       {"outlier", "outlier", 3}};
+  table.columns = {ColumnOf("label", 12, true), ColumnOf("file", 12, true),
+                   ColumnOf("run", 5),          ColumnOf("start", 23, true),
+                   ColumnOf("state", 10, true), ColumnOf("series", 19, true),
+                   ColumnOf("index", 5),        ColumnOf("seconds", 8),
+                   ColumnOf("warmup", 3),       ColumnOf("outlier", 3)};
   const auto held = std::make_shared<std::vector<Measurement>>(std::move(measurements));
   table.rows = held->size();
   table.row = [&logs, held](std::size_t i) {
     const Measurement& m = (*held)[i];
     const LabelledLog& log = logs[m.label];
-    return std::vector<Cell>{
-        TextCell(log.label),
-        TextCell(log.path),
-        CountCell(m.run),
-        m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
-        TextCell(StateText(*m.record)),
-        TextCell(SeriesKey(m.series)),
-        CountCell(static_cast<long long>(m.index)),
-        FigureCell(m.seconds, SecondsText(m.seconds)),
-        FlagCell(m.warmUp),
-        FlagCell(m.outlier)};
+    return std::vector<Cell>{TextCell(log.label),
+                             TextCell(log.path),
+                             CountCell(m.run),
+                             m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
+                             TextCell(StateText(*m.record)),
+                             TextCell(SeriesKey(m.series)),
+                             CountCell(static_cast<long long>(m.index)),
+                             FigureCell(m.seconds, SecondsText(m.seconds)),
+                             FlagCell(m.warmUp),
+                             FlagCell(m.outlier)};
   };
   return table;
 }

@@ -13,8 +13,7 @@ namespace kalvor {
 // One row per run of the label: its number, start, state and damage, the
 // counts its summary announced, and per series its measurements (with the
 // outliers among them), its warm-up and its value.
-Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                std::size_t label);
+Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label);
 
 // One row per series of the label over its compared runs: runs and
 // measurements, warm-up, median, quartiles, mean, sd, range, outliers,

@@ -65,8 +65,7 @@ std::string NoteText(const std::vector<LabelledLog>& logs, const Analysis& analy
           "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "
           "(Spearman's rho {:.2f}, p = {:.2g}); interleave the configurations' runs (A, B, A, "
           "B, ...) so that a drift cannot pass for a difference",
-          name, Titles(note.series), series->drift->percent, series->drift->rho,
-          series->drift->p);
+          name, Titles(note.series), series->drift->percent, series->drift->rho, series->drift->p);
     case NoteKind::kRunsMatterMore:
       return fmt::format(
           "{}: at {} the runs differ more than the measurements inside a run: record more runs, "
