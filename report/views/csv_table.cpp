@@ -46,7 +46,9 @@ void WriteCsvRows(std::ostream& out, const Table& table, const CsvStyle& style) 
       if (!first) line += style.separator;
       first = false;
       const Cell& cell = cells[c];
-      if (cell.number) {
+      if (cell.number && cell.figure != Figure::kNumber) {
+        line += std::to_string(static_cast<long long>(*cell.number));
+      } else if (cell.number) {
         line += CsvNumber(*cell.number, style);
       } else if (!cell.none) {
         line += CsvField(cell.text, style);

@@ -24,12 +24,9 @@ void WriteCsv(std::ostream& out, const Table& table, const CsvStyle& style, bool
 
 void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                           const Analysis& analysis) {
-  WriteCsvHeader(out, MeasurementsTable(logs, {}));
+  bool header = true;
   for (std::size_t l = 0; l < logs.size(); ++l) {
-    for (std::size_t r = 0; r < logs[l].log.runs.size(); ++r) {
-      WriteCsvRows(out, MeasurementsTable(
-                            logs, RunMeasurements(logs, analysis, l, static_cast<int>(r + 1))));
-    }
+    WriteCsv(out, MeasurementsTable(logs, analysis, l), {}, &header);
   }
 }
 

@@ -39,8 +39,11 @@ Json JsonCell(const Cell& cell) {
 
 Json JsonRow(const Table& table, const std::vector<Cell>& cells) {
   Json row = Json::object();
+  // A table's keys differ: each is added at the end, without looking for it first.
+  auto& members = static_cast<Json::object_t::Container&>(row.get_ref<Json::object_t&>());
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    if (table.columns[c].views & kJsonView) row[table.columns[c].key] = JsonCell(cells[c]);
+    if (table.columns[c].views & kJsonView)
+      members.emplace_back(table.columns[c].key, JsonCell(cells[c]));
   }
   return row;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "report/views/cells.h"
@@ -58,16 +59,18 @@ Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, 
   }
   const LabelledLog& log = logs[label];
   table.rows = log.log.runs.size();
-  table.row = [&logs, &analysis, &log, label](std::size_t r) {
+  table.row = [&logs, &analysis, &log, label, columns = table.columns.size()](std::size_t r) {
     const RunRecord& run = log.log.runs[r];
-    std::vector<Cell> cells = {TextCell(log.label),
-                               TextCell(log.path),
-                               CountCell(static_cast<long long>(r + 1)),
-                               CountCell(run.firstLine),
-                               run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
-                               TextCell(run.start ? Readable(*run.start) : "-"),
-                               TextCell(StateText(run)),
-                               run.damage ? TextCell(RunDamageText(log, r)) : NoneCell()};
+    std::vector<Cell> cells;
+    cells.reserve(columns);
+    cells.push_back(TextCell(log.label));
+    cells.push_back(TextCell(log.path));
+    cells.push_back(CountCell(static_cast<long long>(r + 1)));
+    cells.push_back(CountCell(run.firstLine));
+    cells.push_back(run.start ? TextCell(Iso8601(*run.start)) : NoneCell());
+    cells.push_back(TextCell(run.start ? Readable(*run.start) : "-"));
+    cells.push_back(TextCell(StateText(run)));
+    cells.push_back(run.damage ? TextCell(RunDamageText(log, r)) : NoneCell());
     for (const std::optional<int>& count : run.announced) cells.push_back(OptionalCount(count));
     for (Series series : kAllSeries) {
       const std::vector<Measurement> measurements =
@@ -111,8 +114,7 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
                                  ColumnOf("drift_spearman_rho", 5, false, kDataView),
                                  ColumnOf("drift_p", 7, false, kDataView),
                                  ColumnOf("drift_change_percent", 6, false, kDataView),
-                                 ColumnOf("drift_trend", 3, false, kDataView),
-                                 ColumnOf("run_values", 8, false, kJsonView)};
+                                 ColumnOf("drift_trend", 3, false, kDataView)};
   std::vector<std::vector<Cell>> rows;
   for (Series series : kAllSeries) {
     const SeriesSummary& s = analysis.labels[label].series[static_cast<int>(series)];
@@ -141,8 +143,7 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
          DataCell(Of(d, &DriftFigures::rho)),
          DataCell(Of(d, &DriftFigures::p)),
          DataCell(Of(d, &DriftFigures::percent)),
-         d ? FlagCell(d->trend) : NoneCell(),
-         ListCell(s.runValues)});
+         d ? FlagCell(d->trend) : NoneCell()});
   }
   return Fixed(std::move(columns), std::move(rows), 2);
 }
@@ -203,27 +204,46 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
   return Fixed(std::move(columns), std::move(rows), 3);
 }
 
-Table MeasurementsTable(const std::vector<LabelledLog>& logs,
-                        std::vector<Measurement> measurements) {
+Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        std::size_t label) {
   Table table;
   table.columns = {ColumnOf("label", 12, true), ColumnOf("file", 12, true),
                    ColumnOf("run", 5),          ColumnOf("start", 23, true),
                    ColumnOf("state", 10, true), ColumnOf("series", 19, true),
                    ColumnOf("index", 5),        ColumnOf("seconds", 8),
                    ColumnOf("warmup", 3),       ColumnOf("outlier", 3)};
-  const auto held = std::make_shared<std::vector<Measurement>>(std::move(measurements));
-  table.rows = held->size();
-  table.row = [&logs, held](std::size_t i) {
-    const Measurement& m = (*held)[i];
-    const LabelledLog& log = logs[m.label];
+  const LabelledLog& log = logs[label];
+  // Where each run's rows start, and the last run's measurements and start,
+  // made once.
+  struct Runs {
+    std::vector<std::size_t> firstRow;
+    int run = 0;
+    std::vector<Measurement> measurements;
+    Cell start;
+  };
+  const auto runs = std::make_shared<Runs>();
+  for (const RunRecord& run : log.log.runs) {
+    runs->firstRow.push_back(table.rows);
+    for (Series series : kAllSeries) table.rows += Times(log.log, run, series).size();
+  }
+  table.row = [&logs, &analysis, &log, label, runs](std::size_t i) {
+    const auto next = std::upper_bound(runs->firstRow.begin(), runs->firstRow.end(), i);
+    const int run = static_cast<int>(next - runs->firstRow.begin());
+    if (run != runs->run) {
+      runs->measurements = RunMeasurements(logs, analysis, label, run);
+      runs->run = run;
+      const std::optional<LogTime>& start = log.log.runs[static_cast<std::size_t>(run - 1)].start;
+      runs->start = start ? TextCell(Iso8601(*start)) : NoneCell();
+    }
+    const Measurement& m = runs->measurements[i - *(next - 1)];
     return std::vector<Cell>{TextCell(log.label),
                              TextCell(log.path),
                              CountCell(m.run),
-                             m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
+                             runs->start,
                              TextCell(StateText(*m.record)),
                              TextCell(SeriesKey(m.series)),
                              CountCell(static_cast<long long>(m.index)),
-                             FigureCell(m.seconds, SecondsText(m.seconds)),
+                             DataCell(m.seconds),
                              FlagCell(m.warmUp),
                              FlagCell(m.outlier)};
   };

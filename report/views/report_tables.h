@@ -33,7 +33,8 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
 // unknown zone), state, series, index from 1 within its series, seconds,
 // warmup (1 for a run's warm-up), outlier (1 outside Tukey's fences of its
 // label's test measurements).
-Table MeasurementsTable(const std::vector<LabelledLog>& logs,
-                        std::vector<Measurement> measurements);
+// Rows are made run by run as they are read in order.
+Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        std::size_t label);
 
 }  // namespace kalvor

@@ -56,7 +56,6 @@ const std::map<std::string, Header>& Headers() {
       {"drift_p", {"p", ""}},
       {"drift_change_percent", {"drift %", ""}},
       {"drift_trend", {"trend", ""}},
-      {"run_values", {"run values", ""}},
       {"baseline", {"baseline", ""}},
       {"runs_shown", {"runs", ""}},
       {"baseline_runs", {"baseline runs", ""}},
