@@ -143,7 +143,7 @@ cp "$tree/share/kalvor/Kalvor.ini" "$run/"
   </dev/null >/dev/null) || fail "the packed stand-in failed to run the packed plug-in"
 "$tree/bin/kalvor-report" "$run/Kalvor.log" >/dev/null || fail "the packed report failed"
 counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
-  jq -r '.runs[].announced_counts | "\(.rotate_edges) \(.render) \(.rotate_shaded)"')
+  jq -r '.runs[] | "\(.announced_rotate_edges) \(.announced_render) \(.announced_rotate_shaded)"')
 [ "$counts" = "$rotate_edge $render $rotate_solid" ] ||
   fail "the Linux run shows the counts [$counts], not those of the packed Kalvor.ini"
 dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$deb has no Depends on the C library"
