@@ -48,8 +48,6 @@ enum Damage : unsigned {
   kInterleaved = 8u,    // its records are mixed with another run's
   kFailedRun = 16u,     // its run record lists failed host calls or bytes the log lost
 };
-const unsigned kAllDamage[] = {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved,
-                               kFailedRun};
 
 struct RunRecord {
   std::int64_t firstLine = 0;    // 1-based line of its start event
