@@ -40,6 +40,10 @@ const MeasuredField kAllMeasuredFields[] = {
     MeasuredField::kProcessor, MeasuredField::kAdapter,       MeasuredField::kRenderer,
     MeasuredField::kGlVersion, MeasuredField::kKalvorVersion, MeasuredField::kCounts};
 
+// The field's name in data files: "model", ..., "opengl_renderer",
+// "opengl_version", "kalvor_version", "counts".
+const char* MeasuredFieldKey(MeasuredField field);
+
 // The different values the runs' records give of the field, each once, in
 // order of first appearance; "" for a record without it. None when no run
 // has a record.

@@ -97,7 +97,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
   EXPECT_EQ(json["labels"][0]["measured"]["model"], m_dir.File("gearbox.stp"));
   EXPECT_EQ(json["labels"][1]["measured"]["model"], m_dir.File("linkage.stp"));
-  EXPECT_EQ(json["labels"][0]["measured"]["OpenGL renderer"], "no OpenGL context");
+  EXPECT_EQ(json["labels"][0]["measured"]["opengl_renderer"], "no OpenGL context");
   EXPECT_EQ(json["labels"][0]["measured"]["counts"],
             "RotateEdge=1 Render=1 RotateSolid=1 (defaults)");
   EXPECT_EQ(json["labels"][0]["compared_runs"], 2);

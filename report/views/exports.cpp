@@ -82,9 +82,9 @@ Json LabelJson(const std::vector<LabelledLog>& logs, const Analysis& analysis, s
   if (HasRunRecords(logs[l])) {
     const Table measured = WhatWasMeasuredTable(logs[l]);
     Json& fields = json["measured"] = Json::object();
+    // Its rows are the fields in order, under their names for data files.
     for (std::size_t r = 0; r < measured.rows; ++r) {
-      const std::vector<Cell> cells = measured.row(r);
-      fields[JsonText(cells[1].text).get<std::string>()] = JsonText(cells[2].text);
+      fields[MeasuredFieldKey(kAllMeasuredFields[r])] = JsonText(measured.row(r)[2].text);
     }
   }
   const Table series = SeriesTable(logs, analysis, l);
