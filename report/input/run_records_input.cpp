@@ -1,9 +1,12 @@
 #include "report/input/run_records_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
+#include "console/console_text.h"
+#include "report/input/file_buffer.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
 #include "report/model/what_was_measured.h"
@@ -11,6 +14,8 @@
 namespace kalvor {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Where(const std::string& path, std::int64_t line) {
   return line > 0 ? path + ":" + std::to_string(line) : path;
@@ -37,7 +42,7 @@ LabelledLog GroupOf(const LabelledLog& log, const std::string& group, bool model
     const std::optional<RunContext>& context = log.contexts[r];
     if (MeasuredGroup(context ? &*context : nullptr) != group) continue;
     if (context && part.log.runs.empty()) {
-      const std::string model = std::filesystem::u8path(context->model).filename().u8string();
+      const std::string model = fs::u8path(context->model).filename().u8string();
       part.label = log.label + " [" + (models ? model : "") + (models && renderers ? ", " : "") +
                    (renderers ? Renderer(*context) : "") + "]";
     }
@@ -68,45 +73,152 @@ bool Differ(const LabelledLog& log, Field field) {
 }  // namespace
 
 std::string RunRecordPath(const std::string& logPath) {
-  return (std::filesystem::path(logPath).parent_path() / "Kalvor.runs.jsonl").string();
+  return (fs::u8path(logPath).parent_path() / "Kalvor.runs.jsonl").u8string();
 }
 
-std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std::string& path,
-                                          LabelledLog* log) {
-  std::vector<std::string> warnings;
-  for (const Warning& warning : contexts.warnings) {
-    warnings.push_back(Where(path, warning.line) + ": " + warning.text);
-  }
-  const auto hidden = contexts.warningCount - static_cast<std::int64_t>(contexts.warnings.size());
-  if (hidden > 0)
-    warnings.push_back(path + ": " + std::to_string(hidden) + " more warnings not shown");
+namespace {
 
-  const JoinedRuns joined = JoinRuns(log->log, contexts);
-  log->contexts.assign(log->log.runs.size(), std::nullopt);
-  for (std::size_t r = 0; r < log->log.runs.size(); ++r) {
-    const RunContext* context = joined.contextOfRun[r];
-    if (context == nullptr) continue;
-    log->contexts[r] = *context;
-    if (Failed(*context)) log->log.runs[r].damage |= kFailedRun;
+// 1170919 as "1,170,919".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string RunWords(const RunRecord& run) {
+  return run.start ? "the run that started " + Readable(*run.start) : "the run without a timestamp";
+}
+
+// The records of one file joined to the logs beside it.
+void JoinRecordFile(const std::string& path, std::istream& in,
+                    const std::vector<LabelledLog*>& logs, std::vector<RecordWarning>* warnings) {
+  std::vector<const ParsedLog*> parsed;
+  std::string names;
+  for (const LabelledLog* log : logs) {
+    parsed.push_back(&log->log);
+    names += (names.empty() ? "" : " nor ") + log->path;
   }
-  log->unmatched.clear();
-  for (const RunContext* context : joined.unmatched) log->unmatched.push_back(*context);
+  CRunJoiner joiner(parsed);
+  const RecordLines lines =
+      ReadRunContexts(in, [&](RunContext&& record) { joiner.Take(std::move(record)); });
+  for (const Warning& warning : lines.damaged) {
+    warnings->push_back({Where(path, warning.line) + ": " + warning.text});
+  }
+  const auto hidden = lines.damagedCount - static_cast<std::int64_t>(lines.damaged.size());
+  if (hidden > 0) {
+    warnings->push_back({path + ": \u2026 and " + Grouped(hidden) + " more lines are no record"});
+  }
+  if (!lines.readToEnd) warnings->push_back({path + ": could not be read to its end"});
+  for (const UnmatchedRecord& unmatched : joiner.Unmatched()) {
+    const RunContext& record = unmatched.record;
+    warnings->push_back({Where(path, record.line) + ": the run that started " +
+                             Readable(record.start) + " is not in " + names,
+                         record});
+  }
+  const auto more = joiner.UnmatchedCount() - static_cast<std::int64_t>(joiner.Unmatched().size());
+  if (more > 0) {
+    warnings->push_back({path + ": \u2026 and " + Grouped(more) + " more records match no run"});
+  }
+
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    LabelledLog& log = *logs[l];
+    std::int64_t without = 0;
+    for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+      const RunJoin& join = joiner.Runs()[l][r];
+      RunRecord& run = log.log.runs[r];
+      if (join.Joined()) {
+        log.contexts[r] = join.record;
+        if (Failed(*join.record)) run.damage |= kFailedRun;
+        continue;
+      }
+      if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
+      const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
+      if (join.shared) {
+        warnings->push_back({where + " has no record: the one at " + Where(path, join.lines[0]) +
+                             " matches another run as well, and which is its run is not known"});
+      } else if (join.matches > 1) {
+        warnings->push_back({where + " has no record: the records at lines " +
+                             std::to_string(join.lines[0]) + " and " +
+                             std::to_string(join.lines[1]) + " of " + path +
+                             " both match it, and which is its own is not known"});
+      } else {
+        warnings->push_back(
+            {where + " has no record in " + path +
+             (lines.damagedCount > 0 ? "; it may be one of its damaged lines" : "")});
+      }
+    }
+    if (without > static_cast<std::int64_t>(kShownRecordWarnings)) {
+      warnings->push_back({log.path + ": \u2026 and " +
+                           Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)) +
+                           " more runs have no record in " + path});
+    }
+  }
+}
+
+// Why what was opened is no record to read; "" for a file.
+std::string NotARecord(FileKind kind) {
+  switch (kind) {
+    case FileKind::kRegular:
+      return "";
+    case FileKind::kFolder:
+      return "is a folder";
+    case FileKind::kDevice:
+      return "is a device";
+    case FileKind::kOther:
+      break;
+  }
+  return "is a pipe or socket";
+}
+
+// A file of ours open through stdio, closed when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::vector<RecordWarning> ReadRunRecords(std::vector<LabelledLog>* logs) {
+  // The logs by the record file beside them, each file once.
+  struct RecordFile {
+    std::string path, identity;
+    std::vector<LabelledLog*> logs;
+  };
+  std::vector<RecordFile> files;
+  for (LabelledLog& log : *logs) {
+    log.contexts.assign(log.log.runs.size(), std::nullopt);
+    const std::string path = RunRecordPath(log.path);
+    std::error_code error;
+    const std::string identity = fs::weakly_canonical(fs::u8path(path), error).u8string();
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&](const RecordFile& f) { return f.identity == identity; });
+    if (file == files.end()) {
+      files.push_back({path, identity, {&log}});
+    } else {
+      file->logs.push_back(&log);
+    }
+  }
+  std::vector<RecordWarning> warnings;
+  for (const RecordFile& file : files) {
+    std::error_code error;
+    if (!fs::exists(fs::u8path(file.path), error)) continue;
+    const std::string without = "; the runs are shown without their records";
+    std::string reason;
+    FileKind kind = FileKind::kOther;
+    std::unique_ptr<std::FILE, FileCloser> opened(OpenToRead(file.path, &kind, &reason));
+    if (opened == nullptr) {
+      warnings.push_back({file.path + ": cannot be read: " + reason + without});
+      continue;
+    }
+    const std::string notARecord = NotARecord(kind);
+    if (!notARecord.empty()) {
+      warnings.push_back({file.path + ": " + notARecord + ", not a run record" + without});
+      continue;
+    }
+    CFileBuffer buffer(opened.get());
+    std::istream in(&buffer);
+    JoinRecordFile(file.path, in, file.logs, &warnings);
+  }
   return warnings;
-}
-
-std::vector<std::string> ReadRunRecords(LabelledLog* log) {
-  const std::string path = RunRecordPath(log->path);
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
-    log->contexts.assign(log->log.runs.size(), std::nullopt);
-    return {};
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, error)) {
-    log->contexts.assign(log->log.runs.size(), std::nullopt);
-    return {path + ": cannot be read; the runs are shown without their records"};
-  }
-  return AttachRunRecords(ReadRunContexts(in), path, log);
 }
 
 std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::size_t* baseline) {

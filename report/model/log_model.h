@@ -52,6 +52,7 @@ enum Damage : unsigned {
 struct RunRecord {
   std::int64_t firstLine = 0;    // 1-based line of its start event
   std::optional<LogTime> start;  // from the timestamp of its start event
+  std::optional<LogTime> end;    // from the timestamp of its last event
   bool complete = false;         // the summary was there to its closing rule
   unsigned damage = 0;           // Damage flags; 0 for a sound run
   std::optional<double> openTime;

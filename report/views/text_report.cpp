@@ -1,6 +1,7 @@
 #include "report/views/text_report.h"
 
 #include "report/model/what_was_measured.h"
+#include "report/views/display_text.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
 #include "report/views/text_table.h"
@@ -9,17 +10,20 @@
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
-#include "text/utf8.h"
 
 namespace kalvor {
 namespace {
 
 const std::size_t kShownLabel = 30;
 
-void Line(std::ostream& out, const std::string& text) { out << Wrap(text, kTextColumns, 4); }
+// Every text of a record, a path or a label reaches the terminal through
+// TerminalText, here or in the tables.
+void Line(std::ostream& out, const std::string& text) {
+  out << Wrap(TerminalText(text), kTextColumns, 4);
+}
 
 std::string Shown(const std::string& label) {
-  return ShortenMiddle(DecodeUtf8OrCp1251(label), kShownLabel);
+  return ShortenMiddle(TerminalText(label), kShownLabel);
 }
 
 void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const Analysis& analysis,
@@ -28,7 +32,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
   out << "\n";
   // "label (path): counts", or where that is too wide the path on a line
   // of its own, whole unless it is wider than the line.
-  const std::string path = DecodeUtf8OrCp1251(log.path);
+  const std::string path = TerminalText(log.path);
   const std::string heading = LabelHeading(Shown(log.label), path, analysis.labels[l]);
   if (TextWidth(heading) <= kTextColumns) {
     out << heading << "\n";

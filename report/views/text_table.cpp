@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
 
 namespace kalvor {
@@ -80,7 +81,7 @@ void WriteTextTable(std::ostream& out, const Table& table, std::size_t width) {
     for (std::size_t r = 0; r < table.rows; ++r) {
       const std::vector<Cell> cells = table.row(r);
       texts.clear();
-      for (std::size_t c : part) texts.push_back(cells[c].text);
+      for (std::size_t c : part) texts.push_back(TerminalText(cells[c].text));
       WriteRow(out, table, part, texts);
     }
     if (next >= shown.size()) break;
