@@ -11,6 +11,7 @@
 #include "fleet/changes.h"
 #include "fleet/command_output.h"
 #include "fleet/fleet_time.h"
+#include "report/words/report_words.h"
 
 namespace kalvor::fleet {
 namespace {
