@@ -154,7 +154,8 @@ void WriteStandardError(const char* text, int size);
 
 // Writes a line break and one line of the plug-in's Windows-1251 text to
 // standard error, in the encoding its readers take: UTF-8 on POSIX, where
-// terminals are UTF-8, the code page's bytes on Windows.
+// terminals are UTF-8; on Windows a console's characters, and UTF-8 to a
+// file or pipe.
 void WriteStandardErrorLine(const char* text);
 
 // The size of the machine's physical memory in bytes; 0 when unknown.

@@ -245,9 +245,24 @@ void WriteStandardError(const char* text, int size) {
 }
 
 void WriteStandardErrorLine(const char* text) {
-  char line[1024];
-  const int length = FormatText(line, sizeof line, "\n%s\n", text);
-  WriteStandardError(line, length);
+  // A person reads the line: a console gets its characters whatever its code
+  // page, a file or pipe UTF-8, as the hosts' own lines on the same stream.
+  wchar_t wide[1024];
+  wide[0] = L'\n';
+  size_t length = 1 + Decode(text, 1251, wide + 1, sizeof wide / sizeof *wide - 2);
+  wide[length++] = L'\n';
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (error != nullptr && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode)) {
+    std::fflush(stderr);
+    DWORD written = 0;
+    WriteConsoleW(error, wide, static_cast<DWORD>(length), &written, nullptr);
+    return;
+  }
+  char line[3 * 1024];
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), line,
+                                        sizeof line, nullptr, nullptr);
+  WriteStandardError(line, bytes);
 }
 
 unsigned long long PhysicalMemorySize() {
