@@ -116,11 +116,11 @@ void KeepDepthForOverlays(const Handle(V3d_Viewer) & viewer) {
   }
 }
 
-// What box can reach whichever way the camera turns about centre: the
-// sphere about centre through the box's farthest corner, as the span of its
-// two points on the line of sight. A depth range fitted to it holds for the
-// whole turn, since turning keeps the eye as far from the centre.
-Bnd_Box TurningReach(const Bnd_Box& box, const gp_Pnt& centre, const gp_Dir& sight) {
+// Bounds that hold the box however the camera turns about centre: the
+// sphere about centre through the box's farthest corner, spanned along the
+// line of sight. Turning keeps the eye as far from the centre, so a depth
+// range fitted to them holds for the whole turn.
+Bnd_Box BoundsForAnyTurn(const Bnd_Box& box, const gp_Pnt& centre, const gp_Dir& sight) {
   if (box.IsVoid() || box.IsOpen()) return box;
   double low[3];
   double high[3];
@@ -132,10 +132,10 @@ Bnd_Box TurningReach(const Bnd_Box& box, const gp_Pnt& centre, const gp_Dir& sig
     farthest = std::max(farthest, point.SquareDistance(centre));
   }
   const gp_Vec radius = gp_Vec(sight) * std::sqrt(farthest);
-  Bnd_Box reach;
-  reach.Add(centre.Translated(radius));
-  reach.Add(centre.Translated(-radius));
-  return reach;
+  Bnd_Box bounds;
+  bounds.Add(centre.Translated(radius));
+  bounds.Add(centre.Translated(-radius));
+  return bounds;
 }
 
 }  // namespace
@@ -353,8 +353,8 @@ void COcctSession::FitDepth() {
   const gp_Dir sight = camera->Direction();
   // The model's own bounds, and all that is drawn, as the kernel's own fit
   // takes them.
-  camera->ZFitAll(1.0, TurningReach(view->MinMaxValues(false), centre, sight),
-                  TurningReach(view->MinMaxValues(true), centre, sight));
+  camera->ZFitAll(1.0, BoundsForAnyTurn(view->MinMaxValues(false), centre, sight),
+                  BoundsForAnyTurn(view->MinMaxValues(true), centre, sight));
 }
 
 void COcctSession::RenderFrame() {

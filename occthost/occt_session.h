@@ -85,7 +85,8 @@ class COcctSession {
   // drawn.
   void RenderFrame();
   void FinishFrames();
-  // One frame after the scene or the camera's distance changed, finished.
+  // Fits the depth range, then draws a frame and waits for it: after a
+  // change of the scene or of the camera's distance.
   void RenderFittedFrame();
   void ClearModel();
   // Reads what the view renders with and asks for the swap interval.
