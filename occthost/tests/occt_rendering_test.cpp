@@ -1,9 +1,12 @@
 // What the real host's view renders with and how: straight into the
-// window, the swap interval, the lights and the model's triangles.
+// window, the swap interval, the lights, the model's triangles, the depth
+// range of a turn and what a frame asks of the X server.
 #include <gtest/gtest.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
+#include <Graphic3d_CView.hxx>
+#include <Graphic3d_Camera.hxx>
 #include <Graphic3d_RenderingParams.hxx>
 #include <Image_AlienPixMap.hxx>
 #include <OpenGl_FrameStats.hxx>
@@ -148,6 +151,78 @@ TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows
   size_t background = 0;
   for (unsigned long pixel : window) background += pixel == window[0];
   EXPECT_LT(background, window.size() * 19 / 20);
+}
+
+// The depth range the kernel would fit to the scene for the camera as it is.
+struct DepthRange {
+  double zNear;
+  double zFar;
+};
+DepthRange KernelFit(const COcctSession& session) {
+  const Handle(Graphic3d_CView)& view = session.View()->View();
+  DepthRange range{0.0, 0.0};
+  session.View()->Camera()->ZFitAll(1.0, view->MinMaxValues(false), view->MinMaxValues(true),
+                                    range.zNear, range.zFar);
+  return range;
+}
+
+TEST(OcctRenderingTest, DepthRangeFittedForATurnHoldsAtEveryStep) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
+  // A long row of boxes: seen end on, it is far deeper than seen side on.
+  ASSERT_TRUE(session.Open(WriteBoxes(5), &error)) << error;
+  ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
+  const Handle(Graphic3d_Camera)& camera = session.View()->Camera();
+  const DepthRange start = KernelFit(session);
+  bool deeperThanAtStart = false;
+  DepthRange used{0.0, 0.0};
+  const double axis[3] = {0.0, 1.0, 0.0};
+  ASSERT_TRUE(session.Rotate(axis, 15.0, 24, [&](int step) {
+    const DepthRange needed = KernelFit(session);
+    if (step == 1) used = {camera->ZNear(), camera->ZFar()};
+    EXPECT_EQ(camera->ZNear(), used.zNear) << "fitted once for the turn, step " << step;
+    EXPECT_EQ(camera->ZFar(), used.zFar) << "step " << step;
+    EXPECT_LE(camera->ZNear(), needed.zNear) << "nothing cut in front, step " << step;
+    EXPECT_GE(camera->ZFar(), needed.zFar) << "nothing cut behind, step " << step;
+    deeperThanAtStart |= needed.zNear < start.zNear || needed.zFar > start.zFar;
+  }));
+  EXPECT_TRUE(deeperThanAtStart) << "a range fitted to the first view alone would cut the row";
+}
+
+// X requests a call sends on the view's connection (the current context's).
+template <typename Call>
+unsigned long RequestsOf(Display* display, const Call& call) {
+  const unsigned long before = NextRequest(display);
+  call();
+  XFlush(display);
+  return NextRequest(display) - before;
+}
+
+TEST(OcctRenderingTest, FrameOfATurnAsksTheServerNoMoreThanAClearAndSwap) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
+  ASSERT_TRUE(session.Open(WriteBoxes(3), &error)) << error;
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(window, static_cast<GLXDrawable>(session.View()->Window()->NativeHandle()));
+  const double axis[3] = {0.0, 1.0, 0.0};
+  const int frames = 20;
+  // What a call costs whatever its steps cancels out between the two turns.
+  const unsigned long oneStep = RequestsOf(display, [&] { session.Rotate(axis, 1.0, 1); });
+  const unsigned long turn = RequestsOf(display, [&] { session.Rotate(axis, 1.0, frames + 1); });
+  // The floor: frames that only clear the window and swap.
+  const unsigned long clearAndSwap = RequestsOf(display, [&] {
+    for (int i = 0; i < frames; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glXSwapBuffers(display, window);
+    }
+  });
+  EXPECT_GT(clearAndSwap, 0u) << "the swaps are counted";
+  EXPECT_EQ(turn - oneStep, clearAndSwap)
+      << "requests of " << frames << " frames of a turn and of the floor";
 }
 
 TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
