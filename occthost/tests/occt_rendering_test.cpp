@@ -29,26 +29,35 @@
 
 #include "occthost/occt_session.h"
 #include "private_xvfb.h"
+#include "support/temp_dir.h"
 
 using namespace kalvor;
 
 namespace {
 
-std::string TempFile(const std::string& name) {
-  return std::string(::testing::TempDir()) + "/" + name;
-}
-
 // A box of 30 x 20 x 10: six planar faces, two triangles each.
 const long long kBoxTriangles = 12;
 
-std::string WriteBox() {
+// Each test's models and pictures in a folder of its own, so that tests
+// running at once never share a file.
+class OcctRenderingTest : public ::testing::Test {
+ protected:
+  std::string TempFile(const std::string& name) const { return m_dir.File(name); }
+  std::string WriteBox() const;
+  std::string WriteBoxes(int count) const;
+
+ private:
+  CTempDir m_dir;
+};
+
+std::string OcctRenderingTest::WriteBox() const {
   const std::string path = TempFile("box.brep");
   BRepTools::Write(BRepPrimAPI_MakeBox(30, 20, 10).Shape(), path.c_str());
   return path;
 }
 
 // An assembly of the same box placed count times, as STEP.
-std::string WriteBoxes(int count) {
+std::string OcctRenderingTest::WriteBoxes(int count) const {
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
@@ -104,7 +113,7 @@ bool SameColour(unsigned long pixel, const Quantity_Color& colour) {
   return true;
 }
 
-TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
+TEST_F(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
@@ -150,7 +159,7 @@ TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows
   EXPECT_LT(background, window.size() * 19 / 20);
 }
 
-TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
+TEST_F(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
   ASSERT_NE(display, nullptr);
   const std::string extensions =
@@ -174,7 +183,7 @@ TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   }
 }
 
-TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
+TEST_F(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(200, 100, 0, &error)) << error;
@@ -191,7 +200,7 @@ TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   EXPECT_NE(graphics.visual.find(" depth 24"), std::string::npos) << graphics.visual;
 }
 
-TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
+TEST_F(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(64, 48, 0, &error)) << error;
@@ -203,7 +212,7 @@ TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   EXPECT_EQ(session.TriangleCount(), 3 * kBoxTriangles);
 }
 
-TEST(OcctRenderingTest, HeadlightFollowsTheCamera) {
+TEST_F(OcctRenderingTest, HeadlightFollowsTheCamera) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
