@@ -4,11 +4,13 @@
 # the fuzz test of the settings lookup, and 32-bit Windows under Wine; then
 # makes the release packages and checks what they hold.
 # The presets are independent and run side by side, about one for every
-# four cores (one at a time on a small machine), the Windows one first
-# since it takes longest; their builds share one pool of as many jobs as
-# there are cores. Each step's output goes to build/logs/STEP.log and is
-# shown when the step fails; a summary ends the run, whose exit status is 0
-# only when every step passed.
+# four cores (one at a time on a small machine). Their builds share one
+# pool of as many jobs as there are cores. The Windows build, the longest
+# way to the release, goes first with the fuzz test (one core for a
+# minute); the Linux presets follow it, beside the Windows tests, which
+# need few cores. Each step's output goes to build/logs/PRESET.log and is
+# shown when the step fails; a summary ends the run, whose exit status is
+# 0 only when every step passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh linux win32 occt report
@@ -30,17 +32,24 @@ rm "$logs/jobs"
 head -c $((cores > 1 ? cores - 1 : 0)) /dev/zero | tr '\0' + >&3
 pooled_make="-j --jobserver-auth=3,3"
 
-# One step, each stage marked in its log: a preset's configure, build and
-# tests, or the release packages.
+# The steps in the order they start, each once the steps it comes after
+# have ended; one that needs another to have passed is skipped otherwise.
+steps=(win32-build fuzz win32-tests default asan release)
+declare -A after=([win32-tests]=win32-build [default]=win32-build [asan]=win32-build
+                  [release]="win32-tests default")
+declare -A needs=([win32-tests]=win32-build [release]="win32-tests default")
+
+# Runs one step, each stage marked in the log of its preset.
 run_step() {
-  local step=$1
-  if [ "$step" = release ]; then
-    echo "== release" && scripts/make-release.sh --jobs="$cores" 3>&-
-    return
-  fi
-  echo "== configure" && cmake --preset "$step" 3>&- &&
-    echo "== build" && MAKEFLAGS=$pooled_make cmake --build --preset "$step" &&
-    echo "== test" && ctest --preset "$step" -j "$cores" 3>&-
+  local step=$1 preset=${1%-*}
+  case "$step" in
+    release) echo "== release" && scripts/make-release.sh --jobs="$cores" 3>&- ;;
+    *-tests) echo "== test" && ctest --preset "$preset" -j "$cores" 3>&- ;;
+    *)
+      echo "== configure" && cmake --preset "$preset" 3>&- &&
+        echo "== build" && MAKEFLAGS=$pooled_make cmake --build --preset "$preset" &&
+        { [ "$step" != "$preset" ] || run_step "$preset-tests"; } ;;
+  esac
 }
 
 elapsed() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
@@ -48,8 +57,8 @@ stamp() { printf '[%4ds] %s\n' $((SECONDS - started)) "$*"; }
 
 declare -A step_of=() result=() took=() began=()
 start() {
-  local step=$1
-  run_step "$step" >"$logs/$step.log" 2>&1 &
+  local step=$1 log=$logs/${1%-*}.log
+  run_step "$step" >>"$log" 2>&1 &
   step_of[$!]=$step
   began[$step]=$SECONDS
   stamp "$step: started"
@@ -60,53 +69,54 @@ start() {
 finish_one() {
   local pid status=0
   wait -n -p pid || status=$?
-  local step=${step_of[$pid]}
+  local step=${step_of[$pid]} log=$logs/${step_of[$pid]%-*}.log
   unset "step_of[$pid]"
   took[$step]=$((SECONDS - began[$step]))
   if [ $status -eq 0 ]; then
     result[$step]=passed
   else
     result[$step]=failed
-    echo "== $step failed; its log ($logs/$step.log) from the failing stage on:"
-    awk '/^== /{from=NR} {line[NR]=$0} END{for (i=from; i<=NR; i++) print line[i]}' \
-      "$logs/$step.log"
+    echo "== $step failed; its log ($log) from the failing stage on:"
+    awk '/^== /{from=NR} {line[NR]=$0} END{for (i=from; i<=NR; i++) print line[i]}' "$log"
   fi
   stamp "$step: ${result[$step]} in $(elapsed "${took[$step]}")"
 }
 
+# Starts the first waiting step whose turn has come, or skips it; false
+# when none can start now.
+start_next() {
+  local step other
+  [ ${#step_of[@]} -lt $at_once ] || return 1
+  for step in "${steps[@]}"; do
+    [ -z "${result[$step]:-}" ] && [ -z "${began[$step]:-}" ] || continue
+    for other in ${after[$step]:-}; do [ -n "${result[$other]:-}" ] || continue 2; done
+    for other in ${needs[$step]:-}; do
+      if [ "${result[$other]}" != passed ]; then
+        result[$step]=skipped
+        stamp "$step: skipped, since $other did not pass"
+        return 0
+      fi
+    done
+    start "$step"
+    return 0
+  done
+  return 1
+}
+
 echo "run-tests: $cores cores, up to $at_once steps at once; logs in $logs/"
-waiting=(win32 default asan fuzz)
-release_queued=false
-while :; do
-  # The release packages need the Windows and Linux builds, tested.
-  if ! $release_queued && [ -n "${result[win32]:-}" ] && [ -n "${result[default]:-}" ]; then
-    release_queued=true
-    if [ "${result[win32]}" = passed ] && [ "${result[default]}" = passed ]; then
-      waiting=(release "${waiting[@]}")
-    else
-      result[release]=skipped
-    fi
-  fi
-  if [ ${#waiting[@]} -gt 0 ] && [ ${#step_of[@]} -lt $at_once ]; then
-    start "${waiting[0]}"
-    waiting=("${waiting[@]:1}")
-  elif [ ${#step_of[@]} -gt 0 ]; then
-    finish_one
-  else
-    break
-  fi
-done
+while start_next || { [ ${#step_of[@]} -gt 0 ] && finish_one; }; do :; done
 
 echo "== summary"
 failed=0
-for step in default asan fuzz win32 release; do
-  printf '%-8s %-8s %s\n' "$step" "${result[$step]:-not run}" \
+for step in "${steps[@]}"; do
+  printf '%-12s %-8s %s\n' "$step" "${result[$step]:-not run}" \
     "${took[$step]:+$(elapsed "${took[$step]}")}"
   [ "${result[$step]:-}" = passed ] || failed=$((failed + 1))
 done
 if [ $failed -eq 0 ]; then
   echo "run-tests: every step passed in $(elapsed $((SECONDS - started)))"
 else
-  echo "run-tests: $failed of 5 steps did not pass, in $(elapsed $((SECONDS - started)))" >&2
+  echo "run-tests: $failed of ${#steps[@]} steps did not pass, in" \
+    "$(elapsed $((SECONDS - started)))" >&2
   exit 1
 fi
