@@ -65,21 +65,19 @@ start() {
 }
 
 # Waits for the next step to end and records how it went; a failed step's
-# log is shown from its failing stage on.
+# log is shown from its failing stage on, without the tests that passed.
 finish_one() {
   local pid status=0
   wait -n -p pid || status=$?
   local step=${step_of[$pid]} log=$logs/${step_of[$pid]%-*}.log
   unset "step_of[$pid]"
   took[$step]=$((SECONDS - began[$step]))
-  if [ $status -eq 0 ]; then
-    result[$step]=passed
-  else
-    result[$step]=failed
-    echo "== $step failed; its log ($log) from the failing stage on:"
-    awk '/^== /{from=NR} {line[NR]=$0} END{for (i=from; i<=NR; i++) print line[i]}' "$log"
-  fi
+  result[$step]=$([ $status -eq 0 ] && echo passed || echo failed)
   stamp "$step: ${result[$step]} in $(elapsed "${took[$step]}")"
+  [ $status -eq 0 ] && return
+  echo "== $step: $log from the failing stage on"
+  awk '/^== /{from=NR} {line[NR]=$0} END{for (i=from; i<=NR; i++) print line[i]}' "$log" |
+    grep -Ev '^ +Start +[0-9]+: |Passed +[0-9.]+ sec$' || true
 }
 
 # Starts the first waiting step whose turn has come, or skips it; false
