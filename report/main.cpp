@@ -10,18 +10,18 @@
 
 #include "console/console_text.h"
 #include "kalvor_version.h"
-#include "report/analysis.h"
+#include "report/model/analysis.h"
 #include "report/console_output.h"
-#include "report/excel_style.h"
-#include "report/exports.h"
-#include "report/log_parser.h"
+#include "report/views/display_text.h"
+#include "report/views/excel_style.h"
+#include "report/views/exports.h"
+#include "report/input/log_parser.h"
 #include "report/output_paths.h"
-#include "report/page_reports.h"
-#include "report/run_records_input.h"
-#include "report/svg_plot.h"
-#include "report/text_report.h"
-#include "report/text_wrap.h"
-#include "text/terminal_text.h"
+#include "report/views/page_reports.h"
+#include "report/input/run_records_input.h"
+#include "report/views/svg_plot.h"
+#include "report/views/text_report.h"
+#include "report/views/text_wrap.h"
 #include "text/utf8.h"
 
 using namespace kalvor;
@@ -67,22 +67,8 @@ const char* const kDescription[] = {
     "Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.",
 };
 
-// Any bytes as text a terminal shows as they are: decoded when they are not
-// UTF-8, control characters as \xHH.
-std::string Shown(const std::string& bytes) {
-  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
-  std::string shown;
-  // Piece by piece between NULs, which end the escaping function's input.
-  for (size_t start = 0; start <= text.size();) {
-    const size_t end = std::min(text.find('\0', start), text.size());
-    const std::string piece = text.substr(start, end - start);
-    std::string escaped(piece.size() * 4 + 1, '\0');  // \xHH at most per byte
-    escaped.resize(kalvor::EscapeControls(piece.c_str(), &escaped[0], escaped.size()));
-    shown += escaped + (end < text.size() ? "\\x00" : "");
-    start = end + 1;
-  }
-  return shown;
-}
+// Any bytes as text a terminal shows as they are.
+constexpr auto& Shown = TerminalText;
 
 // A message on standard error, made of text of ours and Shown() pieces,
 // within kColumns; returns status, for the exit code it goes with.
@@ -285,6 +271,14 @@ int Run(const std::vector<std::string>& arguments) {
   if (inputs.empty()) {
     std::error_code error;
     if (!std::filesystem::exists("Kalvor.log", error)) {
+      // Started from a file manager: no command line to name the logs on.
+      if (kalvor::AloneOnConsole()) {
+        return Message(2,
+                       "there is no Kalvor.log in this folder. To read logs, drag Kalvor.log "
+                       "files onto kalvor-report.exe, or open a command prompt and run "
+                       "kalvor-report.exe with their names, for example: kalvor-report.exe "
+                       "\"C:\\Bench\\Kalvor.log\"");
+      }
       kalvor::WriteText(kalvor::ConsoleStream::kError, kUsage);
       return Message(2, "no Kalvor.log in the current folder; name the logs to read (see --help)");
     }
@@ -331,9 +325,13 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back(
         {"the report", "-", [&](std::ostream& out) { WriteTextReport(out, logs, analysis); }});
   }
-  std::vector<std::string> inputPaths;
-  for (const auto& input : inputs) inputPaths.push_back(input.second);
-  const std::string clash = CheckOutputs(outputs, inputPaths);
+  // Each log and the run record beside it.
+  std::vector<InputFile> inputFiles;
+  for (const auto& input : inputs) {
+    inputFiles.push_back({"the log", input.second});
+    inputFiles.push_back({"the run record", RunRecordPath(input.second)});
+  }
+  const std::string clash = CheckOutputs(outputs, inputFiles);
   if (!clash.empty()) return Message(2, Shown(clash));
 
   bool read = true;
@@ -342,9 +340,7 @@ int Run(const std::vector<std::string>& arguments) {
   }
   if (!read) return 1;
   // The run record beside each log says what its runs measured.
-  for (LabelledLog& log : logs) {
-    for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
-  }
+  for (const std::string& warning : ReadRunRecords(&logs)) Message(0, Shown(warning));
   const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
   analysis = Analyse(logs, base);

@@ -38,7 +38,7 @@ std::string DerivedPath(const std::string& path, const std::string& suffix) {
 }
 
 std::string CheckOutputs(const std::vector<OutputFile>& outputs,
-                         const std::vector<std::string>& inputs) {
+                         const std::vector<InputFile>& inputs) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     const OutputFile& output = outputs[i];
     if (output.path == "-") {
@@ -48,9 +48,9 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
                  " would both write to standard output";
         }
       }
-      for (const std::string& input : inputs) {
-        if (kalvor::IsStandardOutput(input)) {
-          return "standard output is the log " + input + ": " + output.option +
+      for (const InputFile& input : inputs) {
+        if (kalvor::IsStandardOutput(input.path)) {
+          return "standard output is " + input.what + " " + input.path + ": " + output.option +
                  " would write over it; send it elsewhere";
         }
       }
@@ -59,9 +59,10 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
     if (NamesFolder(output.path)) {
       return output.option + " " + output.path + " names a folder; give it a file name";
     }
-    for (const std::string& input : inputs) {
-      if (SameFile(output.path, input)) {
-        return output.option + " would write " + output.path + " over the log " + input;
+    for (const InputFile& input : inputs) {
+      if (SameFile(output.path, input.path)) {
+        return output.option + " would write " + output.path + " over " + input.what + " " +
+               input.path;
       }
     }
     for (size_t j = i + 1; j < outputs.size(); ++j) {

@@ -13,7 +13,7 @@
 # 0 only when every step passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh linux win32 occt report
+scripts/install-deps.sh linux win32 occt report fleet release
 
 cores=$(nproc)
 at_once=$(((cores + 3) / 4))

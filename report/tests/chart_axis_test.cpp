@@ -1,4 +1,4 @@
-#include "report/chart_axis.h"
+#include "report/views/chart_axis.h"
 
 #include <gtest/gtest.h>
 

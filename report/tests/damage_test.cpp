@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "report/log_parser.h"
+#include "report/input/log_parser.h"
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
 

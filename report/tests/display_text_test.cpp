@@ -1,4 +1,4 @@
-#include "report/display_text.h"
+#include "report/views/display_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/analysis.h"
-#include "report/log_parser.h"
-#include "report/report_data.h"
+#include "report/model/analysis.h"
+#include "report/input/log_parser.h"
+#include "report/model/report_data.h"
 #include "report/stats/descriptive.h"
 #include "sample_logs.h"
 

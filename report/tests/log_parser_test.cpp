@@ -1,8 +1,8 @@
-#include "report/log_parser.h"
+#include "report/input/log_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "report/report_data.h"
+#include "report/model/report_data.h"
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
 

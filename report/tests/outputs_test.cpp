@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "kalvor_version.h"
-#include "report/exports.h"
-#include "report/log_parser.h"
-#include "report/page_reports.h"
-#include "report/text_report.h"
-#include "report/text_wrap.h"
+#include "report/views/exports.h"
+#include "report/input/log_parser.h"
+#include "report/views/page_reports.h"
+#include "report/views/text_report.h"
+#include "report/views/text_wrap.h"
 #include "sample_logs.h"
 
 using namespace kalvor;

@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "report/cells.h"
-#include "report/csv_table.h"
-#include "report/excel_style.h"
-#include "report/exports.h"
-#include "report/log_parser.h"
-#include "report/page_reports.h"
-#include "report/text_report.h"
-#include "report/text_table.h"
-#include "report/text_wrap.h"
+#include "report/views/cells.h"
+#include "report/views/csv_table.h"
+#include "report/views/excel_style.h"
+#include "report/views/exports.h"
+#include "report/input/log_parser.h"
+#include "report/views/page_reports.h"
+#include "report/views/text_report.h"
+#include "report/views/text_table.h"
+#include "report/views/text_wrap.h"
 #include "sample_logs.h"
 
 using namespace kalvor;

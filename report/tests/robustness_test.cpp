@@ -10,11 +10,11 @@
 #include <regex>
 #include <sstream>
 
-#include "report/exports.h"
-#include "report/log_parser.h"
-#include "report/page_reports.h"
-#include "report/svg_plot.h"
-#include "report/text_report.h"
+#include "report/views/exports.h"
+#include "report/input/log_parser.h"
+#include "report/views/page_reports.h"
+#include "report/views/svg_plot.h"
+#include "report/views/text_report.h"
 #include "sample_logs.h"
 #include "text/utf8.h"
 

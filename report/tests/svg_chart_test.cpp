@@ -1,4 +1,4 @@
-#include "report/svg_chart.h"
+#include "report/views/svg_chart.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
@@ -7,8 +7,8 @@
 #include <functional>
 #include <set>
 
-#include "report/log_parser.h"
-#include "report/svg_plot.h"
+#include "report/input/log_parser.h"
+#include "report/views/svg_plot.h"
 #include "sample_logs.h"
 
 using namespace kalvor;

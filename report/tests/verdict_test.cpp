@@ -1,4 +1,4 @@
-#include "report/verdict.h"
+#include "report/words/verdict.h"
 
 #include <gtest/gtest.h>
 

@@ -72,6 +72,13 @@ on_console ru_RU.UTF-8 "$report" "$compare" "--label 'Карта В=Карта �
 for text in "cannot read Карта В/Kalvor.log:" "Press Enter to close"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
+# Started with no log named and none in its folder, as by a double-click:
+# what to do, in words, before the window closes.
+on_console en_US.UTF-8 "$report"
+for text in "there is no Kalvor.log in this folder" "files onto kalvor-report.exe" \
+  "open a command prompt" "Press Enter to close"; do
+  grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
+done
 on_console ru_RU.UTF-8 "$report" "$compare"
 for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 3 runs" "Карта Б against Карта А"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""

@@ -1,0 +1,285 @@
+#include "report/input/run_records_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ext/stdio_filebuf.h>
+#include <filesystem>
+#include <memory>
+
+#include "console/console_text.h"
+
+#include "report/input/run_context_reader.h"
+#include "report/input/run_join.h"
+
+namespace kalvor {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Where(const std::string& path, std::int64_t line) {
+  return line > 0 ? path + ":" + std::to_string(line) : path;
+}
+
+// The groups' keys of the log's runs in order of first appearance; runs
+// without a record have "".
+std::vector<std::string> GroupsOf(const LabelledLog& log) {
+  std::vector<std::string> groups;
+  for (const std::optional<RunContext>& context : log.contexts) {
+    const std::string group = MeasuredGroup(context ? &*context : nullptr);
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  }
+  return groups;
+}
+
+// The models a label's records name, joined for a note; "" without records.
+std::string ModelsOf(const LabelledLog& log) {
+  std::vector<const RunContext*> runs;
+  for (const std::optional<RunContext>& context : log.contexts) {
+    if (context) runs.push_back(&*context);
+  }
+  if (runs.empty()) return "";
+  return MeasuredTable(runs)[0].value;
+}
+
+std::string Renderer(const RunContext& context) {
+  return context.renderer.empty() ? "no OpenGL context" : context.renderer;
+}
+
+// The part of the log whose runs belong to the group, under its own label:
+// the label and what tells the group apart, its model's file name, its
+// renderer, or both.
+LabelledLog GroupOf(const LabelledLog& log, const std::string& group, bool models, bool renderers) {
+  LabelledLog part{log.label + " [no run record]", log.path, {}, {}};
+  part.log.times = log.log.times;
+  for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+    const std::optional<RunContext>& context = log.contexts[r];
+    if (MeasuredGroup(context ? &*context : nullptr) != group) continue;
+    if (context && part.log.runs.empty()) {
+      const std::string model = fs::u8path(context->model).filename().u8string();
+      part.label = log.label + " [" + (models ? model : "") + (models && renderers ? ", " : "") +
+                   (renderers ? Renderer(*context) : "") + "]";
+    }
+    part.log.runs.push_back(log.log.runs[r]);
+    part.contexts.push_back(context);
+  }
+  return part;
+}
+
+// Whether the log's records name more than one value of the field.
+template <typename Field>
+bool Differ(const LabelledLog& log, Field field) {
+  const std::string* first = nullptr;
+  std::string value;
+  for (const std::optional<RunContext>& context : log.contexts) {
+    if (!context) continue;
+    const std::string next = field(*context);
+    if (first == nullptr) {
+      value = next;
+      first = &value;
+    } else if (next != value) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string RunRecordPath(const std::string& logPath) {
+  return (fs::u8path(logPath).parent_path() / "Kalvor.runs.jsonl").u8string();
+}
+
+namespace {
+
+// 1170919 as "1,170,919".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string RunWords(const RunRecord& run) {
+  return run.start ? "the run that started " + Readable(*run.start) : "the run without a timestamp";
+}
+
+// The records of one file joined to the logs beside it.
+void JoinRecordFile(const std::string& path, std::istream& in,
+                    const std::vector<LabelledLog*>& logs, std::vector<std::string>* warnings) {
+  std::vector<const ParsedLog*> parsed;
+  std::string names;
+  for (const LabelledLog* log : logs) {
+    parsed.push_back(&log->log);
+    names += (names.empty() ? "" : " nor ") + log->path;
+  }
+  CRunJoiner joiner(parsed);
+  const RecordLines lines =
+      ReadRunContexts(in, [&](RunContext&& record) { joiner.Take(std::move(record)); });
+  for (const Warning& warning : lines.damaged) {
+    warnings->push_back(Where(path, warning.line) + ": " + warning.text);
+  }
+  const auto hidden = lines.damagedCount - static_cast<std::int64_t>(lines.damaged.size());
+  if (hidden > 0) {
+    warnings->push_back(path + ": \u2026 and " + Grouped(hidden) + " more lines are no record");
+  }
+  if (!lines.readToEnd) warnings->push_back(path + ": could not be read to its end");
+  for (const UnmatchedRecord& record : joiner.Unmatched()) {
+    warnings->push_back(Where(path, record.line) + ": the run that started " +
+                        Readable(record.start) + " is not in " + names +
+                        (record.failure ? ": " + *record.failure : ""));
+  }
+  const auto more = joiner.UnmatchedCount() - static_cast<std::int64_t>(joiner.Unmatched().size());
+  if (more > 0) {
+    warnings->push_back(path + ": \u2026 and " + Grouped(more) + " more records match no run");
+  }
+
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    LabelledLog& log = *logs[l];
+    std::int64_t without = 0;
+    for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+      const RunJoin& join = joiner.Runs()[l][r];
+      RunRecord& run = log.log.runs[r];
+      if (join.Joined()) {
+        log.contexts[r] = join.record;
+        const std::optional<std::string> reason = FailureReason(*join.record);
+        if (!reason) continue;
+        run.damage |= kFailedRun;
+        run.failure = *reason;
+        continue;
+      }
+      if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
+      const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
+      if (join.shared) {
+        warnings->push_back(where + " has no record: the one at " + Where(path, join.lines[0]) +
+                            " matches another run as well, and which is its run is not known");
+      } else if (join.matches > 1) {
+        warnings->push_back(where + " has no record: the records at lines " +
+                            std::to_string(join.lines[0]) + " and " + std::to_string(join.lines[1]) +
+                            " of " + path + " both match it, and which is its own is not known");
+      } else {
+        warnings->push_back(where + " has no record in " + path +
+                            (lines.damagedCount > 0 ? "; it may be one of its damaged lines" : ""));
+      }
+    }
+    if (without > static_cast<std::int64_t>(kShownRecordWarnings)) {
+      warnings->push_back(log.path + ": \u2026 and " +
+                          Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)) +
+                          " more runs have no record in " + path);
+    }
+  }
+}
+
+// Why what was opened is no record to read; "" for a file.
+std::string NotARecord(FileKind kind) {
+  switch (kind) {
+    case FileKind::kRegular:
+      return "";
+    case FileKind::kFolder:
+      return "is a folder";
+    case FileKind::kDevice:
+      return "is a device";
+    case FileKind::kOther:
+      break;
+  }
+  return "is a pipe or socket";
+}
+
+// A file of ours open through stdio, closed when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::vector<std::string> ReadRunRecords(std::vector<LabelledLog>* logs) {
+  // The logs by the record file beside them, each file once.
+  struct RecordFile {
+    std::string path, identity;
+    std::vector<LabelledLog*> logs;
+  };
+  std::vector<RecordFile> files;
+  for (LabelledLog& log : *logs) {
+    log.contexts.assign(log.log.runs.size(), std::nullopt);
+    const std::string path = RunRecordPath(log.path);
+    std::error_code error;
+    const std::string identity = fs::weakly_canonical(fs::u8path(path), error).u8string();
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&](const RecordFile& f) { return f.identity == identity; });
+    if (file == files.end()) {
+      files.push_back({path, identity, {&log}});
+    } else {
+      file->logs.push_back(&log);
+    }
+  }
+  std::vector<std::string> warnings;
+  for (const RecordFile& file : files) {
+    std::error_code error;
+    if (!fs::exists(fs::u8path(file.path), error)) continue;
+    const std::string without = "; the runs are shown without their records";
+    std::string reason;
+    FileKind kind = FileKind::kOther;
+    std::unique_ptr<std::FILE, FileCloser> opened(OpenToRead(file.path, &kind, &reason));
+    if (opened == nullptr) {
+      warnings.push_back(file.path + ": cannot be read: " + reason + without);
+      continue;
+    }
+    const std::string notARecord = NotARecord(kind);
+    if (!notARecord.empty()) {
+      warnings.push_back(file.path + ": " + notARecord + ", not a run record" + without);
+      continue;
+    }
+    __gnu_cxx::stdio_filebuf<char> buffer(opened.get(), std::ios::in);
+    std::istream in(&buffer);
+    JoinRecordFile(file.path, in, file.logs, &warnings);
+  }
+  return warnings;
+}
+
+std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
+                                                std::size_t* baseline) {
+  std::vector<std::string> notes;
+  std::vector<LabelledLog> grouped;
+  std::vector<std::size_t> source;  // the log each of grouped comes from
+  std::size_t newBaseline = 0;
+  for (std::size_t l = 0; l < logs->size(); ++l) {
+    LabelledLog& log = (*logs)[l];
+    log.contexts.resize(log.log.runs.size());
+    if (l == *baseline) newBaseline = grouped.size();
+    std::vector<std::string> groups = GroupsOf(log);
+    // Runs without a record join the one group there is.
+    groups.erase(std::remove(groups.begin(), groups.end(), std::string()), groups.end());
+    if (groups.size() <= 1) {
+      grouped.push_back(std::move(log));
+      source.push_back(l);
+      continue;
+    }
+    const bool models = Differ(log, [](const RunContext& c) { return c.model; });
+    const bool renderers = Differ(log, Renderer);
+    const std::vector<std::string> all = GroupsOf(log);
+    std::string names;
+    for (const std::string& group : all) {
+      grouped.push_back(GroupOf(log, group, models, renderers));
+      source.push_back(l);
+      names += (names.empty() ? "" : "; ") + grouped.back().label;
+    }
+    notes.push_back(log.label + ": its runs measured " + std::to_string(groups.size()) +
+                    " different models or renderers; compared as " + std::to_string(all.size()) +
+                    " groups: " + names);
+  }
+  *logs = std::move(grouped);
+  *baseline = newBaseline;
+  const std::string baseModels = ModelsOf((*logs)[*baseline]);
+  for (std::size_t l = 0; l < logs->size(); ++l) {
+    const std::string models = ModelsOf((*logs)[l]);
+    // Groups of one log are named by their models already.
+    if (source[l] == source[*baseline] || models.empty() || baseModels.empty() ||
+        models == baseModels) {
+      continue;
+    }
+    notes.push_back((*logs)[l].label + " measured " + models + "; " + (*logs)[*baseline].label +
+                    " measured " + baseModels);
+  }
+  return notes;
+}
+
+}  // namespace kalvor

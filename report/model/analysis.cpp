@@ -1,0 +1,290 @@
+#include "report/model/analysis.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/stats/constants.h"
+#include "report/stats/drift.h"
+#include "report/stats/sample_size.h"
+#include "report/stats/variance_components.h"
+#include "report/stats/welch.h"
+#include "report/words/verdict.h"
+
+namespace kalvor {
+namespace {
+
+SeriesSummary Summarize(const LabelledLog& log, Series series) {
+  SeriesSummary summary;
+  std::vector<std::vector<double>> runs;
+  std::vector<double> values;
+  for (const RunRecord& run : log.log.runs) {
+    if (!IsCompared(run)) continue;
+    const std::optional<double> value = RunValue(log.log, run, series);
+    summary.runValues.push_back(value);
+    if (!value) continue;
+    const TimesView times = TestTimes(log.log, run, series);
+    runs.emplace_back(times.begin(), times.end());
+    values.push_back(*value);
+    ++summary.runs;
+    summary.measurements += static_cast<int>(times.size());
+  }
+  const std::vector<double> sample = TestSample(log, series);
+  summary.figures = stats::Describe(sample);
+  if (sample.empty()) return summary;
+  summary.quartiles = stats::QuartilesOf(sample);
+  const std::vector<double> warmUps = WarmUpSample(log, series);
+  summary.warmUps = static_cast<int>(warmUps.size());
+  if (!warmUps.empty()) summary.warmUpMedian = stats::Median(warmUps);
+  const std::vector<size_t> outliers = stats::TukeyOutliers(sample);
+  summary.outliers = outliers.size();
+  bool first = true;
+  for (size_t i = 0, o = 0; i < sample.size(); ++i) {
+    if (o < outliers.size() && outliers[o] == i) {
+      ++o;
+      continue;
+    }
+    summary.keptLow = first ? sample[i] : std::min(summary.keptLow, sample[i]);
+    summary.keptHigh = first ? sample[i] : std::max(summary.keptHigh, sample[i]);
+    first = false;
+  }
+  if (const auto parts = stats::VarianceComponentsOf(runs)) {
+    summary.spread = SpreadFigures{stats::LogSdPercent(parts->betweenSd),
+                                   stats::LogSdPercent(parts->withinSd), parts->intraclass};
+    summary.runsMatterMore =
+        IsRepeated(series) &&
+        stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
+  }
+  if (const auto drift = stats::DriftOf(values)) {
+    // Six series are looked at a label: each at kAlpha / 6, so that chance
+    // alone rarely warns of a drift.
+    summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
+                                 drift->p < stats::kAlpha / kSeriesCount};
+  }
+  return summary;
+}
+
+LabelSummary SummarizeLabel(const LabelledLog& log) {
+  LabelSummary summary;
+  for (const RunRecord& run : log.log.runs) {
+    ++summary.runs;
+    if (run.damage != 0) {
+      ++summary.damaged;
+    } else if (!run.complete) {
+      ++summary.incomplete;
+    } else {
+      ++summary.compared;
+    }
+  }
+  for (Series series : kAllSeries) {
+    summary.series[static_cast<int>(series)] = Summarize(log, series);
+  }
+  return summary;
+}
+
+std::vector<double> Present(const std::vector<std::optional<double>>& values) {
+  std::vector<double> present;
+  for (const std::optional<double>& value : values) {
+    if (value) present.push_back(*value);
+  }
+  return present;
+}
+
+// Fills e from the test, or with the reason there is none.
+void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjusted) {
+  if (!test) {
+    e.reason = std::min(e.runs, e.baselineRuns) == 1   ? "one run: no comparison"
+               : std::min(e.runs, e.baselineRuns) == 0 ? "no run with a measurement on one side"
+                                                       : stats::RefusalText(test.reason);
+    return;
+  }
+  e.tested = true;
+  e.ratio = test->ratio;
+  e.low = test->low;
+  e.high = test->high;
+  e.confidence = test->confidence;
+  e.p = adjusted ? test->adjustedP : test->p;
+  e.significant = test->different;
+  e.resolvablePercent = test->resolvable * 100;
+  if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kSmallDifference)) {
+    e.runsFor5 = *runs;
+  }
+  if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kLargeDifference)) {
+    e.runsFor10 = *runs;
+  }
+}
+
+bool Testable(const SeriesSummary& s) {
+  if (s.runs < stats::kFewestRuns) return false;
+  for (const std::optional<double>& value : s.runValues) {
+    if (value && !(*value > 0)) return false;
+  }
+  return true;
+}
+
+// The composite's run scores of a label over the compared series; runs
+// without a value of one of them stay out.
+std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared) {
+  std::vector<double> scores;
+  if (compared.empty()) return scores;
+  const size_t runs = label.series[0].runValues.size();
+  for (size_t r = 0; r < runs; ++r) {
+    std::vector<double> values;
+    for (Series series : compared) {
+      const std::optional<double>& value = label.series[static_cast<int>(series)].runValues[r];
+      if (value) values.push_back(*value);
+    }
+    if (values.size() != compared.size()) continue;
+    if (const auto score = stats::RunScore(values)) scores.push_back(*score);
+  }
+  return scores;
+}
+
+LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                             size_t label) {
+  LabelComparison result;
+  result.label = label;
+  const LabelSummary& a = analysis.labels[analysis.baseline];
+  const LabelSummary& b = analysis.labels[label];
+  const std::string& name = logs[label].label;
+  const std::string& base = logs[analysis.baseline].label;
+  int family = 0;
+  for (Series series : kAllSeries) {
+    const int s = static_cast<int>(series);
+    if (a.series[s].runs >= stats::kFewestRuns && b.series[s].runs >= stats::kFewestRuns) {
+      ++family;
+    }
+  }
+  for (Series series : kAllSeries) {
+    const int s = static_cast<int>(series);
+    Estimate& e = result.series[s];
+    e.runs = b.series[s].runs;
+    e.baselineRuns = a.series[s].runs;
+    e.measurements = b.series[s].measurements;
+    e.baselineMeasurements = a.series[s].measurements;
+    Fill(e,
+         stats::WelchRatio(Present(a.series[s].runValues), Present(b.series[s].runValues),
+                           std::max(family, 1)),
+         true);
+    e.verdict = VerdictLine(name, base, std::string(" at ") + SeriesTitle(series), e);
+    if (Testable(a.series[s]) && Testable(b.series[s])) result.compositeSeries.push_back(series);
+  }
+  Estimate& overall = result.composite;
+  const std::vector<double> baseScores = Scores(a, result.compositeSeries);
+  const std::vector<double> scores = Scores(b, result.compositeSeries);
+  // Without a compared series every compared run counts, with none a score.
+  overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
+  overall.baselineRuns =
+      result.compositeSeries.empty() ? a.compared : static_cast<int>(baseScores.size());
+  for (Series series : result.compositeSeries) {
+    overall.measurements += b.series[static_cast<int>(series)].measurements;
+    overall.baselineMeasurements += a.series[static_cast<int>(series)].measurements;
+  }
+  if (result.compositeSeries.empty()) {
+    overall.reason = "no series that both labels have with two runs or more";
+  } else {
+    Fill(overall, stats::WelchRatioOfLogs(baseScores, scores), false);
+  }
+  overall.verdict = VerdictLine(name, base, "", overall);
+  return result;
+}
+
+std::string Names(const std::vector<std::string>& names) {
+  std::string joined;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
+  return joined;
+}
+
+void LabelNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
+  for (size_t l = 0; l < logs.size(); ++l) {
+    const LabelSummary& label = analysis->labels[l];
+    const std::string& name = logs[l].label;
+    if (label.damaged + label.incomplete > 0) {
+      analysis->notes.push_back(fmt::format(
+          "{}: {} of {} runs left out of the comparisons ({} incomplete, {} damaged)", name,
+          label.damaged + label.incomplete, label.runs, label.incomplete, label.damaged));
+    }
+    if (label.compared == 0) {
+      analysis->notes.push_back(fmt::format("{}: no complete, undamaged run to compare", name));
+    }
+    std::vector<std::string> runsMatter;
+    for (Series series : kAllSeries) {
+      const SeriesSummary& summary = label.series[static_cast<int>(series)];
+      if (summary.runsMatterMore) runsMatter.push_back(SeriesTitle(series));
+      if (summary.outliers > 0) {
+        analysis->notes.push_back(fmt::format(
+            "{}: {} of {} measurements of {} lie outside Tukey's fences (flagged and kept; the "
+            "run values do not change)",
+            name, summary.outliers, summary.figures.count, SeriesTitle(series)));
+      }
+      if (summary.drift && summary.drift->trend) {
+        analysis->notes.push_back(fmt::format(
+            "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "
+            "(Spearman's rho {:.2f}, p = {:.2g}); interleave the configurations' runs (A, B, A, "
+            "B, ...) so that a drift cannot pass for a difference",
+            name, SeriesTitle(series), summary.drift->percent, summary.drift->rho,
+            summary.drift->p));
+      }
+    }
+    if (!runsMatter.empty()) {
+      analysis->notes.push_back(fmt::format(
+          "{}: at {} the runs differ more than the measurements inside a run: record more runs, "
+          "not more rotations",
+          name, Names(runsMatter)));
+    }
+  }
+}
+
+// Whether every run value of the series stands on one measurement, which
+// is then the run's first, the one that is a warm-up elsewhere.
+bool OnlyFirstMeasurements(const SeriesSummary& s) {
+  return s.runs > 0 && s.measurements == s.runs;
+}
+
+void ComparisonNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
+  const LabelSummary& a = analysis->labels[analysis->baseline];
+  const std::string& base = logs[analysis->baseline].label;
+  for (const LabelComparison& comparison : analysis->comparisons) {
+    const LabelSummary& b = analysis->labels[comparison.label];
+    const std::string& name = logs[comparison.label].label;
+    const Estimate& overall = comparison.composite;
+    if (overall.tested && std::min(overall.runs, overall.baselineRuns) < stats::kEnoughRuns) {
+      analysis->notes.push_back(fmt::format(
+          "{} against {}: {} runs against {}; below {} runs a side only large differences can "
+          "show: record more runs",
+          name, base, overall.runs, overall.baselineRuns, stats::kEnoughRuns));
+    }
+    std::vector<std::string> mismatched;
+    for (Series series : kAllSeries) {
+      const int s = static_cast<int>(series);
+      if (!IsRepeated(series) || a.series[s].runs == 0 || b.series[s].runs == 0) continue;
+      if (OnlyFirstMeasurements(a.series[s]) != OnlyFirstMeasurements(b.series[s])) {
+        mismatched.push_back(SeriesTitle(series));
+      }
+    }
+    if (!mismatched.empty()) {
+      analysis->notes.push_back(fmt::format(
+          "{} against {}: at {} one label's runs measured once each (so their values are "
+          "first measurements, warm-ups elsewhere) and the other's repeatedly: the comparison "
+          "mixes warm-ups with warm runs",
+          name, base, Names(mismatched)));
+    }
+  }
+}
+
+}  // namespace
+
+Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline) {
+  Analysis analysis;
+  analysis.baseline = baseline;
+  for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
+  for (size_t l = 0; l < logs.size(); ++l) {
+    if (l != baseline) analysis.comparisons.push_back(CompareLabel(logs, analysis, l));
+  }
+  LabelNotes(logs, &analysis);
+  ComparisonNotes(logs, &analysis);
+  return analysis;
+}
+
+}  // namespace kalvor

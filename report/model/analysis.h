@@ -1,0 +1,91 @@
+// What the report says: each label's series over its compared runs, and each
+// label against the baseline run by run, with the notes a reader must see.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/model/report_data.h"
+#include "report/stats/descriptive.h"
+
+namespace kalvor {
+
+// Where a series' variance is, on the log scale.
+struct SpreadFigures {
+  double betweenRunPercent = 0.0;  // sd of the runs' true values, as %
+  double withinRunPercent = 0.0;   // sd of the measurements inside a run, as %
+  double intraclass = 0.0;         // the intraclass correlation, in [0, 1]
+};
+
+// A label's trend over its runs in time order.
+struct DriftFigures {
+  double rho = 0.0;      // Spearman's rank correlation of run values with run order
+  double p = 1.0;        // its two-sided p
+  double percent = 0.0;  // the change from the first run to the last, as % (fitted)
+  bool trend = false;    // p below the level over the six series (0.05 / 6): warned of
+};
+
+struct SeriesSummary {
+  int runs = 0;          // compared runs with a value of the series
+  int measurements = 0;  // their test measurements
+  // Each compared run's value, in log order; none where the run has none.
+  std::vector<std::optional<double>> runValues;
+  stats::SeriesStatistics figures;  // of the pooled test measurements
+  std::optional<stats::Quartiles> quartiles;
+  std::optional<double> warmUpMedian;  // of the runs' warm-ups, when the series has them
+  int warmUps = 0;
+  // The test measurements outside Tukey's fences, and the range of those
+  // inside: a test measurement is an outlier when outside [keptLow, keptHigh].
+  std::size_t outliers = 0;
+  double keptLow = 0.0, keptHigh = 0.0;
+  bool IsOutlier(double value) const {
+    return outliers > 0 && (value < keptLow || value > keptHigh);
+  }
+  std::optional<SpreadFigures> spread;  // none below two runs or a run value not above zero
+  bool runsMatterMore = false;          // more runs would help more than more measurements a run
+  std::optional<DriftFigures> drift;    // none below three runs
+};
+
+struct LabelSummary {
+  int runs = 0, compared = 0, incomplete = 0, damaged = 0;
+  SeriesSummary series[kSeriesCount];  // by Series
+};
+
+// One label against the baseline: at one series, or overall.
+struct Estimate {
+  int runs = 0, baselineRuns = 0;                  // run values on each side
+  int measurements = 0, baselineMeasurements = 0;  // the measurements behind them
+  bool tested = false;  // Welch's t over runs was possible; else reason says why
+  std::string reason;
+  // Of the ratio candidate / baseline of the geometric means of the run values.
+  double ratio = 1.0, low = 1.0, high = 1.0;
+  double confidence = 0.95;  // of the interval: for a series, simultaneous over its family
+  double p = 1.0;            // two-sided, of the same test; for a series Bonferroni-adjusted
+  // Exactly when the interval excludes 1.
+  bool significant = false;
+  double resolvablePercent = 0.0;  // half the interval's width on the log scale, as %
+  // Runs a label needed to find a 5 % and a 10 % difference with 80 % power.
+  std::optional<int> runsFor5, runsFor10;
+  std::string verdict;  // one line in plain words
+};
+
+struct LabelComparison {
+  std::size_t label = 0;  // index into the logs
+  Estimate series[kSeriesCount];
+  // Per run: the mean over the compared series of the log run values.
+  Estimate composite;
+  std::vector<Series> compositeSeries;
+};
+
+struct Analysis {
+  std::size_t baseline = 0;
+  std::vector<LabelSummary> labels;          // by log
+  std::vector<LabelComparison> comparisons;  // every label but the baseline, in order
+  std::vector<std::string> notes;            // warnings the reader must see
+};
+
+Analysis Analyse(const std::vector<LabelledLog>& logs, std::size_t baseline);
+
+}  // namespace kalvor

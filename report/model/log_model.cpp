@@ -1,0 +1,70 @@
+#include "report/model/log_model.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace kalvor {
+
+const char* LogSeriesName(LogSeries series) {
+  switch (series) {
+    case LogSeries::kRotateEdges:
+      return "rotate_edges";
+    case LogSeries::kRender:
+      return "render";
+    case LogSeries::kRotateShaded:
+      return "rotate_shaded";
+  }
+  return "";
+}
+
+const char* SeriesKey(Series series) {
+  const char* keys[kSeriesCount] = {
+      "open", "zoom", "rotate_edges", "display_mode_switch", "regenerations", "rotate_shaded"};
+  return keys[static_cast<int>(series)];
+}
+
+const char* SeriesTitle(Series series) {
+  const char* titles[kSeriesCount] = {"open",
+                                      "zoom",
+                                      "rotation, edges",
+                                      "display-mode switch",
+                                      "regenerations",
+                                      "rotation, shaded"};
+  return titles[static_cast<int>(series)];
+}
+
+bool IsRepeated(Series series) {
+  return series == Series::kRotateEdges || series == Series::kRegenerations ||
+         series == Series::kRotateShaded;
+}
+
+namespace {
+
+std::string Format(const LogTime& time, char between) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d%c%02d:%02d:%02d.%03d", time.year, time.month,
+                time.day, between, time.hour, time.minute, time.second, time.millisecond);
+  return text;
+}
+
+}  // namespace
+
+std::string Iso8601(const LogTime& time) { return Format(time, 'T'); }
+std::string Readable(const LogTime& time) { return Format(time, ' '); }
+
+std::string DamageText(unsigned damage) {
+  const std::pair<unsigned, const char*> names[] = {{kCountMismatch, "count mismatch"},
+                                                    {kMissingFigure, "missing figure"},
+                                                    {kRefusedFigure, "refused figure"},
+                                                    {kInterleaved, "interleaved with another run"},
+                                                    {kFailedRun, "failed"}};
+  std::string text;
+  for (const auto& [flag, name] : names) {
+    if ((damage & flag) == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += name;
+  }
+  return text;
+}
+
+}  // namespace kalvor

@@ -1,0 +1,88 @@
+// What a Kalvor.log says: its runs, each with its events and results.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kalvor {
+
+// The three series of a run's summary, as the log announces them.
+enum class LogSeries { kRotateEdges, kRender, kRotateShaded };
+const LogSeries kAllLogSeries[] = {LogSeries::kRotateEdges, LogSeries::kRender,
+                                   LogSeries::kRotateShaded};
+const char* LogSeriesName(LogSeries series);  // "rotate_edges", "render", "rotate_shaded"
+
+// The operations the report measures and compares. The log's render series
+// holds two of them: its first measurement switches the display mode, the
+// others regenerate the display.
+enum class Series { kOpen, kZoom, kRotateEdges, kModeSwitch, kRegenerations, kRotateShaded };
+const int kSeriesCount = 6;
+const Series kAllSeries[kSeriesCount] = {Series::kOpen,          Series::kZoom,
+                                         Series::kRotateEdges,   Series::kModeSwitch,
+                                         Series::kRegenerations, Series::kRotateShaded};
+// Names for CSV and JSON: "open", "zoom", "rotate_edges", "display_mode_switch",
+// "regenerations", "rotate_shaded".
+const char* SeriesKey(Series series);
+// Names for people: "open", "zoom", "rotation, edges", "display-mode switch",
+// "regenerations", "rotation, shaded".
+const char* SeriesTitle(Series series);
+// Whether a run measures the operation several times (so that its first
+// measurement is a warm-up), rather than once.
+bool IsRepeated(Series series);
+
+// A timestamp of the log: the local time of the machine that wrote it. The
+// log does not record the zone.
+struct LogTime {
+  std::int16_t year = 0;
+  std::int8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  std::int16_t millisecond = 0;
+};
+std::string Iso8601(const LogTime& time);   // "2011-06-09T14:30:35.120", no zone
+std::string Readable(const LogTime& time);  // "2011-06-09 14:30:35.120"
+
+// Why a run cannot be compared; flags of RunRecord::damage.
+enum Damage : unsigned {
+  kCountMismatch = 1u,  // a series holds more or fewer items than its count announces
+  kMissingFigure = 2u,  // the summary lacks its open or zoom time, or a series' count
+  kRefusedFigure = 4u,  // a figure was not a finite number of seconds at or above zero
+  kInterleaved = 8u,    // its records are mixed with another run's
+  kFailedRun = 16u,     // its run record lists failed host calls or bytes the log lost
+};
+// The damage flags in words, joined by ", ": "count mismatch", ...
+std::string DamageText(unsigned damage);
+
+struct RunRecord {
+  std::int64_t firstLine = 0;    // 1-based line of its start event
+  std::optional<LogTime> start;  // from the timestamp of its start event
+  std::optional<LogTime> end;    // from the timestamp of its last event
+  bool complete = false;         // the summary was there to its closing rule
+  unsigned damage = 0;           // Damage flags; 0 for a sound run
+  std::string failure;           // why it failed, with kFailedRun
+  std::optional<double> openTime;
+  std::optional<double> zoomTime;
+  std::optional<int> announced[3];  // the counts the summary announces, by LogSeries
+  // The run's measurements of each LogSeries: times[first[s], first[s] + size[s])
+  // of its ParsedLog.
+  std::size_t first[3] = {0, 0, 0};
+  std::size_t size[3] = {0, 0, 0};
+};
+
+struct Warning {
+  std::int64_t line;  // 1-based
+  std::string text;   // quotes at most 80 characters of the line
+};
+
+struct ParsedLog {
+  std::vector<RunRecord> runs;
+  std::vector<double> times;      // every measurement of every run, in log order
+  std::vector<Warning> warnings;  // the first kKeptWarnings
+  std::int64_t warningCount = 0;  // all of them
+  std::int64_t utf8Lines = 0;     // lines with letters beyond ASCII, read as UTF-8
+  std::int64_t cp1251Lines = 0;   // the same, read as Windows-1251
+};
+const std::size_t kKeptWarnings = 1000;
+
+}  // namespace kalvor

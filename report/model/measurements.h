@@ -1,0 +1,31 @@
+// Each measurement of the logs, classified once for every output.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "report/model/analysis.h"
+
+namespace kalvor {
+
+struct Measurement {
+  std::size_t label = 0;  // index into the logs
+  int run = 0;            // from 1 within its log
+  const RunRecord* record = nullptr;
+  Series series = Series::kOpen;
+  std::size_t index = 0;  // from 1 within the run's series
+  double seconds = 0.0;
+  bool warmUp = false;   // the run's warm-up of the series (WarmUp)
+  bool outlier = false;  // a compared test measurement outside its label's Tukey fences
+};
+
+// The run's measurements of the series, in the order measured.
+std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
+                                        const Analysis& analysis, std::size_t label, int run,
+                                        Series series);
+// Every measurement of every log, log by log, run by run, series by series.
+void ForEachMeasurement(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        const std::function<void(const Measurement&)>& visit);
+
+}  // namespace kalvor

@@ -1,0 +1,38 @@
+// The report's data for other tools, written as it goes.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "report/model/analysis.h"
+#include "report/views/csv_table.h"
+
+namespace kalvor {
+
+// One row per measurement: label, file, run, start (ISO 8601, local time of
+// unknown zone), state, series, index from 1 within its series, seconds,
+// warmup (1 for a run's warm-up), outlier (1 outside Tukey's fences of its
+// label's test measurements).
+void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                          const Analysis& analysis);
+// One row per run: its state, damage, and per series its measurements,
+// warm-up and value.
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                  const CsvStyle& style = {});
+// One row per label against the baseline, overall and per series: runs and
+// measurements a side, ratio, interval, p, significance, what the sample
+// resolves, runs needed, the verdict.
+void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                        const Analysis& analysis, const CsvStyle& style = {});
+// For a spreadsheet: a byte-order mark, then the comparisons, an empty
+// line and the runs, in the style's separator and decimal symbol.
+void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                         const Analysis& analysis, const CsvStyle& style);
+// Everything as one JSON document: schema_version, tool, the labels with
+// their series, the comparisons with their verdicts, the notes and warnings,
+// and every run with every raw measurement.
+void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
+                     const Analysis& analysis);
+const int kJsonSchemaVersion = 3;
+
+}  // namespace kalvor

@@ -1,0 +1,17 @@
+// The "what was measured" table of a label, from its runs' records.
+#pragma once
+
+#include "report/model/report_data.h"
+#include "report/views/table.h"
+
+namespace kalvor {
+
+// Whether any run of the log has a record.
+bool HasRunRecords(const LabelledLog& log);
+
+// One row per field (model, host, system, processor, adapter, OpenGL
+// renderer and version, Kalvor version, counts) with what the label's
+// records give.
+Table WhatWasMeasuredTable(const LabelledLog& log);
+
+}  // namespace kalvor

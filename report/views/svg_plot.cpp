@@ -1,0 +1,63 @@
+#include "report/views/svg_plot.h"
+
+#include <fmt/format.h>
+
+#include "report/stats/constants.h"
+#include "report/views/svg_chart.h"
+
+namespace kalvor {
+
+namespace {
+
+bool IsRotation(Series series) {
+  return series == Series::kRotateEdges || series == Series::kRotateShaded;
+}
+
+// One label's test measurements of the series, run by run.
+ChartSamples SamplesOf(const LabelledLog& log, Series series) {
+  ChartSamples samples;
+  int number = 0;
+  for (const RunRecord& run : log.log.runs) {
+    ++number;
+    if (!IsCompared(run)) continue;
+    const TimesView times = TestTimes(log.log, run, series);
+    samples.values.insert(samples.values.end(), times.begin(), times.end());
+    samples.runSizes.push_back(times.size());
+    samples.runNumbers.push_back(number);
+  }
+  return samples;
+}
+
+CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
+  std::vector<std::string> names, details;
+  for (const LabelledLog& log : logs) {
+    names.push_back(log.label);
+    const int compared = ComparedRuns(log);
+    const size_t left = log.log.runs.size() - compared;
+    details.push_back(
+        fmt::format("{} runs{}, ", compared,
+                    left > 0 ? fmt::format(" ({} damaged or incomplete left out)", left) : "") +
+        log.path);
+  }
+  const std::vector<std::string> notes = {
+      fmt::format("Dots: the measurements, runs side by side; bars: the interquartile range and "
+                  "the median. Labels with more than {} runs: box plots, whiskers to {} IQR.",
+                  kRunLimit, stats::kTukeyReach),
+      "The first measurement of a repeated series in each run (its warm-up) is left out, as in "
+      "the tests. One rotation is 360 frames."};
+  CChartWriter writer(names, details, kSeriesCount, notes);
+  for (Series series : kAllSeries) {
+    ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};
+    for (const LabelledLog& log : logs) panel.labels.push_back(SamplesOf(log, series));
+    writer.AddPanel(panel);
+  }
+  return writer;
+}
+
+}  // namespace
+
+std::string SvgPlot(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Document(); }
+
+std::string SvgPlotElement(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Element(); }
+
+}  // namespace kalvor

@@ -1,0 +1,32 @@
+#include "report/views/table.h"
+
+#include <memory>
+#include <utility>
+
+namespace kalvor {
+
+Cell TextCell(std::string text) { return {std::move(text), std::nullopt, false}; }
+
+Cell CountCell(long long count) {
+  return {std::to_string(count), static_cast<double>(count), false};
+}
+
+Cell FigureCell(const std::optional<double>& value, std::string text) {
+  if (!value) return NoneCell();
+  return {std::move(text), value, false};
+}
+
+Cell NoneCell() { return {"-", std::nullopt, true}; }
+
+Table Fixed(std::vector<Column> columns, std::vector<std::vector<Cell>> rows,
+            std::size_t keyColumns) {
+  auto held = std::make_shared<std::vector<std::vector<Cell>>>(std::move(rows));
+  Table table;
+  table.columns = std::move(columns);
+  table.rows = held->size();
+  table.row = [held](std::size_t i) { return (*held)[i]; };
+  table.keyColumns = keyColumns;
+  return table;
+}
+
+}  // namespace kalvor

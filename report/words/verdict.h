@@ -1,0 +1,22 @@
+// A label against the baseline in words a user cannot misread: percent
+// slower or faster with the interval and the runs behind it.
+#pragma once
+
+#include <string>
+
+#include "report/model/analysis.h"
+
+namespace kalvor {
+
+// where is " at rotation, shaded", or "" for the overall figure, whose
+// line starts "Overall, ". For a tested estimate:
+// "B is 12.3 % slower than A at rotation, shaded (95 % CI 5.1 % to 19.9 %
+// slower, 10 runs against 10)"; without a difference, "no difference shown:
+// B is between 4.0 % faster and 6.1 % slower than A at ... (...)", or below
+// kEnoughRuns a side "too few runs to tell: ...". Untested: "no comparison
+// of B and A at ...: " and the reason. Percentages keep the digits that an
+// interval which excludes 1 needs never to print as touching 0 %.
+std::string VerdictLine(const std::string& candidate, const std::string& baseline,
+                        const std::string& where, const Estimate& estimate);
+
+}  // namespace kalvor
