@@ -29,10 +29,14 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 
 # Installed: configured, perhaps with triggers still to run (another
-# install that has not finished yet leaves its packages so).
+# install that has not finished yet leaves its packages so), or provided by
+# a package so installed (as Node.js from its makers' archive provides npm).
+configured='installed|triggers-pending|triggers-awaited'
+provided=$(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null |
+  sed -nE "s/^($configured) //p" | tr ',' '\n' | sed -E 's/^ *//; s/[ :(].*//')
 installed() {
-  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null |
-    grep -qxE 'installed|triggers-pending|triggers-awaited'
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qxE "$configured" ||
+    grep -qxF -- "$1" <<<"$provided"
 }
 
 # While another install runs, apt-get waits for the package system's lock

@@ -11,13 +11,15 @@ trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 
 # The stand-ins: dpkg-query answers a package's state from states.txt
-# ("package state" lines; a package not there is installed); apt-get logs
-# its calls to calls.txt and fails "update" as update.txt says, one line a
-# call.
+# ("package state" lines; a package not there is installed) and, asked for
+# every package, the lines of provides.txt ("state provided-names"); apt-get
+# logs its calls to calls.txt and fails "update" as update.txt says, one
+# line a call.
 mkdir bin
 cat >bin/dpkg-query <<'EOF'
 #!/bin/sh
 for package; do :; done
+case "$package" in -*) exec cat provides.txt ;; esac
 state=$(sed -n "s/^$package //p" states.txt)
 case "$*" in
   *'${Status}'*) echo "install ok ${state:-installed}" ;;
@@ -55,16 +57,21 @@ fail() {
   exit 1
 }
 
-# Configured, some with triggers pending or awaited: nothing to install.
-printf 'cmake triggers-pending\nwine32 triggers-awaited\n' >states.txt
+# Configured, some with triggers pending or awaited, or provided by another
+# package: nothing to install.
+printf 'cmake triggers-pending\nwine32 triggers-awaited\nnpm not-installed\n' >states.txt
+printf 'installed nodejs-dev, npm (= 9.2), libnode\n' >provides.txt
 : >update.txt
 rm -f calls.txt
-bash "$install_deps" linux win32 occt report >output.txt 2>&1 || fail "installed packages failed"
+bash "$install_deps" linux win32 occt report fleet >output.txt 2>&1 ||
+  fail "installed packages failed"
 [ ! -f calls.txt ] || fail "apt-get ran though every package is installed"
 
 # One package missing while another install holds the lists: the update is
 # tried again until it gets them, and the install waits for dpkg's lock.
-echo "cmake not-installed" >states.txt
+# A package that is not installed provides nothing.
+printf 'cmake not-installed\n' >states.txt
+printf 'not-installed cmake\n' >provides.txt
 locked="E: Could not get lock /var/lib/apt/lists/lock. It is held by process 4242 (apt-get)"
 printf '%s\n%s\n\n' "$locked" "$locked" >update.txt
 rm -f calls.txt
