@@ -18,6 +18,7 @@ int HistoryCommand(const CommonOptions& options, const std::string& machine,
                    const std::string& series);
 int RunsCommand(const CommonOptions& options, const std::string& since);
 int GroupsCommand(const CommonOptions& options);
+int ChangesCommand(const CommonOptions& options, const std::string& since, int runs);
 int ExportCommand(const CommonOptions& options, const std::string& folder);
 int HtmlCommand(const CommonOptions& options, const std::string& page);
 

@@ -126,16 +126,15 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
   const std::string recordPath = RunRecordPath(logPath);
   result.record = StampOf(recordPath);
   std::error_code error;
-  if (fs::exists(recordPath, error)) {
-    std::ifstream in(recordPath, std::ios::binary);
-    if (!in || !fs::is_regular_file(recordPath, error))
-      throw std::runtime_error(recordPath + ": cannot be read");
-    const std::vector<std::string> warnings = AttachRunRecords(ReadRunContexts(in), recordPath, &log);
-    if (in.bad()) throw std::runtime_error(recordPath + ": cannot be read to its end");
-    result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
-  } else {
-    log.contexts.assign(log.log.runs.size(), std::nullopt);
+  if (fs::exists(recordPath, error) &&
+      (!fs::is_regular_file(recordPath, error) || !std::ifstream(recordPath, std::ios::binary))) {
+    throw std::runtime_error(recordPath + ": cannot be read");
   }
+  std::vector<LabelledLog> logs = {std::move(log)};
+  const std::vector<std::string> warnings = ReadRunRecords(&logs);
+  log = std::move(logs.front());
+  result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
+  log.contexts.resize(log.log.runs.size());
   if (log.log.runs.empty()) {
     ++result.damaged;
     result.warnings.push_back(logPath + ": holds no Kalvor run");

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "fleet/command_output.h"
+#include "fleet/changes.h"
 #include "fleet/commands.h"
 #include "kalvor_version.h"
 
@@ -100,6 +101,27 @@ int main(int argc, char** argv) {
   StoreOption(groups, options);
   JsonOption(groups, options);
 
+  int runsAround = kDefaultRunsAroundChange;
+  CLI::App* changes = app.add_subcommand(
+      "changes",
+      "Lists what changed, newest first. A known change (a new adapter, driver, renderer, "
+      "OpenGL version, system, host or Kalvor version, model or counts) is judged on the last "
+      "N runs before it against the first N after, on every machine it reached; the same "
+      "change on many machines is one event, judged once with the machine as the unit: each "
+      "machine's log ratio after/before with its standard error, pooled by a random-effects "
+      "model (DerSimonian-Laird between-machine variance, Hartung-Knapp t interval with "
+      "machines - 1 degrees of freedom), 95 % overall and at 0.05/k for each of the k series. "
+      "One machine alone is judged by Welch's t on the logs of its run values. Inside each "
+      "segment, steps that no change explains are found by a scan of the last 3 to 20 runs "
+      "against up to 30 before them, with a robust scale and widened for correlated runs, at "
+      "a threshold calibrated to at most 1 false alarm per 1,000 series-years of 365 runs; "
+      "no step is claimed below 10 runs of baseline.");
+  StoreOption(changes, options);
+  JsonOption(changes, options);
+  changes->add_option("--since", since, "only events from DATE on, YYYY-MM-DD[THH:MM[:SS[.mmm]]]");
+  changes->add_option("--runs", runsAround, "runs judged on each side of a known change")
+      ->capture_default_str();
+
   CLI::App* exported = app.add_subcommand(
       "export",
       "Writes DIR/runs/YYYY-MM.csv (machine_id, start, segment, then the run values in "
@@ -148,6 +170,7 @@ int main(int argc, char** argv) {
   if (history->parsed()) return HistoryCommand(options, machine, series);
   if (runs->parsed()) return RunsCommand(options, since);
   if (groups->parsed()) return GroupsCommand(options);
+  if (changes->parsed()) return ChangesCommand(options, since, runsAround);
   if (exported->parsed()) return ExportCommand(options, folder);
   return HtmlCommand(options, page);
 }

@@ -31,6 +31,10 @@ struct FleetPlan {
   int driverUpdates = 2, cardSwaps = 1;
   unsigned long long seed = 1;
   double between = 0.05, within = 0.03;
+  // A slowdown that no configuration change explains: the machine (from 0;
+  // none when negative) runs slowPercent slower from slowDay on.
+  long long slowMachine = -1, slowDay = 0;
+  double slowPercent = 15;
 };
 
 // The drivers in the order the updates bring them, with how much slower
@@ -133,7 +137,8 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
     const int driver = static_cast<int>(day * (plan.driverUpdates + 1) / plan.runs);
     const Card& card = kCards[swaps && day >= swapDay ? 1 : 0];
     const Driver& drivers = kDrivers[std::min(driver, 3)];
-    model.scale = level * card.factor * drivers.factor;
+    const bool slowed = index == plan.slowMachine && day >= plan.slowDay;
+    model.scale = level * card.factor * drivers.factor * (slowed ? 1 + plan.slowPercent / 100 : 1);
     kalvor::bench::SyntheticRun run = kalvor::bench::DrawRun(model, random);
     const long long start = day * 86400000LL + 9 * 3600000LL + static_cast<long long>(random() % 3600000);
 
@@ -220,6 +225,11 @@ int main(int argc, char** argv) {
   app.add_option("--card-swaps", plan.cardSwaps,
                  "machines, the first ones, whose card is swapped on the middle day (default 1)")
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--slow-machine", plan.slowMachine,
+                 "the machine, from 0, that slows down without a configuration change (default none)");
+  app.add_option("--slow-day", plan.slowDay, "the day from which it is slower (default 0)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--slow-percent", plan.slowPercent, "how much slower, in percent (default 15)");
   app.add_option("--seed", plan.seed, "seed (default 1)");
   app.add_option("--between", plan.between, "run-to-run sd, log scale (default 0.05)");
   app.add_option("--within", plan.within, "sd within a run, log scale (default 0.03)");
