@@ -5,12 +5,12 @@
 # makes the release packages and checks what they hold.
 # The presets are independent and run side by side, about one for every
 # four cores (one at a time on a small machine). Their builds share one
-# pool of as many jobs as there are cores. The Windows build, the longest
-# way to the release, goes first with the fuzz test (one core for a
-# minute); the Linux presets follow it, beside the Windows tests, which
-# need few cores. Each step's output goes to build/logs/PRESET.log and is
-# shown when the step fails; a summary ends the run, whose exit status is
-# 0 only when every step passed.
+# pool of as many jobs as there are cores. The two that the release
+# packages need go first, the Windows and the Linux one, with the fuzz test
+# (one core for a minute); the sanitizers' preset follows the Windows
+# build, beside the Windows tests, which need few cores. Each step's output
+# goes to build/logs/PRESET.log and is shown when the step fails; a summary
+# ends the run, whose exit status is 0 only when every step passed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh linux win32 occt report fleet release
@@ -34,9 +34,8 @@ pooled_make="-j --jobserver-auth=3,3"
 
 # The steps in the order they start, each once the steps it comes after
 # have ended; one that needs another to have passed is skipped otherwise.
-steps=(win32-build fuzz win32-tests default asan release)
-declare -A after=([win32-tests]=win32-build [default]=win32-build [asan]=win32-build
-                  [release]="win32-tests default")
+steps=(win32-build default fuzz win32-tests asan release)
+declare -A after=([win32-tests]=win32-build [asan]=win32-build [release]="win32-tests default")
 declare -A needs=([win32-tests]=win32-build [release]="win32-tests default")
 
 # Runs one step, each stage marked in the log of its preset.
