@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "fleet/change_words.h"
+#include "fleet/changes.h"
 #include "fleet/command_output.h"
 #include "fleet/fleet_time.h"
+#include "report/words/report_words.h"
 
 namespace kalvor::fleet {
 namespace {
@@ -40,9 +44,13 @@ struct GroupView {
   const GroupSummary* summary = nullptr;
   std::map<std::int64_t, DayPoint> days[kSeriesCount];           // by day number
   std::map<std::int64_t, std::map<std::string, int>> changes;    // day: text -> machines
+  std::map<std::int64_t, std::vector<std::string>> steps[kSeriesCount];  // day: unannounced steps
 };
 
-// A small chart of one series of a group over time, changes as red marks.
+std::int64_t DayOf(std::int64_t ms) { return ms / kDay - (ms % kDay < 0); }
+
+// A small chart of one series of a group over time, changes as red marks,
+// steps that no change explains as orange ones.
 void WriteChart(std::ostream& out, const GroupView& group, int series, std::int64_t firstDay,
                 std::int64_t lastDay) {
   const double width = 360, height = 110, left = 46, bottom = 18, top = 14;
@@ -77,6 +85,12 @@ void WriteChart(std::ostream& out, const GroupView& group, int series, std::int6
     out << "<line class=\"change\" x1=\"" << x(day) << "\" x2=\"" << x(day) << "\" y1=\"" << top
         << "\" y2=\"" << height - bottom << "\"><title>" << Escaped(title) << "</title></line>";
   }
+  for (const auto& [day, texts] : group.steps[series]) {
+    std::string title = IsoMilliseconds(day * kDay).substr(0, 10) + ":";
+    for (const std::string& text : texts) title += "\n" + text;
+    out << "<line class=\"step\" x1=\"" << x(day) << "\" x2=\"" << x(day) << "\" y1=\"" << top
+        << "\" y2=\"" << height - bottom << "\"><title>" << Escaped(title) << "</title></line>";
+  }
   out << "<polyline class=\"line\" points=\"";
   for (const auto& [day, point] : days)
     out << x(day) << ',' << y(std::exp(point.sumLog / double(point.count))) << ' ';
@@ -94,7 +108,8 @@ const char kStyle[] =
     "body{font:14px sans-serif;margin:1.5em;color:#222}h2{font-size:1.1em;margin-top:1.6em}"
     "figure{display:inline-block;margin:0 .6em .6em 0}svg{background:#fafafa;border:1px solid #ddd}"
     ".t{font-size:11px}.a{font-size:9px;fill:#555}.line{fill:none;stroke:#1f5fa8;stroke-width:1.4}"
-    ".change{stroke:#c0392b;stroke-width:1.2;stroke-dasharray:3 2}table{border-collapse:collapse}"
+    ".change{stroke:#c0392b;stroke-width:1.2;stroke-dasharray:3 2}.step{stroke:#e67e22;stroke-width:1.6}"
+    "table{border-collapse:collapse}.slower{color:#a93226}.faster{color:#1e8449}"
     "td,th{border:1px solid #ccc;padding:2px 6px;font-size:12px;text-align:left}"
     "details{margin:.3em 0}summary{cursor:pointer}.note{color:#555}";
 
@@ -110,7 +125,41 @@ const char kScript[] =
     "m.map(r=>'<tr><td>'+r[0]+'</td><td>'+r[1]+'</td>'+r.slice(2).map(v=>'<td>'+(v===null?'':v)+'</td>').join('')+'</tr>').join('');"
     "d.appendChild(t);}));";
 
+// The events newest first: each known change's overall verdict (its series
+// on demand) and each unannounced step.
+void WriteEvents(std::ostream& out, const std::vector<ChangeEvent>& events) {
+  out << "<section class=\"events\"><h2>What changed</h2>\n";
+  if (events.empty()) {
+    out << "<p>No configuration change and no step that none explains.</p></section>\n";
+    return;
+  }
+  out << "<table><tr><th>from</th><th>what</th><th>verdict</th></tr>";
+  std::string heading;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const ChangeEvent& event = events[i];
+    const std::string title = IsoMilliseconds(event.when) + EventTitle(event);
+    if (title == heading) continue;
+    heading = title;
+    // The event's entries follow each other, overall (for a known change) first.
+    std::string details;
+    for (std::size_t j = i; j < events.size() &&
+                            IsoMilliseconds(events[j].when) + EventTitle(events[j]) == title;
+         ++j) {
+      details += "<li>" + Escaped(FigureLine(events[j])) + "</li>";
+    }
+    const char* verdictClass = event.verdict == ChangeVerdict::kSlower   ? "slower"
+                               : event.verdict == ChangeVerdict::kFaster ? "faster"
+                                                                         : "";
+    out << "<tr><td>" << IsoMilliseconds(event.when).substr(0, 10) << "</td><td>"
+        << Escaped(EventTitle(event)) << "</td><td class=\"" << verdictClass
+        << "\"><details><summary>" << Escaped(FigureLine(event)) << "</summary><ul>" << details
+        << "</ul></details></td></tr>";
+  }
+  out << "</table></section>\n";
+}
+
 }  // namespace
+
 
 void WriteFleetPage(CFleetStore& store, std::ostream& out) {
   const std::vector<MachineInfo> machines = store.Machines();
@@ -168,13 +217,29 @@ void WriteFleetPage(CFleetStore& store, std::ostream& out) {
                                        Shown(row.change.to)]++;
   }
 
+  // What changed, judged as `kalvor-fleet changes` judges it; unannounced
+  // steps also marked on their machine's group.
+  const std::vector<ChangeEvent> events =
+      FindChanges(store, std::numeric_limits<std::int64_t>::min(), kDefaultRunsAroundChange);
+  for (const ChangeEvent& event : events) {
+    if (event.kind != ChangeKind::kUnannounced) continue;
+    const auto group = groupOfKey.find(event.machine->id);
+    for (int s = 0; s < kSeriesCount && group != groupOfKey.end(); ++s) {
+      if (event.series != SeriesKey(kAllSeries[s])) continue;
+      groups[group->second].steps[s][DayOf(event.when)].push_back(event.machine->name + ": " +
+                                                                 FigureLine(event));
+    }
+  }
+
   out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<title>Kalvor fleet</title><style>"
       << kStyle << "</style></head><body>\n<h1>Kalvor fleet</h1>\n<p>" << machines.size()
       << " machines, " << runCount << " runs, " << summaries.size()
       << " groups by what the machines run now (adapter, driver, renderer). Each chart is the "
          "geometric mean of the group's run values by day; a dashed red line marks a "
-         "configuration change of one of its machines (hover for what changed).</p>\n";
+         "configuration change of one of its machines, a solid orange one a step in one "
+         "machine's runs that no change explains (hover for what changed).</p>\n";
+  WriteEvents(out, events);
   if (!embed) {
     out << "<p class=\"note\">The store holds more than " << kRunsEmbedded
         << " runs: the machines show their segments, not each run; kalvor-fleet history "

@@ -12,6 +12,7 @@
 #include "report/input/run_context_reader.h"
 #include "report/input/run_records_input.h"
 #include "report/model/report_data.h"
+#include "report/words/report_words.h"
 
 namespace kalvor::fleet {
 namespace fs = std::filesystem;
@@ -131,9 +132,10 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
     throw std::runtime_error(recordPath + ": cannot be read");
   }
   std::vector<LabelledLog> logs = {std::move(log)};
-  const std::vector<std::string> warnings = ReadRunRecords(&logs);
+  for (const RecordWarning& warning : ReadRunRecords(&logs)) {
+    result.warnings.push_back(RecordWarningText(warning));
+  }
   log = std::move(logs.front());
-  result.warnings.insert(result.warnings.end(), warnings.begin(), warnings.end());
   log.contexts.resize(log.log.runs.size());
   if (log.log.runs.empty()) {
     ++result.damaged;
@@ -147,9 +149,10 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
     }
     if (run.damage != 0 || !run.start) {
       ++result.damaged;
+      const std::string failure = RunFailureText(log, r);
       result.warnings.push_back(logPath + ":" + std::to_string(run.firstLine) + ": run damaged: " +
                                 (run.start ? DamageText(run.damage) : "no start time") +
-                                (run.failure.empty() ? "" : " (" + run.failure + ")"));
+                                (failure.empty() ? "" : " (" + failure + ")"));
       continue;
     }
     FoundRun found;

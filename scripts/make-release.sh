@@ -181,7 +181,7 @@ cp "$tree/share/kalvor/Kalvor.ini" "$run/"
 "$tree/bin/kalvor-fleet" add --store "$check/fleet.db" "$run" >/dev/null 2>&1 ||
   fail "the packed kalvor-fleet could not add the packed run"
 counts=$("$tree/bin/kalvor-report" --json - "$run/Kalvor.log" 2>/dev/null |
-  jq -r '.runs[].announced_counts | "\(.rotate_edges) \(.render) \(.rotate_shaded)"')
+  jq -r '.runs[] | "\(.announced_rotate_edges) \(.announced_render) \(.announced_rotate_shaded)"')
 [ "$counts" = "$rotate_edge $render $rotate_solid" ] ||
   fail "the Linux run shows the counts [$counts], not those of the packed Kalvor.ini"
 dpkg-deb --field "$deb" Depends | grep -q libc6 || fail "$deb has no Depends on the C library"

@@ -60,6 +60,13 @@ TEST(HtmlPageTest, GroupsChartsAndMachinesInChromium) {
   EXPECT_NE(dom.out.find("driver: 31.0.15.3699 → 31.0.15.3742 (7 machines)"), std::string::npos);
   EXPECT_NE(dom.out.find("adapter: NVIDIA RTX A2000 → NVIDIA RTX A4000 (1 machine)"),
             std::string::npos);
+  // What changed, judged once per change: the first driver update reached
+  // all 8 machines, the card swap one.
+  EXPECT_NE(dom.out.find("<h2>What changed</h2>"), std::string::npos);
+  EXPECT_NE(dom.out.find("driver 31.0.15.3699 -&gt; 31.0.15.3742 (on NVIDIA RTX A2000), 8 machines"),
+            std::string::npos);
+  EXPECT_NE(dom.out.find("adapter NVIDIA RTX A2000 -&gt; NVIDIA RTX A4000, 1 machine"),
+            std::string::npos);
   // The opened machine's 30 runs, made by the page's script.
   const std::size_t table = dom.out.find("<th>start</th>");
   ASSERT_NE(table, std::string::npos) << "no runs table";

@@ -2,7 +2,7 @@
 # The fleet tool's figures: a synthetic fleet of MACHINES x RUNS (one run a
 # day, two driver updates, one card swap in 100 machines) written as the
 # plug-in writes it, then add into SQLite, add again, one machine's history,
-# the summary by group, export, the same summary through DuckDB over the
+# the summary by group, what changed, export, the same summary through DuckDB over the
 # export (where node and @duckdb/node-api can be had), and add into a
 # private PostgreSQL on a Unix socket (where PostgreSQL 15 is installed).
 # Usage: fleet/tools/benchmark.sh BUILD_DIR [MACHINES [RUNS [WORK_DIR]]]
@@ -58,6 +58,9 @@ groups=$(elapsed "$start")
 start=$(seconds)
 /bin/true
 nothing=$(elapsed "$start")
+start=$(seconds)
+/usr/bin/time -f %M -o changes.rss "$fleet" changes --store fleet.db --json changes.json >/dev/null
+changes=$(elapsed "$start")
 rm -rf export
 start=$(seconds)
 "$fleet" export --store fleet.db export
@@ -107,6 +110,8 @@ row "add again (adds $(jq .added readd.json))" "$readd s"
 row "history of one machine (whole program)" "$history s"
 row "summary by group (whole program)" "$groups s"
 row "  a program that does nothing, for scale" "$nothing s"
+row "changes (events: $(jq '.events | length' changes.json))" "$changes s"
+row "  peak memory" "$(( $(cat changes.rss) / 1024 )) MiB"
 row "export" "$export_time s"
 row "summary by group through DuckDB over the export" "$duckdb"
 row "add into PostgreSQL (Unix socket)" "$postgres"

@@ -20,7 +20,7 @@
 #include "bench/texts.h"
 #include "files/log_file.h"
 #include "kalvor_version.h"
-#include "report/bench/synthetic_runs.h"
+#include "benchmarks/synthetic_runs.h"
 
 namespace {
 

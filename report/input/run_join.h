@@ -1,11 +1,9 @@
-// A log's runs joined with their records from Kalvor.runs.jsonl, and what
-// the records say of a label's runs together.
+// A log's runs joined with their records from Kalvor.runs.jsonl.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "report/model/log_model.h"
@@ -23,12 +21,10 @@ struct RunJoin {
   bool Joined() const { return matches == 1 && !shared; }
 };
 
-// A record that matched no run of the logs: where it is, when its run
-// started and why that run failed, if it did.
+// A record that matched no run of the logs (its line, its run's start and
+// whether that run failed are in it).
 struct UnmatchedRecord {
-  std::int64_t line = 0;
-  LogTime start;
-  std::optional<std::string> failure;
+  RunContext record;
 };
 
 // Joins the records of one file to the runs of the logs beside it, one
@@ -42,7 +38,6 @@ struct UnmatchedRecord {
 class CRunJoiner {
  public:
   explicit CRunJoiner(const std::vector<const ParsedLog*>& logs);
-  virtual ~CRunJoiner() {}
   void Take(RunContext&& record);
   // By log, then by run.
   const std::vector<std::vector<RunJoin>>& Runs() const { return m_runs; }
@@ -58,21 +53,5 @@ class CRunJoiner {
   std::vector<UnmatchedRecord> m_unmatched;
   std::int64_t m_unmatchedCount = 0;
 };
-
-// The group of a label's runs that measured one model with one renderer:
-// runs of one group are compared with each other, runs of different ones
-// not. "" for a run without a record.
-std::string MeasuredGroup(const RunContext* context);
-
-// One line of a label's "what was measured" table: a field and the values
-// its runs' records give, each different one once, in order of first
-// appearance, joined by "; "; "not recorded" when no run has a record.
-struct MeasuredRow {
-  std::string field;
-  std::string value;
-};
-// The rows, in this order: model, host, system, processor, adapter, OpenGL
-// renderer and version, Kalvor version, counts.
-std::vector<MeasuredRow> MeasuredTable(const std::vector<const RunContext*>& runs);
 
 }  // namespace kalvor

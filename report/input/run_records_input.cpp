@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ext/stdio_filebuf.h>
 #include <filesystem>
 #include <memory>
 
 #include "console/console_text.h"
-
+#include "report/input/file_buffer.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
+#include "report/model/what_was_measured.h"
 
 namespace kalvor {
 
@@ -30,20 +30,6 @@ std::vector<std::string> GroupsOf(const LabelledLog& log) {
     if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
   }
   return groups;
-}
-
-// The models a label's records name, joined for a note; "" without records.
-std::string ModelsOf(const LabelledLog& log) {
-  std::vector<const RunContext*> runs;
-  for (const std::optional<RunContext>& context : log.contexts) {
-    if (context) runs.push_back(&*context);
-  }
-  if (runs.empty()) return "";
-  return MeasuredTable(runs)[0].value;
-}
-
-std::string Renderer(const RunContext& context) {
-  return context.renderer.empty() ? "no OpenGL context" : context.renderer;
 }
 
 // The part of the log whose runs belong to the group, under its own label:
@@ -105,7 +91,7 @@ std::string RunWords(const RunRecord& run) {
 
 // The records of one file joined to the logs beside it.
 void JoinRecordFile(const std::string& path, std::istream& in,
-                    const std::vector<LabelledLog*>& logs, std::vector<std::string>* warnings) {
+                    const std::vector<LabelledLog*>& logs, std::vector<RecordWarning>* warnings) {
   std::vector<const ParsedLog*> parsed;
   std::string names;
   for (const LabelledLog* log : logs) {
@@ -116,21 +102,22 @@ void JoinRecordFile(const std::string& path, std::istream& in,
   const RecordLines lines =
       ReadRunContexts(in, [&](RunContext&& record) { joiner.Take(std::move(record)); });
   for (const Warning& warning : lines.damaged) {
-    warnings->push_back(Where(path, warning.line) + ": " + warning.text);
+    warnings->push_back({Where(path, warning.line) + ": " + warning.text});
   }
   const auto hidden = lines.damagedCount - static_cast<std::int64_t>(lines.damaged.size());
   if (hidden > 0) {
-    warnings->push_back(path + ": \u2026 and " + Grouped(hidden) + " more lines are no record");
+    warnings->push_back({path + ": \u2026 and " + Grouped(hidden) + " more lines are no record"});
   }
-  if (!lines.readToEnd) warnings->push_back(path + ": could not be read to its end");
-  for (const UnmatchedRecord& record : joiner.Unmatched()) {
-    warnings->push_back(Where(path, record.line) + ": the run that started " +
-                        Readable(record.start) + " is not in " + names +
-                        (record.failure ? ": " + *record.failure : ""));
+  if (!lines.readToEnd) warnings->push_back({path + ": could not be read to its end"});
+  for (const UnmatchedRecord& unmatched : joiner.Unmatched()) {
+    const RunContext& record = unmatched.record;
+    warnings->push_back({Where(path, record.line) + ": the run that started " +
+                             Readable(record.start) + " is not in " + names,
+                         record});
   }
   const auto more = joiner.UnmatchedCount() - static_cast<std::int64_t>(joiner.Unmatched().size());
   if (more > 0) {
-    warnings->push_back(path + ": \u2026 and " + Grouped(more) + " more records match no run");
+    warnings->push_back({path + ": \u2026 and " + Grouped(more) + " more records match no run"});
   }
 
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -141,30 +128,29 @@ void JoinRecordFile(const std::string& path, std::istream& in,
       RunRecord& run = log.log.runs[r];
       if (join.Joined()) {
         log.contexts[r] = join.record;
-        const std::optional<std::string> reason = FailureReason(*join.record);
-        if (!reason) continue;
-        run.damage |= kFailedRun;
-        run.failure = *reason;
+        if (Failed(*join.record)) run.damage |= kFailedRun;
         continue;
       }
       if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
       const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
       if (join.shared) {
-        warnings->push_back(where + " has no record: the one at " + Where(path, join.lines[0]) +
-                            " matches another run as well, and which is its run is not known");
+        warnings->push_back({where + " has no record: the one at " + Where(path, join.lines[0]) +
+                             " matches another run as well, and which is its run is not known"});
       } else if (join.matches > 1) {
-        warnings->push_back(where + " has no record: the records at lines " +
-                            std::to_string(join.lines[0]) + " and " + std::to_string(join.lines[1]) +
-                            " of " + path + " both match it, and which is its own is not known");
+        warnings->push_back({where + " has no record: the records at lines " +
+                             std::to_string(join.lines[0]) + " and " +
+                             std::to_string(join.lines[1]) + " of " + path +
+                             " both match it, and which is its own is not known"});
       } else {
-        warnings->push_back(where + " has no record in " + path +
-                            (lines.damagedCount > 0 ? "; it may be one of its damaged lines" : ""));
+        warnings->push_back(
+            {where + " has no record in " + path +
+             (lines.damagedCount > 0 ? "; it may be one of its damaged lines" : "")});
       }
     }
     if (without > static_cast<std::int64_t>(kShownRecordWarnings)) {
-      warnings->push_back(log.path + ": \u2026 and " +
-                          Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)) +
-                          " more runs have no record in " + path);
+      warnings->push_back({log.path + ": \u2026 and " +
+                           Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)) +
+                           " more runs have no record in " + path});
     }
   }
 }
@@ -191,7 +177,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::vector<std::string> ReadRunRecords(std::vector<LabelledLog>* logs) {
+std::vector<RecordWarning> ReadRunRecords(std::vector<LabelledLog>* logs) {
   // The logs by the record file beside them, each file once.
   struct RecordFile {
     std::string path, identity;
@@ -211,7 +197,7 @@ std::vector<std::string> ReadRunRecords(std::vector<LabelledLog>* logs) {
       file->logs.push_back(&log);
     }
   }
-  std::vector<std::string> warnings;
+  std::vector<RecordWarning> warnings;
   for (const RecordFile& file : files) {
     std::error_code error;
     if (!fs::exists(fs::u8path(file.path), error)) continue;
@@ -220,24 +206,23 @@ std::vector<std::string> ReadRunRecords(std::vector<LabelledLog>* logs) {
     FileKind kind = FileKind::kOther;
     std::unique_ptr<std::FILE, FileCloser> opened(OpenToRead(file.path, &kind, &reason));
     if (opened == nullptr) {
-      warnings.push_back(file.path + ": cannot be read: " + reason + without);
+      warnings.push_back({file.path + ": cannot be read: " + reason + without});
       continue;
     }
     const std::string notARecord = NotARecord(kind);
     if (!notARecord.empty()) {
-      warnings.push_back(file.path + ": " + notARecord + ", not a run record" + without);
+      warnings.push_back({file.path + ": " + notARecord + ", not a run record" + without});
       continue;
     }
-    __gnu_cxx::stdio_filebuf<char> buffer(opened.get(), std::ios::in);
+    CFileBuffer buffer(opened.get());
     std::istream in(&buffer);
     JoinRecordFile(file.path, in, file.logs, &warnings);
   }
   return warnings;
 }
 
-std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
-                                                std::size_t* baseline) {
-  std::vector<std::string> notes;
+std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::size_t* baseline) {
+  std::vector<Note> notes;
   std::vector<LabelledLog> grouped;
   std::vector<std::size_t> source;  // the log each of grouped comes from
   std::size_t newBaseline = 0;
@@ -256,28 +241,28 @@ std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
     const bool models = Differ(log, [](const RunContext& c) { return c.model; });
     const bool renderers = Differ(log, Renderer);
     const std::vector<std::string> all = GroupsOf(log);
-    std::string names;
+    notes.push_back({NoteKind::kSplitByMeasured,
+                     grouped.size(),
+                     {},
+                     log.label,
+                     static_cast<int>(groups.size()),
+                     all.size()});
     for (const std::string& group : all) {
       grouped.push_back(GroupOf(log, group, models, renderers));
       source.push_back(l);
-      names += (names.empty() ? "" : "; ") + grouped.back().label;
     }
-    notes.push_back(log.label + ": its runs measured " + std::to_string(groups.size()) +
-                    " different models or renderers; compared as " + std::to_string(all.size()) +
-                    " groups: " + names);
   }
   *logs = std::move(grouped);
   *baseline = newBaseline;
-  const std::string baseModels = ModelsOf((*logs)[*baseline]);
+  const std::vector<std::string> baseModels = ModelsOf((*logs)[*baseline]);
   for (std::size_t l = 0; l < logs->size(); ++l) {
-    const std::string models = ModelsOf((*logs)[l]);
+    const std::vector<std::string> models = ModelsOf((*logs)[l]);
     // Groups of one log are named by their models already.
     if (source[l] == source[*baseline] || models.empty() || baseModels.empty() ||
         models == baseModels) {
       continue;
     }
-    notes.push_back((*logs)[l].label + " measured " + models + "; " + (*logs)[*baseline].label +
-                    " measured " + baseModels);
+    notes.push_back({NoteKind::kModelsDiffer, l});
   }
   return notes;
 }

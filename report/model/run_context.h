@@ -46,8 +46,16 @@ struct RunContext {
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
 };
 
-// Why a run counts as failed, or nothing for a run that did what it
-// should: timed host calls failed, or the log did not take every byte.
-std::optional<std::string> FailureReason(const RunContext& context);
+// Whether the run failed: timed host calls failed, or the log did not take
+// every byte.
+bool Failed(const RunContext& context);
+
+// A warning for the reader of the run records beside a log: its text, and
+// for a record that matches no run of the log, that record, whose failure
+// report/words adds.
+struct RecordWarning {
+  std::string text;
+  std::optional<RunContext> unmatched = std::nullopt;
+};
 
 }  // namespace kalvor

@@ -5,10 +5,9 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <vector>
 
 #include "report/stats/boost_policy.h"
-#include "report/stats/descriptive.h"
-#include "report/stats/moments.h"
 
 namespace kalvor::stats {
 namespace {
@@ -57,6 +56,28 @@ double Widening(int m, double rho) {
   return 1 + 2 * (powers - weighted / m);
 }
 
+// Widening(m, rho) / m for every m up to the baseline's length, by running
+// sums, for the many lengths one step of the scan weighs.
+class CMeanVariances {
+  static_assert(kStepLongestRecent <= kStepBaselineRuns, "recent stretches index the table too");
+
+ public:
+  void Set(double rho) {
+    double power = 1, powers = 0, weighted = 0;
+    m_share[0] = 0;
+    for (int m = 1; m <= kStepBaselineRuns; ++m) {
+      m_share[m] = (1 + 2 * (powers - weighted / m)) / m;
+      power *= rho;
+      powers += power;
+      weighted += m * power;
+    }
+  }
+  double operator[](int m) const { return m_share[m]; }
+
+ private:
+  std::array<double, kStepBaselineRuns + 1> m_share{};
+};
+
 // Running sums of a series, for the mean and the lag-1 autocorrelation of
 // any stretch of it in constant time.
 class RunningSums {
@@ -95,19 +116,63 @@ struct Spread {
   double scale;   // the sd with runs beyond kScaleReach robust sds pulled in
 };
 
+// The runs of a stretch that slides forward, kept sorted, so that each
+// step of the scan costs a pass over them rather than two selections.
 // Near the sd's precision on normal runs, and a single spike moves it little.
-Spread SpreadOf(const std::vector<double>& logs, int first, int last) {
-  std::vector<double> span(logs.begin() + first, logs.begin() + last);
-  const double median = Median(span);
-  std::vector<double> deviations;
-  deviations.reserve(span.size());
-  for (double value : span) deviations.push_back(std::abs(value - median));
-  const double reach = kScaleReach * kMadToSd * Median(deviations);
-  if (reach > 0) {
-    for (double& value : span) value = std::clamp(value, median - reach, median + reach);
+class CSlidingSpread {
+ public:
+  explicit CSlidingSpread(const std::vector<double>& logs) : m_logs(logs) {}
+  // Makes the stretch [first, last); both ends only move forward, unless
+  // first moves back, which starts it afresh.
+  void Cover(int first, int last) {
+    if (first < m_first || first >= m_last) {
+      m_sorted.clear();
+      m_first = m_last = first;
+    }
+    for (; m_first < first; ++m_first) {
+      m_sorted.erase(std::lower_bound(m_sorted.begin(), m_sorted.end(), m_logs[m_first]));
+    }
+    for (; m_last < last; ++m_last) {
+      m_sorted.insert(std::upper_bound(m_sorted.begin(), m_sorted.end(), m_logs[m_last]),
+                      m_logs[m_last]);
+    }
   }
-  return {median, std::sqrt(MomentsOf(span).variance)};
-}
+  Spread Of() const {
+    const std::size_t n = m_sorted.size();
+    const double median = MedianOfSorted(m_sorted);
+    // The deviations from the median in order: walk outwards from it.
+    m_deviations.clear();
+    std::size_t up = std::size_t(std::upper_bound(m_sorted.begin(), m_sorted.end(), median) -
+                                 m_sorted.begin());
+    std::size_t down = up;
+    while (m_deviations.size() < n) {
+      const bool takeUp =
+          down == 0 || (up < n && m_sorted[up] - median <= median - m_sorted[down - 1]);
+      m_deviations.push_back(takeUp ? m_sorted[up++] - median : median - m_sorted[--down]);
+    }
+    const double reach = kScaleReach * kMadToSd * MedianOfSorted(m_deviations);
+    double sum = 0, squares = 0;
+    for (double value : m_sorted) {
+      const double d = (reach > 0 ? std::clamp(value, median - reach, median + reach) : value) -
+                       median;
+      sum += d;
+      squares += d * d;
+    }
+    const double mean = sum / double(n);
+    const double variance = n > 1 ? std::max(0.0, (squares - n * mean * mean) / double(n - 1)) : 0;
+    return {median, std::sqrt(variance)};
+  }
+
+ private:
+  static double MedianOfSorted(const std::vector<double>& sorted) {
+    const std::size_t n = sorted.size();
+    return n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  }
+  const std::vector<double>& m_logs;
+  int m_first = 0, m_last = 0;
+  std::vector<double> m_sorted;              // logs[m_first, m_last), ascending
+  mutable std::vector<double> m_deviations;  // scratch of Of()
+};
 
 }  // namespace
 
@@ -119,7 +184,11 @@ StepScan FindSteps(const std::vector<double>& logs, double threshold) {
     return scan;
   }
   const RunningSums sums(logs);
-  const ZLimits limits(threshold);
+  CSlidingSpread window(logs);
+  CMeanVariances variances;
+  // The table costs as much as a long scan: the default one is made once.
+  static const ZLimits kDefaultLimits(kStepThreshold);
+  const ZLimits limits = threshold == kStepThreshold ? kDefaultLimits : ZLimits(threshold);
 
   int start = 0;  // the first run of the current stretch without a step
   for (int t = start + kStepFewestBaseline + kStepShortestRecent - 1; t < n; ++t) {
@@ -129,11 +198,13 @@ StepScan FindSteps(const std::vector<double>& logs, double threshold) {
     const int reference = std::min(t - kStepShortestRecent + 1,
                                    std::max(start + kStepFewestBaseline, t - kStepLongestRecent + 1));
     const int scaleFirst = std::max(start, reference - kStepScaleRuns);
-    const Spread spread = SpreadOf(logs, scaleFirst, reference);
+    window.Cover(scaleFirst, reference);
+    const Spread spread = window.Of();
     const double sigma = spread.scale;
     if (!(sigma > 0)) continue;
     const double rho = sums.Autocorrelation(start, reference);
     scan.autocorrelation = rho;
+    variances.Set(rho);
     // The recent runs enter the decision pulled in to the scale's reach, so
     // that one spike is not taken for a step; the size is of the runs as read.
     const double reach = kScaleReach * sigma;
@@ -147,8 +218,7 @@ StepScan FindSteps(const std::vector<double>& logs, double threshold) {
       const int base = recentFirst - baseFirst;
       if (base < kStepFewestBaseline) break;
       const double before = sums.Mean(baseFirst, recentFirst);
-      const double error =
-          sigma * std::sqrt(Widening(k, rho) / k + Widening(base, rho) / base);
+      const double error = sigma * std::sqrt(variances[k] + variances[base]);
       const double z = (pulledSum / k - before) / error;
       if (std::abs(z) > std::abs(best.z)) {
         best = {recentFirst, t, std::exp(sums.Mean(recentFirst, t + 1) - before), 0, 0, z};

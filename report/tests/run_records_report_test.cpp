@@ -8,17 +8,28 @@
 #include <string>
 #include <vector>
 
+#include "report/input/log_parser.h"
+#include "report/input/run_records_input.h"
 #include "report/model/analysis.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
 #include "report/views/page_reports.h"
-#include "report/input/run_records_input.h"
 #include "report/views/text_report.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
 namespace kalvor {
 namespace {
+
+// The records read beside the logs, and the warnings as the reader sees them.
+std::vector<std::string> WarningsOf(std::vector<LabelledLog>* logs) {
+  std::vector<std::string> texts;
+  for (const RecordWarning& warning : ReadRunRecords(logs)) {
+    texts.push_back(RecordWarningText(warning));
+  }
+  return texts;
+}
 
 class RunRecordsReportTest : public ::testing::Test {
  protected:
@@ -28,11 +39,12 @@ class RunRecordsReportTest : public ::testing::Test {
     options.args.insert(options.args.end(), more.begin(), more.end());
     RunStandin(m_dir.Path().string(), options);
   }
-  // The log of the folder under a label, with its records attached.
+  // The log of the folder under a label, with its records attached, and
+  // the warnings the report gives of them.
   LabelledLog Labelled(const std::string& label, std::vector<std::string>* warnings) const {
     std::vector<LabelledLog> logs = {
         {label, m_dir.File("Kalvor.log"), ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))}};
-    *warnings = ReadRunRecords(&logs);
+    *warnings = WarningsOf(&logs);
     return logs[0];
   }
   CTempDir m_dir;
@@ -57,17 +69,19 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   std::vector<LabelledLog> logs = {Labelled("cards", &warnings)};
   EXPECT_TRUE(warnings.empty());
   std::size_t baseline = 0;
-  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &baseline);
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(baseline, 0u);
   EXPECT_EQ(logs[0].label, "cards [gearbox.stp]");
   EXPECT_EQ(logs[1].label, "cards [linkage.stp]");
-  ASSERT_EQ(notes.size(), 1u);
+  Analysis analysis = Analyse(logs, baseline);
+  analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
+  const std::vector<std::string> notes = NoteTexts(logs, analysis);
+  ASSERT_EQ(groupNotes.size(), 1u);
   EXPECT_EQ(notes[0],
             "cards: its runs measured 2 different models or renderers; compared as 2 groups: "
             "cards [gearbox.stp]; cards [linkage.stp]");
 
-  const Analysis analysis = Analyse(logs, baseline);
   EXPECT_EQ(analysis.labels[0].runs, 3);
   EXPECT_EQ(analysis.labels[0].compared, 2);
   EXPECT_EQ(analysis.labels[1].compared, 2);
@@ -89,7 +103,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
   EXPECT_EQ(json["labels"][0]["measured"]["model"], m_dir.File("gearbox.stp"));
   EXPECT_EQ(json["labels"][1]["measured"]["model"], m_dir.File("linkage.stp"));
-  EXPECT_EQ(json["labels"][0]["measured"]["OpenGL renderer"], "no OpenGL context");
+  EXPECT_EQ(json["labels"][0]["measured"]["opengl_renderer"], "no OpenGL context");
   EXPECT_EQ(json["labels"][0]["measured"]["counts"],
             "RotateEdge=1 Render=1 RotateSolid=1 (defaults)");
   EXPECT_EQ(json["labels"][0]["compared_runs"], 2);
@@ -130,11 +144,13 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
   logs.push_back(third[0]);
 
   std::size_t baseline = 0;
-  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &baseline);
   ASSERT_EQ(logs.size(), 3u);
-  EXPECT_EQ(notes, std::vector<std::string>{"new card measured " + other.File("linkage.stp") +
-                                            "; old card measured " + m_dir.File("gearbox.stp")});
+  ASSERT_EQ(groupNotes.size(), 1u);
   const Analysis analysis = Analyse(logs, baseline);
+  EXPECT_EQ(NoteText(logs, analysis, groupNotes[0]),
+            "new card measured " + other.File("linkage.stp") + "; old card measured " +
+                m_dir.File("gearbox.stp"));
   const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
   EXPECT_EQ(json["labels"][2]["measured"], nullptr);
   EXPECT_EQ(json["labels"][2]["compared_runs"], 2);
@@ -221,7 +237,7 @@ TEST_F(RunRecordsReportTest, LogsThatShareARecordAreJoinedWithoutWarnings) {
   for (const char* name : {"a.log", "b.log"}) {
     logs.push_back({name, m_dir.File(name), ParseLog(ReadFileBytes(m_dir.File(name)))});
   }
-  EXPECT_EQ(ReadRunRecords(&logs), std::vector<std::string>{});
+  EXPECT_EQ(WarningsOf(&logs), std::vector<std::string>{});
   ASSERT_EQ(logs[0].contexts.size(), 1u);
   ASSERT_EQ(logs[1].contexts.size(), 2u);
   EXPECT_EQ(logs[0].contexts[0]->line, 1);
@@ -232,7 +248,7 @@ TEST_F(RunRecordsReportTest, LogsThatShareARecordAreJoinedWithoutWarnings) {
   WriteFileBytes(m_dir.File("Kalvor.runs.jsonl"),
                  records + R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},)"
                            R"("log":{"opened":true}})" "\n");
-  EXPECT_EQ(ReadRunRecords(&logs),
+  EXPECT_EQ(WarningsOf(&logs),
             std::vector<std::string>{RunRecordPath(m_dir.File("a.log")) +
                                      ":4: the run that started 2011-06-09 14:30:35.120 is not in " +
                                      m_dir.File("a.log") + " nor " + m_dir.File("b.log")});

@@ -30,7 +30,7 @@ std::string CsvNumber(double value, const CsvStyle& style) {
 void WriteCsvHeader(std::ostream& out, const Table& table, const CsvStyle& style) {
   bool first = true;
   for (const Column& column : table.columns) {
-    if ((column.views & kDataView) == 0) continue;
+    if ((column.views & kCsvView) == 0) continue;
     out << (first ? "" : std::string(1, style.separator)) << column.key;
     first = false;
   }
@@ -43,11 +43,13 @@ void WriteCsvRows(std::ostream& out, const Table& table, const CsvStyle& style) 
     std::string line;
     bool first = true;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      if ((table.columns[c].views & kDataView) == 0) continue;
+      if ((table.columns[c].views & kCsvView) == 0) continue;
       if (!first) line += style.separator;
       first = false;
       const Cell& cell = cells[c];
-      if (cell.number) {
+      if (cell.number && cell.figure != Figure::kNumber) {
+        line += std::to_string(static_cast<long long>(*cell.number));
+      } else if (cell.number) {
         line += CsvNumber(*cell.number, style);
       } else if (!cell.none) {
         line += CsvField(cell.text, style);

@@ -2,14 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "report/views/cells.h"
+#include "report/words/headings.h"
+#include "report/words/report_words.h"
+#include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
-
-// The series' names where the terminal has room for eight characters.
-const char* const kShortTitles[kSeriesCount] = {"open",   "zoom",   "edges",
-                                                "switch", "regen.", "shaded"};
 
 std::string Key(Series series, const char* suffix) {
   return std::string(SeriesKey(series)) + suffix;
@@ -23,125 +25,229 @@ Cell OptionalCount(const std::optional<int>& count) {
   return count ? CountCell(*count) : NoneCell();
 }
 
+// A figure of the data files alone.
+Cell DataCell(const std::optional<double>& value) { return FigureCell(value, ""); }
+
+template <typename Figures, typename Value>
+std::optional<double> Of(const std::optional<Figures>& figures, Value value) {
+  return figures ? std::optional<double>((*figures).*value) : std::nullopt;
+}
+
 }  // namespace
 
-Table RunsTable(const std::vector<LabelledLog>& logs, std::size_t label) {
+Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label) {
   Table table;
-  table.columns = {{"label", "label", 12, true, kDataView},
-                   {"file", "file", 12, true, kDataView},
-                   {"run", "run", 5},
-                   {"line", "line", 8, false, kDataView},
-                   {"start", "start", 23, true, kDataView},
-                   {"start_shown", "start", 23, true, kShownViews},
-                   {"state", "state", 10, true},
-                   {"damage", "damage", 20, true, kPageView | kDataView}};
+  table.columns = {ColumnOf("label", 12, true, kDataView),
+                   ColumnOf("file", 12, true, kDataView),
+                   ColumnOf("run", 5),
+                   ColumnOf("line", 8, false, kDataView),
+                   ColumnOf("start", 23, true, kDataView),
+                   ColumnOf("start_shown", 23, true, kShownViews),
+                   ColumnOf("state", 10, true),
+                   ColumnOf("damage", 20, true, kPageView | kDataView)};
+  for (LogSeries series : kAllLogSeries) {
+    table.columns.push_back(
+        ColumnOf(std::string("announced_") + LogSeriesName(series), 4, false, kJsonView));
+  }
   table.keyColumns = 3;  // label, file and run; the first two only in data files
   for (Series series : kAllSeries) {
-    table.columns.push_back({Key(series, "_n"), "n", 4, false, kDataView});
-    table.columns.push_back({Key(series, "_warmup"), "warm-up", 8, false, kDataView});
-    table.columns.push_back({SeriesKey(series), SeriesTitle(series), 8, false, kAllViews,
-                             kShortTitles[static_cast<int>(series)]});
+    table.columns.push_back(ColumnOf(Key(series, "_n"), 4, false, kDataView));
+    table.columns.push_back(ColumnOf(Key(series, "_warmup"), 8, false, kDataView));
+    table.columns.push_back(ColumnOf(SeriesKey(series), 8));
+    table.columns.push_back(ColumnOf(Key(series, "_measurements"), 8, false, kJsonView));
+    table.columns.push_back(ColumnOf(Key(series, "_outliers"), 8, false, kJsonView));
   }
   const LabelledLog& log = logs[label];
   table.rows = log.log.runs.size();
-  table.row = [&log](std::size_t r) {
+  table.row = [&logs, &analysis, &log, label, columns = table.columns.size()](std::size_t r) {
     const RunRecord& run = log.log.runs[r];
-    std::vector<Cell> cells = {
-        TextCell(log.label),
-        TextCell(log.path),
-        CountCell(static_cast<long long>(r + 1)),
-        CountCell(run.firstLine),
-        run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
-        TextCell(run.start ? Readable(*run.start) : "-"),
-        TextCell(StateText(run)),
-        run.damage
-            ? TextCell(DamageText(run.damage) + (run.failure.empty() ? "" : ": " + run.failure))
-            : NoneCell()};
+    std::vector<Cell> cells;
+    cells.reserve(columns);
+    cells.push_back(TextCell(log.label));
+    cells.push_back(TextCell(log.path));
+    cells.push_back(CountCell(static_cast<long long>(r + 1)));
+    cells.push_back(CountCell(run.firstLine));
+    cells.push_back(run.start ? TextCell(Iso8601(*run.start)) : NoneCell());
+    cells.push_back(TextCell(run.start ? Readable(*run.start) : "-"));
+    cells.push_back(TextCell(StateText(run)));
+    cells.push_back(run.damage ? TextCell(RunDamageText(log, r)) : NoneCell());
+    for (const std::optional<int>& count : run.announced) cells.push_back(OptionalCount(count));
     for (Series series : kAllSeries) {
-      cells.push_back(CountCell(static_cast<long long>(Times(log.log, run, series).size())));
+      const std::vector<Measurement> measurements =
+          MeasurementsOf(logs, analysis, label, static_cast<int>(r + 1), series);
+      std::vector<std::optional<double>> seconds, outliers;
+      for (const Measurement& m : measurements) {
+        seconds.push_back(m.seconds);
+        if (m.outlier) outliers.push_back(static_cast<double>(m.index));
+      }
+      cells.push_back(CountCell(static_cast<long long>(measurements.size())));
       cells.push_back(SecondsCell(WarmUp(log.log, run, series)));
       cells.push_back(SecondsCell(RunValue(log.log, run, series)));
+      cells.push_back(ListCell(std::move(seconds)));
+      cells.push_back(ListCell(std::move(outliers), Figure::kCount));
     }
     return cells;
   };
   return table;
 }
 
-Table SeriesTable(const Analysis& analysis, std::size_t label) {
-  std::vector<Column> columns = {{"series", "series", 19, true},
-                                 {"runs", "runs", 5},
-                                 {"n", "n", 6},
-                                 {"warmup_median", "warm-up", 8},
-                                 {"median", "median", 8},
-                                 {"q1", "q1", 8, false, kPageView | kDataView},
-                                 {"q3", "q3", 8, false, kPageView | kDataView},
-                                 {"mean", "mean", 8, false, kPageView | kDataView},
-                                 {"sd", "sd", 8, false, kPageView | kDataView},
-                                 {"outliers", "outl.", 5},
-                                 {"between_run_percent", "betw.%", 6},
-                                 {"within_run_percent", "with.%", 6},
-                                 {"intraclass", "ICC", 5}};
+Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                  std::size_t label) {
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs", 5),
+                                 ColumnOf("n", 6),
+                                 ColumnOf("warmups", 5, false, kDataView),
+                                 ColumnOf("warmup_median", 8),
+                                 ColumnOf("median", 8),
+                                 ColumnOf("q1", 8, false, kPageView | kDataView),
+                                 ColumnOf("q3", 8, false, kPageView | kDataView),
+                                 ColumnOf("mean", 8, false, kPageView | kDataView),
+                                 ColumnOf("sd", 8, false, kPageView | kDataView),
+                                 ColumnOf("min", 8, false, kDataView),
+                                 ColumnOf("max", 8, false, kDataView),
+                                 ColumnOf("outliers", 5),
+                                 ColumnOf("between_run_sd_percent", 6),
+                                 ColumnOf("within_run_sd_percent", 6),
+                                 ColumnOf("intraclass_correlation", 5),
+                                 ColumnOf("more_runs_not_more_rotations", 3, false, kDataView),
+                                 ColumnOf("drift_spearman_rho", 5, false, kDataView),
+                                 ColumnOf("drift_p", 7, false, kDataView),
+                                 ColumnOf("drift_change_percent", 6, false, kDataView),
+                                 ColumnOf("drift_trend", 3, false, kDataView)};
   std::vector<std::vector<Cell>> rows;
   for (Series series : kAllSeries) {
     const SeriesSummary& s = analysis.labels[label].series[static_cast<int>(series)];
     const auto& q = s.quartiles;
     const auto& v = s.spread;
+    const auto& d = s.drift;
     rows.push_back(
-        {TextCell(SeriesTitle(series)), CountCell(s.runs), CountCell(s.measurements),
-         SecondsCell(s.warmUpMedian), SecondsCell(s.figures.median),
-         SecondsCell(q ? std::optional<double>(q->lower) : std::nullopt),
-         SecondsCell(q ? std::optional<double>(q->upper) : std::nullopt),
-         SecondsCell(s.figures.mean), SecondsCell(s.figures.deviation),
+        {TextCell(logs[label].label),
+         TextCell(SeriesTitle(series)),
+         CountCell(s.runs),
+         CountCell(s.measurements),
+         CountCell(s.warmUps),
+         SecondsCell(s.warmUpMedian),
+         SecondsCell(s.figures.median),
+         SecondsCell(Of(q, &stats::Quartiles::lower)),
+         SecondsCell(Of(q, &stats::Quartiles::upper)),
+         SecondsCell(s.figures.mean),
+         SecondsCell(s.figures.deviation),
+         SecondsCell(s.figures.minimum),
+         SecondsCell(s.figures.maximum),
          CountCell(static_cast<long long>(s.outliers)),
-         PercentCell(v ? std::optional<double>(v->betweenRunPercent) : std::nullopt),
-         PercentCell(v ? std::optional<double>(v->withinRunPercent) : std::nullopt),
-         v ? FigureCell(v->intraclass, fmt::format("{:.2f}", v->intraclass)) : NoneCell()});
+         PercentCell(Of(v, &SpreadFigures::betweenRunPercent)),
+         PercentCell(Of(v, &SpreadFigures::withinRunPercent)),
+         v ? FigureCell(v->intraclass, fmt::format("{:.2f}", v->intraclass)) : NoneCell(),
+         FlagCell(s.runsMatterMore),
+         DataCell(Of(d, &DriftFigures::rho)),
+         DataCell(Of(d, &DriftFigures::p)),
+         DataCell(Of(d, &DriftFigures::percent)),
+         d ? FlagCell(d->trend) : NoneCell()});
   }
-  return Fixed(std::move(columns), std::move(rows));
+  return Fixed(std::move(columns), std::move(rows), 2);
 }
 
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
-  std::vector<Column> columns = {{"label", "label", 12, true, kDataView},
-                                 {"baseline", "baseline", 12, true, kDataView},
-                                 {"series", "series", 19, true},
-                                 {"runs_shown", "runs", 6, false, kShownViews},
-                                 {"runs", "runs", 5, false, kDataView},
-                                 {"baseline_runs", "baseline runs", 5, false, kDataView},
-                                 {"n", "n", 6, false, kDataView},
-                                 {"baseline_n", "baseline n", 6, false, kDataView},
-                                 {"ratio", "ratio", 7},
-                                 {"ci_shown", "95 % CI", 13, false, kShownViews},
-                                 {"ci_low", "ci_low", 7, false, kDataView},
-                                 {"ci_high", "ci_high", 7, false, kDataView},
-                                 {"p", "p", 7},
-                                 {"significant", "significant", 3, false, kDataView},
-                                 {"resolvable_percent", "±%", 6},
-                                 {"runs_for_5_percent", "for 5%", 6},
-                                 {"runs_for_10_percent", "for 10%", 7},
-                                 {"verdict", "verdict", 40, true, kDataView}};
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("baseline", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs_shown", 6, false, kShownViews),
+                                 ColumnOf("runs", 5, false, kDataView),
+                                 ColumnOf("baseline_runs", 5, false, kDataView),
+                                 ColumnOf("n", 6, false, kDataView),
+                                 ColumnOf("baseline_n", 6, false, kDataView),
+                                 ColumnOf("ratio", 7),
+                                 ColumnOf("ci_shown", 13, false, kShownViews),
+                                 ColumnOf("ci_low", 7, false, kDataView),
+                                 ColumnOf("ci_high", 7, false, kDataView),
+                                 ColumnOf("confidence", 6, false, kJsonView),
+                                 ColumnOf("p", 7),
+                                 ColumnOf("significant", 3, false, kDataView),
+                                 ColumnOf("resolvable_percent", 6),
+                                 ColumnOf("runs_for_5_percent", 6),
+                                 ColumnOf("runs_for_10_percent", 7),
+                                 ColumnOf("verdict", 40, true, kDataView),
+                                 ColumnOf("reason", 40, true, kJsonView)};
   const std::string& name = logs[comparison.label].label;
   const std::string& base = logs[analysis.baseline].label;
   std::vector<std::vector<Cell>> rows;
-  const auto row = [&](const std::string& title, const Estimate& e) {
+  const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
     const bool t = e.tested;
-    rows.push_back({TextCell(name), TextCell(base), TextCell(title),
-                    RunsCell(e.runs, e.baselineRuns), CountCell(e.runs), CountCell(e.baselineRuns),
-                    CountCell(e.measurements), CountCell(e.baselineMeasurements),
+    rows.push_back({TextCell(name),
+                    TextCell(base),
+                    TextCell(title),
+                    RunsCell(e.runs, e.baselineRuns),
+                    CountCell(e.runs),
+                    CountCell(e.baselineRuns),
+                    CountCell(e.measurements),
+                    CountCell(e.baselineMeasurements),
                     t ? FigureCell(e.ratio, RatioText(e.ratio)) : NoneCell(),
                     t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
                     t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
                     t ? FigureCell(e.high, RatioText(e.high)) : NoneCell(),
+                    t ? DataCell(e.confidence) : NoneCell(),
                     t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
-                    t ? CountCell(e.significant ? 1 : 0) : NoneCell(),
+                    t ? FlagCell(e.significant) : NoneCell(),
                     PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-                    OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), TextCell(e.verdict)});
+                    OptionalCount(e.runsFor5),
+                    OptionalCount(e.runsFor10),
+                    TextCell(verdict),
+                    t ? NoneCell() : TextCell(NoTestText(e))});
   };
-  row("overall", comparison.composite);
+  row(kOverallRow, comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
-    row(SeriesTitle(series), comparison.series[static_cast<int>(series)]);
+    row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
+        SeriesVerdict(logs, analysis, comparison, series));
   }
   return Fixed(std::move(columns), std::move(rows), 3);
+}
+
+Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        std::size_t label) {
+  Table table;
+  table.columns = {ColumnOf("label", 12, true), ColumnOf("file", 12, true),
+                   ColumnOf("run", 5),          ColumnOf("start", 23, true),
+                   ColumnOf("state", 10, true), ColumnOf("series", 19, true),
+                   ColumnOf("index", 5),        ColumnOf("seconds", 8),
+                   ColumnOf("warmup", 3),       ColumnOf("outlier", 3)};
+  const LabelledLog& log = logs[label];
+  // Where each run's rows start, and the last run's measurements and start,
+  // made once.
+  struct Runs {
+    std::vector<std::size_t> firstRow;
+    int run = 0;
+    std::vector<Measurement> measurements;
+    Cell start;
+  };
+  const auto runs = std::make_shared<Runs>();
+  for (const RunRecord& run : log.log.runs) {
+    runs->firstRow.push_back(table.rows);
+    for (Series series : kAllSeries) table.rows += Times(log.log, run, series).size();
+  }
+  table.row = [&logs, &analysis, &log, label, runs](std::size_t i) {
+    const auto next = std::upper_bound(runs->firstRow.begin(), runs->firstRow.end(), i);
+    const int run = static_cast<int>(next - runs->firstRow.begin());
+    if (run != runs->run) {
+      runs->measurements = RunMeasurements(logs, analysis, label, run);
+      runs->run = run;
+      const std::optional<LogTime>& start = log.log.runs[static_cast<std::size_t>(run - 1)].start;
+      runs->start = start ? TextCell(Iso8601(*start)) : NoneCell();
+    }
+    const Measurement& m = runs->measurements[i - *(next - 1)];
+    return std::vector<Cell>{TextCell(log.label),
+                             TextCell(log.path),
+                             CountCell(m.run),
+                             runs->start,
+                             TextCell(StateText(*m.record)),
+                             TextCell(SeriesKey(m.series)),
+                             CountCell(static_cast<long long>(m.index)),
+                             DataCell(m.seconds),
+                             FlagCell(m.warmUp),
+                             FlagCell(m.outlier)};
+  };
+  return table;
 }
 
 }  // namespace kalvor

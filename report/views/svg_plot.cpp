@@ -1,9 +1,8 @@
 #include "report/views/svg_plot.h"
 
-#include <fmt/format.h>
-
-#include "report/stats/constants.h"
 #include "report/views/svg_chart.h"
+#include "report/words/headings.h"
+#include "report/words/report_words.h"
 
 namespace kalvor {
 
@@ -34,17 +33,9 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
     names.push_back(log.label);
     const int compared = ComparedRuns(log);
     const size_t left = log.log.runs.size() - compared;
-    details.push_back(
-        fmt::format("{} runs{}, ", compared,
-                    left > 0 ? fmt::format(" ({} damaged or incomplete left out)", left) : "") +
-        log.path);
+    details.push_back(ChartDetails(compared, left, log.path));
   }
-  const std::vector<std::string> notes = {
-      fmt::format("Dots: the measurements, runs side by side; bars: the interquartile range and "
-                  "the median. Labels with more than {} runs: box plots, whiskers to {} IQR.",
-                  kRunLimit, stats::kTukeyReach),
-      "The first measurement of a repeated series in each run (its warm-up) is left out, as in "
-      "the tests. One rotation is 360 frames."};
+  const std::vector<std::string> notes = {ChartDrawingNote(kRunLimit), kChartWarmUpNote};
   CChartWriter writer(names, details, kSeriesCount, notes);
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};

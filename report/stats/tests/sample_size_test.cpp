@@ -32,7 +32,7 @@ TEST(RunsNeededTest, MatchesAScipySearch) {
   };
   for (const auto& c : cases) {
     const Result<int> runs = RunsNeeded(c.sd, c.difference);
-    ASSERT_TRUE(runs) << RefusalText(runs.reason);
+    ASSERT_TRUE(runs) << "refusal " << static_cast<int>(runs.reason);
     EXPECT_EQ(*runs, c.runs) << "sd " << c.sd << ", difference " << c.difference;
   }
 }

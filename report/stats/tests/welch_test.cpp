@@ -80,7 +80,7 @@ class WelchRatioTest : public testing::TestWithParam<WelchCase> {};
 TEST_P(WelchRatioTest, MatchesScipy) {
   const WelchCase& c = GetParam();
   const Result<RatioTest> test = WelchRatio(c.baseline, c.candidate, c.family);
-  ASSERT_TRUE(test) << RefusalText(test.reason);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
   EXPECT_NEAR(test->ratio, c.ratio, 1e-12);
   EXPECT_NEAR(test->low, c.low, 1e-9);
   EXPECT_NEAR(test->high, c.high, 1e-9);
@@ -132,7 +132,7 @@ TEST(WelchRatioTest, RefusesWhatHasNoLogOrNoNoise) {
   for (const auto& c : cases) {
     const Result<RatioTest> test = WelchRatio(c.baseline, c.candidate);
     EXPECT_FALSE(test);
-    EXPECT_EQ(test.reason, c.reason) << RefusalText(test.reason);
+    EXPECT_EQ(test.reason, c.reason) << "refusal " << static_cast<int>(test.reason);
   }
 }
 

@@ -17,6 +17,7 @@
 #include "report/input/log_parser.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
+#include "report/words/report_words.h"
 #include "support/cp1251_text.h"
 #include "text/cp1251.h"
 

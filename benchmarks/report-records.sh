@@ -4,12 +4,12 @@
 # of a folder whose log was replaced). Prints the time, the peak memory
 # (GNU time -v) and the lines written to standard error. Not a test: it
 # only prints figures; the goals are under 64 MiB and under 100 lines.
-# Usage: report/bench/records.sh [BUILD_DIR] (default build/default)
+# Usage: benchmarks/report-records.sh [BUILD_DIR] (default build/default)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 build=${1:-build/default}
 report=$(realpath "$build/report/kalvor-report")
-synth=$(realpath "$build/report/bench/kalvor-report-synth")
+synth=$(realpath "$build/benchmarks/kalvor-report-synth")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
