@@ -6,8 +6,6 @@
 find_program(KALVOR_HELP2MAN help2man REQUIRED)
 find_program(KALVOR_GZIP gzip REQUIRED)
 set(KALVOR_MAN_DIR ${CMAKE_BINARY_DIR}/man)
-# Made here: help2man writes into it and creates no folder.
-file(MAKE_DIRECTORY ${KALVOR_MAN_DIR})
 
 # kalvor_man_page(target "what it is" [INCLUDE...]): man/<program>.1.gz from
 # the program, the include files given (material that programs share) and
