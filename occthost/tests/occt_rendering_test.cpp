@@ -32,26 +32,35 @@
 
 #include "occthost/occt_session.h"
 #include "private_xvfb.h"
+#include "support/temp_dir.h"
 
 using namespace kalvor;
 
 namespace {
 
-std::string TempFile(const std::string& name) {
-  return std::string(::testing::TempDir()) + "/" + name;
-}
-
 // A box of 30 x 20 x 10: six planar faces, two triangles each.
 const long long kBoxTriangles = 12;
 
-std::string WriteBox() {
+// Each test's models and pictures in a folder of its own, so that tests
+// running at once never share a file.
+class OcctRenderingTest : public ::testing::Test {
+ protected:
+  std::string TempFile(const std::string& name) const { return m_dir.File(name); }
+  std::string WriteBox() const;
+  std::string WriteBoxes(int count) const;
+
+ private:
+  CTempDir m_dir;
+};
+
+std::string OcctRenderingTest::WriteBox() const {
   const std::string path = TempFile("box.brep");
   BRepTools::Write(BRepPrimAPI_MakeBox(30, 20, 10).Shape(), path.c_str());
   return path;
 }
 
 // An assembly of the same box placed count times, as STEP.
-std::string WriteBoxes(int count) {
+std::string OcctRenderingTest::WriteBoxes(int count) const {
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
@@ -107,7 +116,7 @@ bool SameColour(unsigned long pixel, const Quantity_Color& colour) {
   return true;
 }
 
-TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
+TEST_F(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
@@ -166,7 +175,7 @@ DepthRange KernelFit(const COcctSession& session) {
   return range;
 }
 
-TEST(OcctRenderingTest, DepthRangeFittedForATurnHoldsAtEveryStep) {
+TEST_F(OcctRenderingTest, DepthRangeFittedForATurnHoldsAtEveryStep) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
@@ -199,7 +208,7 @@ unsigned long RequestsOf(Display* display, const Call& call) {
   return NextRequest(display) - before;
 }
 
-TEST(OcctRenderingTest, FrameOfATurnAsksTheServerNoMoreThanAClearAndSwap) {
+TEST_F(OcctRenderingTest, FrameOfATurnAsksTheServerNoMoreThanAClearAndSwap) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
@@ -225,7 +234,7 @@ TEST(OcctRenderingTest, FrameOfATurnAsksTheServerNoMoreThanAClearAndSwap) {
       << "requests of " << frames << " frames of a turn and of the floor";
 }
 
-TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
+TEST_F(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
   ASSERT_NE(display, nullptr);
   const std::string extensions =
@@ -249,7 +258,7 @@ TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   }
 }
 
-TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
+TEST_F(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(200, 100, 0, &error)) << error;
@@ -266,7 +275,7 @@ TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   EXPECT_NE(graphics.visual.find(" depth 24"), std::string::npos) << graphics.visual;
 }
 
-TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
+TEST_F(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(64, 48, 0, &error)) << error;
@@ -278,7 +287,7 @@ TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   EXPECT_EQ(session.TriangleCount(), 3 * kBoxTriangles);
 }
 
-TEST(OcctRenderingTest, HeadlightFollowsTheCamera) {
+TEST_F(OcctRenderingTest, HeadlightFollowsTheCamera) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
