@@ -156,7 +156,7 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
       continue;
     }
     FoundRun found;
-    const std::optional<RunContext>& record = log.contexts[r];
+    const SharedRunContext& record = log.contexts[r];
     if (!record) ++result.withoutRecord;
     found.fromRecord = record && !record->machineId.empty();
     found.machineId = found.fromRecord ? record->machineId : folderMachine;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ struct RunContext {
   std::string driverVersion, driverDate;    // the display driver's, where the system gives them
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
 };
+
+// A run's record, shared by the join and the log it belongs to, so that a
+// run without one costs a pointer.
+using SharedRunContext = std::shared_ptr<const RunContext>;
 
 // Whether the run failed: timed host calls failed, or the log did not take
 // every byte.
