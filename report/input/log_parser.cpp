@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -47,15 +46,9 @@ const std::string kZoomPrefix = FormatPiece(texts::kZoomTime, 0);
 // The timestamp's date and time parts, each with the format that reads it.
 const std::string kDatePrefix = FormatPiece(texts::kTimestamp, 0);
 const std::string kTimeSplit = FormatPiece(texts::kTimestamp, 3);
-const std::string kDateFormat =
-    std::string(texts::kTimestamp)
-        .substr(kDatePrefix.size(),
-                std::string(texts::kTimestamp).find(kTimeSplit) - kDatePrefix.size()) +
-    "%c";
-const std::string kTimeFormat =
-    std::string(texts::kTimestamp)
-        .substr(std::string(texts::kTimestamp).find(kTimeSplit) + kTimeSplit.size()) +
-    "%c";
+// The separators between the date's numbers and the time's.
+const char kDateSeparator = FormatPiece(texts::kTimestamp, 1).at(0);
+const char kTimeSeparator = FormatPiece(texts::kTimestamp, 4).at(0);
 // A start event takes the timestamp at most this many lines before it.
 const std::int64_t kTimestampReach = 3;
 const size_t kQuotedCharacters = 80;
@@ -110,18 +103,40 @@ bool Item(const std::string& line, const std::string& text, size_t expected, dou
   return ParseNumber(line.substr(at + text.size()), value);
 }
 
+// count integers as %d reads them (blanks, a sign, digits), each but the
+// last followed by separator, and nothing after the last; the text ends at
+// a NUL byte, as for sscanf.
+bool Integers(const char* first, const char* last, char separator, int count, int* values) {
+  last = std::find(first, last, '\0');
+  for (int i = 0; i < count; ++i) {
+    while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+    if (first != last && *first == '+' && last - first > 1 && *(first + 1) != '-') ++first;
+    const auto result = std::from_chars(first, last, values[i]);
+    if (result.ec != std::errc()) return false;
+    first = result.ptr;
+    if (i + 1 < count) {
+      if (first == last || *first != separator) return false;
+      ++first;
+    }
+  }
+  return first == last;
+}
+
 // The timestamp: day/month/year, then hour:minute:second:millisecond.
 bool Timestamp(const std::string& line, LogTime* when) {
   const size_t split = line.find(kTimeSplit);
-  if (!StartsWith(line, kDatePrefix) || split == std::string::npos) return false;
-  int day, month, year, hour, minute, second, ms;
-  char end;
-  if (std::sscanf(line.substr(kDatePrefix.size(), split - kDatePrefix.size()).c_str(),
-                  kDateFormat.c_str(), &day, &month, &year, &end) != 3 ||
-      std::sscanf(line.substr(split + kTimeSplit.size()).c_str(), kTimeFormat.c_str(), &hour,
-                  &minute, &second, &ms, &end) != 4) {
+  if (!StartsWith(line, kDatePrefix) || split == std::string::npos ||
+      split < kDatePrefix.size()) {
     return false;
   }
+  int date[3], time[4];
+  if (!Integers(line.data() + kDatePrefix.size(), line.data() + split, kDateSeparator, 3, date) ||
+      !Integers(line.data() + split + kTimeSplit.size(), line.data() + line.size(),
+                kTimeSeparator, 4, time)) {
+    return false;
+  }
+  const int day = date[0], month = date[1], year = date[2];
+  const int hour = time[0], minute = time[1], second = time[2], ms = time[3];
   if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0 || year > 9999 || hour < 0 ||
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || ms < 0 || ms > 999) {
     return false;
