@@ -14,7 +14,7 @@ namespace {
 
 SeriesSummary Summarize(const LabelledLog& log, Series series) {
   SeriesSummary summary;
-  std::vector<std::vector<double>> runs;
+  stats::RunGroups runs;
   std::vector<double> values;
   for (const RunRecord& run : log.log.runs) {
     if (!IsCompared(run)) continue;
@@ -22,7 +22,7 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
     summary.runValues.push_back(value);
     if (!value) continue;
     const TimesView times = TestTimes(log.log, run, series);
-    runs.emplace_back(times.begin(), times.end());
+    runs.Add(times.begin(), times.end());
     values.push_back(*value);
     ++summary.runs;
     summary.measurements += static_cast<int>(times.size());
