@@ -323,6 +323,7 @@ void CLogReader::StartRun(std::int64_t number) {
   m_open.stage = Stage::kEvents;
   m_open.nextEvent = 1;
   m_open.run.firstLine = number;
+  m_open.run.first = m_log.times.size();
   if (m_timestamp && number - m_timestampLine <= kTimestampReach) {
     m_open.run.start = m_timestamp;
     m_open.run.end = m_timestamp;
@@ -381,7 +382,6 @@ bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool op
   for (int next = cursor.nextSeries; next < 3; ++next) {
     if (Count(line, m_texts->Of(next).countPrefix, m_texts->Of(next).countSuffix, &count)) {
       cursor.run.announced[next] = count;
-      cursor.run.first[next] = m_log.times.size();
       cursor.series = next;
       cursor.nextSeries = next + 1;
       return true;
