@@ -62,12 +62,12 @@ printf '%-9s %-34s %-8s %10s %11s\n' runs output status time "peak RSS"
 for runs in "${sizes[@]}"; do
   "$synth" $((runs / 2)) "$work/a.log" --seed=1
   "$synth" $((runs - runs / 2)) "$work/b.log" --seed=2
+  size=$(( ($(stat -c %s "$work/a.log") + $(stat -c %s "$work/b.log")) / 1048576 ))
+  echo "-- $runs runs in two logs, $size MB"
   if $records; then
     write_records "$work/a.log" "$work/b.log" >"$work/Kalvor.runs.jsonl"
     echo "-- with $(wc -l <"$work/Kalvor.runs.jsonl") run records, $(($(stat -c %s "$work/Kalvor.runs.jsonl") / 1048576)) MB"
   fi
-  size=$(( ($(stat -c %s "$work/a.log") + $(stat -c %s "$work/b.log")) / 1048576 ))
-  echo "-- $runs runs in two logs, $size MB"
   logs=(--label A="$work/a.log" --label B="$work/b.log")
   measure "text" "$report" "${logs[@]}"
   measure "--csv" "$report" "${logs[@]}" --csv "$work/out.csv"
