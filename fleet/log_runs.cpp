@@ -44,7 +44,7 @@ std::int64_t DigestOf(const ParsedLog& log, const RunRecord& run) {
   for (int s = 0; s < 3; ++s) {
     digest.Add(static_cast<std::int64_t>(run.announced[s].value_or(-1)));
     digest.Add(static_cast<std::int64_t>(run.size[s]));
-    digest.Add(log.times.data() + run.first[s], run.size[s] * sizeof(double));
+    digest.Add(log.times.data() + run.First(s), run.size[s] * sizeof(double));
   }
   return digest.Value();
 }
@@ -156,7 +156,7 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
       continue;
     }
     FoundRun found;
-    const std::optional<RunContext>& record = log.contexts[r];
+    const SharedRunContext& record = log.contexts[r];
     if (!record) ++result.withoutRecord;
     found.fromRecord = record && !record->machineId.empty();
     found.machineId = found.fromRecord ? record->machineId : folderMachine;

@@ -1,5 +1,7 @@
 #include "report/input/line_reader.h"
 
+#include <algorithm>
+
 namespace kalvor {
 
 CLineReader::CLineReader(std::istream& in, std::size_t maxLineBytes)
@@ -27,14 +29,20 @@ bool CLineReader::Next(std::string* bytes, std::uint64_t* length) {
       if (m_block[m_pos] == '\n') ++m_pos;
       continue;
     }
-    while (m_pos < m_end) {
-      const char c = m_block[m_pos++];
-      if (c == '\r' || c == '\n') {
-        m_skipLf = c == '\r';
-        return true;
-      }
-      if (bytes->size() < m_maxLineBytes) bytes->push_back(c);
-      ++*length;
+    // The line's bytes in this block go in at once, up to the kept length.
+    const char* begin = m_block.data() + m_pos;
+    const char* end = m_block.data() + m_end;
+    const char* stop = begin;
+    while (stop != end && *stop != '\r' && *stop != '\n') ++stop;
+    const std::size_t taken = static_cast<std::size_t>(stop - begin);
+    const std::size_t room = m_maxLineBytes - std::min(m_maxLineBytes, bytes->size());
+    bytes->append(begin, std::min(taken, room));
+    *length += taken;
+    m_pos += taken;
+    if (stop != end) {
+      m_skipLf = *stop == '\r';
+      ++m_pos;
+      return true;
     }
   }
 }

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
@@ -35,27 +34,9 @@ std::string FormatPiece(const char* format, int n) {
   return piece;
 }
 
-const std::string kSeparator = texts::kSeparator;
-const std::string kRule = texts::kRule;
-const std::string kTitle = texts::kSummaryTitle;
-// The events of a run in the order it writes them; the first starts it.
-const std::vector<std::string> kEvents = {
-    texts::kStarting, texts::kOpeningAssembly, texts::kAssemblyOpen, texts::kZooming,
-    texts::kRotating, texts::kHidingSurfaces,  texts::kRotating,     texts::kFinished};
-const std::string kOpenPrefix = FormatPiece(texts::kOpenTime, 0);
-const std::string kZoomPrefix = FormatPiece(texts::kZoomTime, 0);
-// The timestamp's date and time parts, each with the format that reads it.
-const std::string kDatePrefix = FormatPiece(texts::kTimestamp, 0);
-const std::string kTimeSplit = FormatPiece(texts::kTimestamp, 3);
-const std::string kDateFormat =
-    std::string(texts::kTimestamp)
-        .substr(kDatePrefix.size(),
-                std::string(texts::kTimestamp).find(kTimeSplit) - kDatePrefix.size()) +
-    "%c";
-const std::string kTimeFormat =
-    std::string(texts::kTimestamp)
-        .substr(std::string(texts::kTimestamp).find(kTimeSplit) + kTimeSplit.size()) +
-    "%c";
+// The separators between the date's numbers and the time's.
+const char kDateSeparator = FormatPiece(texts::kTimestamp, 1).at(0);
+const char kTimeSeparator = FormatPiece(texts::kTimestamp, 4).at(0);
 // A start event takes the timestamp at most this many lines before it.
 const std::int64_t kTimestampReach = 3;
 const size_t kQuotedCharacters = 80;
@@ -110,18 +91,101 @@ bool Item(const std::string& line, const std::string& text, size_t expected, dou
   return ParseNumber(line.substr(at + text.size()), value);
 }
 
+struct SeriesTexts {
+  std::string countPrefix, countSuffix, item, average;
+};
+
+// The log's fixed texts in one encoding: lines are matched in the encoding
+// they came in, so that only the lines a warning quotes are converted.
+struct LogTextSet {
+  std::string separator, rule, title;
+  // The events of a run in the order it writes them; the first starts it.
+  std::vector<std::string> events;
+  std::string openPrefix, zoomPrefix;
+  // The timestamp's text before its date, and between its date and time.
+  std::string datePrefix, timeSplit;
+  SeriesTexts rotation, render;
+  const SeriesTexts& Of(int series) const {
+    return kAllLogSeries[series] == LogSeries::kRender ? render : rotation;
+  }
+};
+
+std::string AsUtf8(const std::string& utf8) { return utf8; }
+
+// The UTF-8 text in Windows-1251; the log's texts have no other characters.
+std::string AsCp1251(const std::string& utf8) {
+  std::string bytes;
+  char32_t codePoint = 0;
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = Utf8SequenceAt(utf8, at, &codePoint);
+    char byte = '?';
+    EncodeCp1251Char(codePoint, &byte);
+    bytes += byte;
+    at += length == 0 ? 1 : length;
+  }
+  return bytes;
+}
+
+LogTextSet MakeTextSet(std::string (*encode)(const std::string&)) {
+  const auto series = [&](const char* count, const char* item, const char* average) {
+    return SeriesTexts{encode(FormatPiece(count, 0)), encode(FormatPiece(count, 1)),
+                       encode(FormatPiece(item, 1)), encode(FormatPiece(average, 0))};
+  };
+  LogTextSet set;
+  set.separator = encode(texts::kSeparator);
+  set.rule = encode(texts::kRule);
+  set.title = encode(texts::kSummaryTitle);
+  for (const char* event :
+       {texts::kStarting, texts::kOpeningAssembly, texts::kAssemblyOpen, texts::kZooming,
+        texts::kRotating, texts::kHidingSurfaces, texts::kRotating, texts::kFinished}) {
+    set.events.push_back(encode(event));
+  }
+  set.openPrefix = encode(FormatPiece(texts::kOpenTime, 0));
+  set.zoomPrefix = encode(FormatPiece(texts::kZoomTime, 0));
+  set.datePrefix = encode(FormatPiece(texts::kTimestamp, 0));
+  set.timeSplit = encode(FormatPiece(texts::kTimestamp, 3));
+  set.rotation = series(texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage);
+  set.render = series(texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage);
+  return set;
+}
+const LogTextSet kUtf8Texts = MakeTextSet(AsUtf8);
+const LogTextSet kCp1251Texts = MakeTextSet(AsCp1251);
+
+// count integers as %d reads them (blanks, a sign, digits), each but the
+// last followed by separator, and nothing after the last; the text ends at
+// a NUL byte, as for sscanf.
+bool Integers(const char* first, const char* last, char separator, int count, int* values) {
+  last = std::find(first, last, '\0');
+  for (int i = 0; i < count; ++i) {
+    while (first != last && std::isspace(static_cast<unsigned char>(*first))) ++first;
+    if (first != last && *first == '+' && last - first > 1 && *(first + 1) != '-') ++first;
+    const auto result = std::from_chars(first, last, values[i]);
+    if (result.ec != std::errc()) return false;
+    first = result.ptr;
+    if (i + 1 < count) {
+      if (first == last || *first != separator) return false;
+      ++first;
+    }
+  }
+  return first == last;
+}
+
 // The timestamp: day/month/year, then hour:minute:second:millisecond.
-bool Timestamp(const std::string& line, LogTime* when) {
-  const size_t split = line.find(kTimeSplit);
-  if (!StartsWith(line, kDatePrefix) || split == std::string::npos) return false;
-  int day, month, year, hour, minute, second, ms;
-  char end;
-  if (std::sscanf(line.substr(kDatePrefix.size(), split - kDatePrefix.size()).c_str(),
-                  kDateFormat.c_str(), &day, &month, &year, &end) != 3 ||
-      std::sscanf(line.substr(split + kTimeSplit.size()).c_str(), kTimeFormat.c_str(), &hour,
-                  &minute, &second, &ms, &end) != 4) {
+bool Timestamp(const std::string& line, const LogTextSet& set, LogTime* when) {
+  const std::string& datePrefix = set.datePrefix;
+  const std::string& timeSplit = set.timeSplit;
+  const size_t split = line.find(timeSplit);
+  if (!StartsWith(line, datePrefix) || split == std::string::npos || split < datePrefix.size()) {
     return false;
   }
+  int date[3], time[4];
+  if (!Integers(line.data() + datePrefix.size(), line.data() + split, kDateSeparator, 3, date) ||
+      !Integers(line.data() + split + timeSplit.size(), line.data() + line.size(),
+                kTimeSeparator, 4, time)) {
+    return false;
+  }
+  const int day = date[0], month = date[1], year = date[2];
+  const int hour = time[0], minute = time[1], second = time[2], ms = time[3];
   if (day < 1 || day > 31 || month < 1 || month > 12 || year < 0 || year > 9999 || hour < 0 ||
       hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60 || ms < 0 || ms > 999) {
     return false;
@@ -171,27 +235,12 @@ enum class Stage {
   kSummary,  // after the summary's heading: open, zoom, then the series
 };
 
-struct SeriesTexts {
-  std::string countPrefix, countSuffix, item, average;
-};
-SeriesTexts TextsOfFormats(const char* count, const char* item, const char* average) {
-  return {FormatPiece(count, 0), FormatPiece(count, 1), FormatPiece(item, 1),
-          FormatPiece(average, 0)};
-}
-const SeriesTexts kRotationTexts =
-    TextsOfFormats(texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage);
-const SeriesTexts kRenderTexts =
-    TextsOfFormats(texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage);
-
-const SeriesTexts& TextsOf(int series) {
-  return kAllLogSeries[series] == LogSeries::kRender ? kRenderTexts : kRotationTexts;
-}
 
 // Where the reading of one run stands, and what it has read.
 struct RunCursor {
   Stage stage = Stage::kOutside;
   RunRecord run;
-  size_t nextEvent = 0;         // the index in kEvents of the event that comes next
+  size_t nextEvent = 0;         // the index in the events of the event that comes next
   int series = -1;              // the series whose items come now, or -1
   int nextSeries = 0;           // the first series whose heading may still come
   size_t items[3] = {0, 0, 0};  // item lines read, refused ones included
@@ -203,7 +252,9 @@ struct RunCursor {
 // the ParsedLog.
 class CLogReader {
  public:
-  void Line(const std::string& text, std::int64_t number, std::uint64_t length, size_t keptBytes);
+  // A line as read: in UTF-8 (or ASCII), or else in Windows-1251.
+  void Line(const std::string& text, bool cp1251, std::int64_t number, std::uint64_t length,
+            size_t keptBytes);
   ParsedLog Finish();
 
  private:
@@ -216,10 +267,16 @@ class CLogReader {
   void Warn(std::int64_t line, std::string text);
   void Refuse(RunCursor& cursor, const std::string& line, bool open);
   void MarkInterleaved();
+  // The line being read in UTF-8, for a warning.
+  std::string Utf8(const std::string& line) const {
+    return m_cp1251 ? Cp1251ToUtf8(line.data(), line.size()) : line;
+  }
 
   ParsedLog m_log;
   RunCursor m_open;                    // the run being read, unless its stage is kOutside
   std::int64_t m_line = 0;             // the line being read
+  bool m_cp1251 = false;               // and its encoding, with the texts in it
+  const LogTextSet* m_texts = &kUtf8Texts;
   std::optional<LogTime> m_timestamp;  // the last one read, and its line
   std::int64_t m_timestampLine = 0;
   // The run that the start of the open one (or of the last one, until the
@@ -237,8 +294,9 @@ void CLogReader::Warn(std::int64_t line, std::string text) {
 void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
   cursor.run.damage |= kRefusedFigure;
   if (open) {
-    Warn(m_line,
-         "not a time of zero seconds or more, left out: " + Quote(line, line.size(), line.size()));
+    const std::string utf8 = Utf8(line);
+    Warn(m_line, "not a time of zero seconds or more, left out: " +
+                     Quote(utf8, utf8.size(), utf8.size()));
   }
 }
 
@@ -265,6 +323,7 @@ void CLogReader::StartRun(std::int64_t number) {
   m_open.stage = Stage::kEvents;
   m_open.nextEvent = 1;
   m_open.run.firstLine = number;
+  m_open.run.first = m_log.times.size();
   if (m_timestamp && number - m_timestampLine <= kTimestampReach) {
     m_open.run.start = m_timestamp;
     m_open.run.end = m_timestamp;
@@ -293,18 +352,18 @@ bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool op
   double value = 0.0;
   int count = 0;
   const bool beforeSeries = cursor.series < 0 && cursor.nextSeries == 0;
-  if (beforeSeries && !cursor.openSeen && Figure(line, kOpenPrefix, &value)) {
+  if (beforeSeries && !cursor.openSeen && Figure(line, m_texts->openPrefix, &value)) {
     cursor.openSeen = true;
     IsTime(value) ? void(cursor.run.openTime = value) : Refuse(cursor, line, open);
     return true;
   }
-  if (beforeSeries && !cursor.zoomSeen && Figure(line, kZoomPrefix, &value)) {
+  if (beforeSeries && !cursor.zoomSeen && Figure(line, m_texts->zoomPrefix, &value)) {
     cursor.zoomSeen = true;
     IsTime(value) ? void(cursor.run.zoomTime = value) : Refuse(cursor, line, open);
     return true;
   }
   if (cursor.series >= 0) {
-    const SeriesTexts& texts = TextsOf(cursor.series);
+    const SeriesTexts& texts = m_texts->Of(cursor.series);
     if (Item(line, texts.item, cursor.items[cursor.series] + 1, &value)) {
       ++cursor.items[cursor.series];
       if (!IsTime(value)) {
@@ -321,15 +380,14 @@ bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool op
     }
   }
   for (int next = cursor.nextSeries; next < 3; ++next) {
-    if (Count(line, TextsOf(next).countPrefix, TextsOf(next).countSuffix, &count)) {
+    if (Count(line, m_texts->Of(next).countPrefix, m_texts->Of(next).countSuffix, &count)) {
       cursor.run.announced[next] = count;
-      cursor.run.first[next] = m_log.times.size();
       cursor.series = next;
       cursor.nextSeries = next + 1;
       return true;
     }
   }
-  if (line == kRule && cursor.nextSeries == 3) {
+  if (line == m_texts->rule && cursor.nextSeries == 3) {
     cursor.run.complete = true;
     cursor.stage = Stage::kOutside;
     return true;
@@ -342,20 +400,20 @@ bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t n
     case Stage::kOutside:
       return false;
     case Stage::kEvents:
-      if (line == kRule) {
+      if (line == m_texts->rule) {
         cursor.stage = Stage::kHeading;
         cursor.headingLine = number;
         return true;
       }
-      if (cursor.nextEvent < kEvents.size() && line == kEvents[cursor.nextEvent]) {
+      if (cursor.nextEvent < m_texts->events.size() && line == m_texts->events[cursor.nextEvent]) {
         ++cursor.nextEvent;
         if (m_timestamp && number - m_timestampLine <= kTimestampReach) cursor.run.end = m_timestamp;
         return true;
       }
       return false;
     case Stage::kHeading:
-      if (number == cursor.headingLine + 1 && line == kTitle) return true;
-      if (number == cursor.headingLine + 2 && line == kRule) {
+      if (number == cursor.headingLine + 1 && line == m_texts->title) return true;
+      if (number == cursor.headingLine + 2 && line == m_texts->rule) {
         cursor.stage = Stage::kSummary;
         return true;
       }
@@ -367,22 +425,24 @@ bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t n
   return false;
 }
 
-void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_t length,
-                      size_t keptBytes) {
+void CLogReader::Line(const std::string& line, bool cp1251, std::int64_t number,
+                      std::uint64_t length, size_t keptBytes) {
   m_line = number;
-  if (line == kEvents[0]) {
+  m_cp1251 = cp1251;
+  m_texts = cp1251 ? &kCp1251Texts : &kUtf8Texts;
+  if (line == m_texts->events[0]) {
     StartRun(number);
     return;
   }
   LogTime when;
-  if (Timestamp(line, &when)) {
+  if (Timestamp(line, *m_texts, &when)) {
     m_timestamp = when;
     m_timestampLine = number;
     return;
   }
   // Separators frame every record, and a run's first ones come before its
   // start: they fit anywhere.
-  if (line.empty() || line == kSeparator) return;
+  if (line.empty() || line == m_texts->separator) return;
   const bool inRun = m_open.stage != Stage::kOutside;
   if (inRun && Take(m_open, line, number, true)) {
     if (m_open.stage == Stage::kOutside) EndRun();
@@ -396,7 +456,7 @@ void CLogReader::Line(const std::string& line, std::int64_t number, std::uint64_
   const char* why = !inRun                            ? "not part of a run"
                     : m_open.stage == Stage::kSummary ? "not a line of the summary"
                                                       : "not an event of the run where it stands";
-  Warn(number, std::string(why) + ": " + Quote(line, length, keptBytes));
+  Warn(number, std::string(why) + ": " + Quote(Utf8(line), length, keptBytes));
 }
 
 ParsedLog CLogReader::Finish() {
@@ -419,13 +479,13 @@ ParsedLog ReadLog(std::istream& in) {
   while (lines.Next(&bytes, &length)) {
     ++number;
     if (IsAscii(bytes)) {
-      reader.Line(bytes, number, length, bytes.size());
+      reader.Line(bytes, false, number, length, bytes.size());
     } else if (kalvor::IsValidUtf8(bytes)) {
       ++counted.utf8Lines;
-      reader.Line(bytes, number, length, bytes.size());
+      reader.Line(bytes, false, number, length, bytes.size());
     } else {
       ++counted.cp1251Lines;
-      reader.Line(kalvor::Cp1251ToUtf8(bytes.data(), bytes.size()), number, length, bytes.size());
+      reader.Line(bytes, true, number, length, bytes.size());
     }
   }
   ParsedLog log = reader.Finish();

@@ -44,7 +44,7 @@ void CRunJoiner::Take(RunContext&& record) {
       for (std::size_t r : matching) {
         RunJoin& join = m_runs[l][r];
         if (join.matches < 2) join.lines[join.matches] = record.line;
-        if (join.matches++ == 0) join.record = record;
+        if (join.matches++ == 0) join.record = std::make_shared<const RunContext>(record);
         join.shared = join.shared || matching.size() > 1;
       }
       matched = matched || !matching.empty();

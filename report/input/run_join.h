@@ -13,7 +13,7 @@ namespace kalvor {
 
 // How one of a log's runs came out of the join.
 struct RunJoin {
-  std::optional<RunContext> record;  // the first record that matched it
+  SharedRunContext record;  // the first record that matched it
   std::int64_t matches = 0;          // the records that matched it
   std::int64_t lines[2] = {0, 0};    // the lines of the first two of them
   bool shared = false;               // one of them matched another run as well

@@ -25,8 +25,8 @@ std::string Where(const std::string& path, std::int64_t line) {
 // without a record have "".
 std::vector<std::string> GroupsOf(const LabelledLog& log) {
   std::vector<std::string> groups;
-  for (const std::optional<RunContext>& context : log.contexts) {
-    const std::string group = MeasuredGroup(context ? &*context : nullptr);
+  for (const SharedRunContext& context : log.contexts) {
+    const std::string group = MeasuredGroup(context.get());
     if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
   }
   return groups;
@@ -39,8 +39,8 @@ LabelledLog GroupOf(const LabelledLog& log, const std::string& group, bool model
   LabelledLog part{log.label + " [no run record]", log.path, {}, {}};
   part.log.times = log.log.times;
   for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
-    const std::optional<RunContext>& context = log.contexts[r];
-    if (MeasuredGroup(context ? &*context : nullptr) != group) continue;
+    const SharedRunContext& context = log.contexts[r];
+    if (MeasuredGroup(context.get()) != group) continue;
     if (context && part.log.runs.empty()) {
       const std::string model = fs::u8path(context->model).filename().u8string();
       part.label = log.label + " [" + (models ? model : "") + (models && renderers ? ", " : "") +
@@ -57,7 +57,7 @@ template <typename Field>
 bool Differ(const LabelledLog& log, Field field) {
   const std::string* first = nullptr;
   std::string value;
-  for (const std::optional<RunContext>& context : log.contexts) {
+  for (const SharedRunContext& context : log.contexts) {
     if (!context) continue;
     const std::string next = field(*context);
     if (first == nullptr) {
@@ -185,7 +185,7 @@ std::vector<RecordWarning> ReadRunRecords(std::vector<LabelledLog>* logs) {
   };
   std::vector<RecordFile> files;
   for (LabelledLog& log : *logs) {
-    log.contexts.assign(log.log.runs.size(), std::nullopt);
+    log.contexts.assign(log.log.runs.size(), nullptr);
     const std::string path = RunRecordPath(log.path);
     std::error_code error;
     const std::string identity = fs::weakly_canonical(fs::u8path(path), error).u8string();

@@ -14,15 +14,15 @@ namespace {
 
 SeriesSummary Summarize(const LabelledLog& log, Series series) {
   SeriesSummary summary;
-  std::vector<std::vector<double>> runs;
+  stats::RunGroups runs;
   std::vector<double> values;
   for (const RunRecord& run : log.log.runs) {
     if (!IsCompared(run)) continue;
     const std::optional<double> value = RunValue(log.log, run, series);
-    summary.runValues.push_back(value);
+    summary.runValues.push_back(value ? *value : kNoRunValue);
     if (!value) continue;
     const TimesView times = TestTimes(log.log, run, series);
-    runs.emplace_back(times.begin(), times.end());
+    runs.Add(times.begin(), times.end());
     values.push_back(*value);
     ++summary.runs;
     summary.measurements += static_cast<int>(times.size());
@@ -80,10 +80,10 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   return summary;
 }
 
-std::vector<double> Present(const std::vector<std::optional<double>>& values) {
+std::vector<double> Present(const std::vector<double>& values) {
   std::vector<double> present;
-  for (const std::optional<double>& value : values) {
-    if (value) present.push_back(*value);
+  for (const double value : values) {
+    if (HasRunValue(value)) present.push_back(value);
   }
   return present;
 }
@@ -115,8 +115,8 @@ void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjuste
 
 bool Testable(const SeriesSummary& s) {
   if (s.runs < stats::kFewestRuns) return false;
-  for (const std::optional<double>& value : s.runValues) {
-    if (value && !(*value > 0)) return false;
+  for (const double value : s.runValues) {
+    if (HasRunValue(value) && !(value > 0)) return false;
   }
   return true;
 }
@@ -130,8 +130,8 @@ std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>&
   for (size_t r = 0; r < runs; ++r) {
     std::vector<double> values;
     for (Series series : compared) {
-      const std::optional<double>& value = label.series[static_cast<int>(series)].runValues[r];
-      if (value) values.push_back(*value);
+      const double value = label.series[static_cast<int>(series)].runValues[r];
+      if (HasRunValue(value)) values.push_back(value);
     }
     if (values.size() != compared.size()) continue;
     if (const auto score = stats::RunScore(values)) scores.push_back(*score);

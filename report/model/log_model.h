@@ -58,10 +58,15 @@ struct RunRecord {
   std::optional<double> openTime;
   std::optional<double> zoomTime;
   std::optional<int> announced[3];  // the counts the summary announces, by LogSeries
-  // The run's measurements of each LogSeries: times[first[s], first[s] + size[s])
-  // of its ParsedLog.
-  std::size_t first[3] = {0, 0, 0};
+  // The run's measurements of each LogSeries: times[First(s), First(s) + size[s])
+  // of its ParsedLog, the series one after the other from first.
+  std::size_t first = 0;
   std::size_t size[3] = {0, 0, 0};
+  std::size_t First(int series) const {
+    std::size_t at = first;
+    for (int s = 0; s < series; ++s) at += size[s];
+    return at;
+  }
 };
 
 struct Warning {

@@ -13,7 +13,7 @@ TimesView OneOf(const std::optional<double>& value) {
 TimesView Slice(const ParsedLog& log, const RunRecord& run, LogSeries series, std::size_t skip) {
   const int s = static_cast<int>(series);
   if (run.size[s] <= skip) return {};
-  return {log.times.data() + run.first[s] + skip, run.size[s] - skip};
+  return {log.times.data() + run.First(s) + skip, run.size[s] - skip};
 }
 
 }  // namespace

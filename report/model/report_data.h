@@ -18,7 +18,7 @@ struct LabelledLog {
   ParsedLog log;
   // Each run's record from Kalvor.runs.jsonl beside the log, by run; none
   // for a run without one.
-  std::vector<std::optional<RunContext>> contexts = {};
+  std::vector<SharedRunContext> contexts = {};
 };
 
 // Measurements of one run, valid while its log lives.

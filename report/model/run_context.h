@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ struct RunContext {
   // The step of the run's figures, in seconds: its timer's, where the record names it.
   std::optional<double> timerStep;
 };
+
+// A run's record, shared by the join and the log it belongs to, so that a
+// run without one costs a pointer.
+using SharedRunContext = std::shared_ptr<const RunContext>;
 
 // Whether the run failed: timed host calls failed, or the log did not take
 // every byte.

@@ -54,7 +54,7 @@ std::string Renderer(const RunContext& context) {
 }
 
 bool HasRunRecords(const LabelledLog& log) {
-  for (const std::optional<RunContext>& context : log.contexts) {
+  for (const SharedRunContext& context : log.contexts) {
     if (context) return true;
   }
   return false;
@@ -62,7 +62,7 @@ bool HasRunRecords(const LabelledLog& log) {
 
 std::vector<const RunContext*> RecordsOf(const LabelledLog& log) {
   std::vector<const RunContext*> runs;
-  for (const std::optional<RunContext>& context : log.contexts) {
+  for (const SharedRunContext& context : log.contexts) {
     if (context) runs.push_back(&*context);
   }
   return runs;

@@ -7,27 +7,41 @@
 
 namespace kalvor::stats {
 
-Result<VarianceComponents> VarianceComponentsOf(const std::vector<std::vector<double>>& runs) {
-  // Logs of the measurements, by run; runs without a measurement drop out.
-  std::vector<std::vector<double>> groups;
+RunGroups::RunGroups(const std::vector<std::vector<double>>& runs) {
+  for (const std::vector<double>& run : runs) Add(run.data(), run.data() + run.size());
+}
+
+void RunGroups::Add(const double* first, const double* last) {
+  values.insert(values.end(), first, last);
+  ends.push_back(values.size());
+}
+
+Result<VarianceComponents> VarianceComponentsOf(const RunGroups& runs) {
+  // Logs of the measurements, run after run, and where each run's end;
+  // runs without a measurement drop out.
   std::vector<double> all;
-  for (const std::vector<double>& run : runs) {
-    if (run.empty()) continue;
-    std::vector<double> logs;
-    for (double value : run) {
+  std::vector<std::size_t> ends;
+  std::size_t begin = 0;
+  for (const std::size_t end : runs.ends) {
+    if (end == begin) continue;
+    for (std::size_t i = begin; i < end; ++i) {
+      const double value = runs.values[i];
       if (!std::isfinite(value)) return Refusal::kNotFinite;
       if (!(value > 0)) return Refusal::kNotPositive;
-      logs.push_back(std::log(value));
-      all.push_back(logs.back());
+      all.push_back(std::log(value));
     }
-    groups.push_back(std::move(logs));
+    ends.push_back(all.size());
+    begin = end;
   }
-  const double a = double(groups.size()), n = double(all.size());
+  const double a = double(ends.size()), n = double(all.size());
   if (a < kFewestRuns) return Refusal::kTooFewRuns;
   if (n - a < 1) return Refusal::kNoWithinRun;
   const double grandMean = MomentsOf(all).mean;
   double between = 0.0, within = 0.0, squaredSizes = 0.0;
-  for (const std::vector<double>& group : groups) {
+  std::vector<double> group;
+  for (std::size_t g = 0; g < ends.size(); ++g) {
+    const auto first = all.begin() + static_cast<std::ptrdiff_t>(g == 0 ? 0 : ends[g - 1]);
+    group.assign(first, all.begin() + static_cast<std::ptrdiff_t>(ends[g]));
     const Moments moments = MomentsOf(group);
     const double size = double(group.size());
     between += size * (moments.mean - grandMean) * (moments.mean - grandMean);

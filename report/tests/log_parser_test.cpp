@@ -90,6 +90,37 @@ TEST(LogParserTest, ARunStartsAtATimestampUpToThreeLinesBeforeIt) {
   }
 }
 
+TEST(LogParserTest, TimestampsReadAsTheirFormatReadsThem) {
+  // A timestamp put just before the start event, and the start it gives;
+  // one not read leaves the run the start of the example's own timestamp.
+  const std::string own = Iso8601(*ParseLog(LogBytes(ExampleRunLines())).runs.at(0).start);
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* start;  // nullptr: not read
+  } cases[] = {
+      {"9/6/2011", "14:30:35:120", "2011-06-09T14:30:35.120"},
+      {" 09/ 06/+2011", "\t7: 5:+3:9", "2011-06-09T07:05:03.009"},
+      {"9/6/2011", "14:30:35:120 ", nullptr},   // text after the last number
+      {"9/6/2011", "14:30:35", nullptr},         // a number missing
+      {"9 /6/2011", "14:30:35:120", nullptr},    // a blank before a separator
+      {"9/6/2011", "14:30:35:1000", nullptr},    // out of range
+      {"9/6/2011", "14:30:-1:120", nullptr},
+      {"9/6/2011", "14:30:+-1:120", nullptr},
+      {"9/6/2011", "99999999999:30:35:120", nullptr},  // beyond an int
+  };
+  for (const Case& c : cases) {
+    const std::string stamp = std::string("Запись : Дата:") + c.date + " Время: " + c.time;
+    std::vector<std::string> lines = ExampleRunLines();
+    const auto event = std::find(lines.begin(), lines.end(), "Начинаем тест");
+    lines.insert(event, stamp);
+    const ParsedLog log = ParseLog(LogBytes(lines));
+    ASSERT_EQ(log.runs.size(), 1u) << stamp;
+    ASSERT_TRUE(log.runs[0].start.has_value()) << stamp;
+    EXPECT_EQ(Iso8601(*log.runs[0].start), c.start ? c.start : own) << stamp;
+  }
+}
+
 TEST(LogParserTest, InputThatIsNoLogGivesNoRuns) {
   for (const std::string& bytes : {std::string(), std::string("\r\n"), std::string("\xff\xfe\0", 3),
                                    ToCp1251("\r\n------------------------\r\nТест завершен")}) {

@@ -207,7 +207,9 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
   const LabelledLog log{"cards",
                         "Kalvor.log",
                         {},
-                        {contexts.runs[0], std::nullopt, contexts.runs[1], contexts.runs[2]}};
+                        {std::make_shared<const RunContext>(contexts.runs[0]), nullptr,
+                         std::make_shared<const RunContext>(contexts.runs[1]),
+                         std::make_shared<const RunContext>(contexts.runs[2])}};
   const Table table = WhatWasMeasuredTable(log);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"model", "/work/sample/gearbox.stp; /work/sample/linkage.stp"},
@@ -227,7 +229,7 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
     EXPECT_EQ(cells[2].text, expected[i].second) << cells[1].text;
   }
   const Table unrecorded =
-      WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
+      WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {nullptr}});
   for (size_t i = 0; i < unrecorded.rows; ++i) EXPECT_EQ(unrecorded.row(i)[2].text, "not recorded");
   EXPECT_NE(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[2]));
   EXPECT_EQ(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[1]));

@@ -181,7 +181,7 @@ TEST_F(RunRecordsReportTest, DamagedRecordLinesAndRecordsOfLostRunsAreWarnedAbou
                 path + ":3: the run that started 2011-06-09 14:30:35.120 is not in " +
                     m_dir.File("Kalvor.log") + ": Kalvor.log was held by another program"}));
   ASSERT_EQ(log.contexts.size(), 1u);
-  EXPECT_TRUE(log.contexts[0].has_value());
+  EXPECT_NE(log.contexts[0], nullptr);
 }
 
 TEST_F(RunRecordsReportTest, RunsWhoseRecordIsCutOrMissingAreNamedByTheirStart) {
