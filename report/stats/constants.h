@@ -22,6 +22,12 @@ inline constexpr int kEnoughRuns = 5;
 // the trend's p comes from every ordering of the runs rather than from t.
 inline constexpr int kFewestRunsForDrift = 3;
 inline constexpr int kExactDriftRuns = 9;
+// Equivalence is tested at this margin unless told otherwise: the same
+// within +-5 %.
+inline constexpr double kDefaultMargin = 0.05;
+// A series whose label's mean run value lies below this many steps of the
+// timer is compared on the linear scale: its readings are too coarse for logs.
+inline constexpr double kShortCallSteps = 10;
 // The largest number of runs per label that RunsNeeded reports.
 inline constexpr int kMostRunsNeeded = 10000;
 

@@ -14,6 +14,10 @@ const char* RefusalText(Refusal reason) {
       return "fewer than two runs on a side";
     case Refusal::kNotPositive:
       return "a run value of zero or below cannot enter a log-scale comparison";
+    case Refusal::kNegative:
+      return "a run value below zero is not a time";
+    case Refusal::kAllZero:
+      return "both labels read zero in every run";
     case Refusal::kNotFinite:
       return "a value that is not a finite number";
     case Refusal::kNoSpread:

@@ -136,6 +136,21 @@ TEST(WelchRatioTest, RefusesWhatHasNoLogOrNoNoise) {
   }
 }
 
+TEST(WelchRatioTest, ConstantReadingsHaveTheTimersNoise) {
+  // Logs with each variance at least (step / mean)^2 / 12:
+  // scipy.stats.ttest_ind_from_stats(log 1.012, s, 5, 0, s0, 5, equal_var=False).
+  const Result<RatioTest> test =
+      WelchRatio(std::vector<double>(5, 1.0), std::vector<double>(5, 1.012), 1, 0.001);
+  ASSERT_TRUE(test) << RefusalText(test.reason);
+  EXPECT_NEAR(test->ratio, 1.012, 1e-12);
+  EXPECT_NEAR(test->low, 1.0115765276748545, 1e-12);
+  EXPECT_NEAR(test->high, 1.0124236496017085, 1e-12);
+  EXPECT_NEAR(test->t, 65.72397925724125, 1e-8);
+  EXPECT_NEAR(test->degreesOfFreedom, 7.998861943470064, 1e-9);
+  EXPECT_NEAR(test->p, 3.205323268255868e-12, 1e-18);
+  EXPECT_TRUE(test->different);
+}
+
 TEST(RunScoreTest, IsTheMeanLogOfTheSeries) {
   // numpy.mean(numpy.log([1.5, 0.25, 2.0]))
   const Result<double> score = RunScore({1.5, 0.25, 2.0});
