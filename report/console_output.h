@@ -12,7 +12,6 @@ namespace kalvor {
 class CConsoleOutput : public std::streambuf {
  public:
   CConsoleOutput();
-  virtual ~CConsoleOutput() {}
 
  protected:
   int_type overflow(int_type c) override;

@@ -4,23 +4,25 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ext/stdio_filebuf.h>
 #include <filesystem>
 #include <set>
 
 #include "console/console_text.h"
 #include "kalvor_version.h"
-#include "report/model/analysis.h"
 #include "report/console_output.h"
+#include "report/file_buffer.h"
+#include "report/input/log_parser.h"
+#include "report/input/run_records_input.h"
+#include "report/model/analysis.h"
+#include "report/output_paths.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
-#include "report/output_paths.h"
 #include "report/views/page_reports.h"
-#include "report/input/run_records_input.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
 
@@ -58,7 +60,7 @@ const char* const kDescription[] = {
     "of the tests when the run has more. Measurements outside Tukey's fences "
     "are flagged and kept.",
     "Logs keep their command-line order. --csv FILE writes FILE (one row per "
-    "measurement), FILE-runs and FILE-comparison; --excel FILE.csv writes the "
+    "measurement), FILE-runs, FILE-series and FILE-comparison; --excel FILE.csv writes the "
     "comparisons and runs for a spreadsheet in the locale's list separator and "
     "decimal symbol, with a byte-order mark. The whole command line is "
     "checked, outputs against each other and against the logs, before anything "
@@ -148,7 +150,7 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
     default:
       break;
   }
-  __gnu_cxx::stdio_filebuf<char> buffer(file.get(), std::ios::in);
+  CFileBuffer buffer(file.get());
   std::istream in(&buffer);
   if (in.peek() == std::istream::traits_type::eof()) {
     Message(1, shown + ": is empty");
@@ -203,7 +205,7 @@ bool WriteOutput(const OutputFile& output) {
   }
   bool written;
   {
-    __gnu_cxx::stdio_filebuf<char> buffer(file, std::ios::out);
+    CFileBuffer buffer(file);
     std::ostream out(&buffer);
     output.write(out);
     errno = 0;
@@ -235,8 +237,8 @@ int Run(const std::vector<std::string>& arguments) {
   app.add_option("--baseline", baseline, "the label the others are compared against")
       ->type_name("NAME");
   app.add_option("--csv", csv,
-                 "write measurements to FILE, runs to FILE-runs, comparisons to "
-                 "FILE-comparison (a file name, not -)")
+                 "write measurements to FILE, runs to FILE-runs, series to FILE-series, "
+                 "comparisons to FILE-comparison (a file name, not -)")
       ->type_name("FILE");
   app.add_option("--excel", excel,
                  "write comparisons and runs for a spreadsheet: UTF-8 with a byte-order mark, "
@@ -312,7 +314,9 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back(
         {"--csv", csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); }});
     outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs"),
-                       [&](std::ostream& out) { WriteRunsCsv(out, logs); }});
+                       [&](std::ostream& out) { WriteRunsCsv(out, logs, analysis); }});
+    outputs.push_back({"--csv (series)", DerivedPath(csv, "series"),
+                       [&](std::ostream& out) { WriteSeriesCsv(out, logs, analysis); }});
     outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison"),
                        [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); }});
   }
@@ -344,14 +348,17 @@ int Run(const std::vector<std::string>& arguments) {
   // The run record beside each log says what its runs measured.
   for (LabelledLog& log : logs) {
     for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
+    for (const RunContext& record : log.unmatched) {
+      Message(0, Shown(UnmatchedRecordText(RunRecordPath(log.path), log, record)));
+    }
   }
-  const std::vector<std::string> groupNotes = GroupByWhatWasMeasured(&logs, &base);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
   analysis = Analyse(logs, base);
   analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   // The text report holds the notes itself.
   if (!textReport) {
-    for (const std::string& note : analysis.notes) Message(0, Shown(note));
+    for (const std::string& note : NoteTexts(logs, analysis)) Message(0, Shown(note));
   }
   bool written = true;
   for (const OutputFile& output : outputs) written = WriteOutput(output) && written;

@@ -17,7 +17,6 @@ class CLineReader {
  public:
   // Lines keep at most maxLineBytes bytes.
   explicit CLineReader(std::istream& in, std::size_t maxLineBytes = kMaxLineBytes);
-  virtual ~CLineReader() {}
   // The next line's bytes without its line break (CR LF, CR or LF) and its
   // whole length; false after the last line. The text after the last line
   // break is a line of its own, even when empty.

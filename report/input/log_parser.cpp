@@ -149,9 +149,10 @@ std::string Quote(const std::string& text, std::uint64_t length, std::size_t kep
   std::string quoted;
   size_t characters = 0;
   size_t i = 0;
+  char32_t codePoint;
   for (; i < text.size() && characters < kQuotedCharacters; ++characters) {
-    size_t end = i + 1;
-    while (end < text.size() && IsUtf8Continuation(text[end])) ++end;
+    const size_t length = Utf8SequenceAt(text, i, &codePoint);
+    const size_t end = i + (length == 0 ? 1 : length);
     const unsigned char c = text[i];
     quoted += c < 0x20 || c == 0x7F ? std::string("?") : text.substr(i, end - i);
     i = end;
@@ -202,7 +203,6 @@ struct RunCursor {
 // the ParsedLog.
 class CLogReader {
  public:
-  virtual ~CLogReader() {}
   void Line(const std::string& text, std::int64_t number, std::uint64_t length, size_t keptBytes);
   ParsedLog Finish();
 

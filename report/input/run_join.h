@@ -1,8 +1,6 @@
-// A log's runs joined with their records from Kalvor.runs.jsonl, and what
-// the records say of a label's runs together.
+// A log's runs joined with their records from Kalvor.runs.jsonl.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "report/model/log_model.h"
@@ -23,21 +21,5 @@ struct JoinedRuns {
 // that share a start are matched in the order of both files. The pointers
 // point into contexts.
 JoinedRuns JoinRuns(const ParsedLog& log, const RunContexts& contexts);
-
-// The group of a label's runs that measured one model with one renderer:
-// runs of one group are compared with each other, runs of different ones
-// not. "" for a run without a record.
-std::string MeasuredGroup(const RunContext* context);
-
-// One line of a label's "what was measured" table: a field and the values
-// its runs' records give, each different one once, in order of first
-// appearance, joined by "; "; "not recorded" when no run has a record.
-struct MeasuredRow {
-  std::string field;
-  std::string value;
-};
-// The rows, in this order: model, host, system, processor, adapter, OpenGL
-// renderer and version, Kalvor version, counts.
-std::vector<MeasuredRow> MeasuredTable(const std::vector<const RunContext*>& runs);
 
 }  // namespace kalvor

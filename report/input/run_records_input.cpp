@@ -6,6 +6,7 @@
 
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
+#include "report/model/what_was_measured.h"
 
 namespace kalvor {
 
@@ -26,19 +27,6 @@ std::vector<std::string> GroupsOf(const LabelledLog& log) {
   return groups;
 }
 
-// The models a label's records name, joined for a note; "" without records.
-std::string ModelsOf(const LabelledLog& log) {
-  std::vector<const RunContext*> runs;
-  for (const std::optional<RunContext>& context : log.contexts) {
-    if (context) runs.push_back(&*context);
-  }
-  if (runs.empty()) return "";
-  return MeasuredTable(runs)[0].value;
-}
-
-std::string Renderer(const RunContext& context) {
-  return context.renderer.empty() ? "no OpenGL context" : context.renderer;
-}
 
 // The part of the log whose runs belong to the group, under its own label:
 // the label and what tells the group apart, its model's file name, its
@@ -100,17 +88,10 @@ std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std
     const RunContext* context = joined.contextOfRun[r];
     if (context == nullptr) continue;
     log->contexts[r] = *context;
-    const std::optional<std::string> reason = FailureReason(*context);
-    if (!reason) continue;
-    log->log.runs[r].damage |= kFailedRun;
-    log->log.runs[r].failure = *reason;
+    if (Failed(*context)) log->log.runs[r].damage |= kFailedRun;
   }
-  for (const RunContext* context : joined.unmatched) {
-    const std::optional<std::string> reason = FailureReason(*context);
-    warnings.push_back(Where(path, context->line) + ": the run that started " +
-                       Readable(context->start) + " is not in " + log->path +
-                       (reason ? ": " + *reason : ""));
-  }
+  log->unmatched.clear();
+  for (const RunContext* context : joined.unmatched) log->unmatched.push_back(*context);
   return warnings;
 }
 
@@ -129,9 +110,8 @@ std::vector<std::string> ReadRunRecords(LabelledLog* log) {
   return AttachRunRecords(ReadRunContexts(in), path, log);
 }
 
-std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
-                                                std::size_t* baseline) {
-  std::vector<std::string> notes;
+std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::size_t* baseline) {
+  std::vector<Note> notes;
   std::vector<LabelledLog> grouped;
   std::vector<std::size_t> source;  // the log each of grouped comes from
   std::size_t newBaseline = 0;
@@ -150,28 +130,24 @@ std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
     const bool models = Differ(log, [](const RunContext& c) { return c.model; });
     const bool renderers = Differ(log, Renderer);
     const std::vector<std::string> all = GroupsOf(log);
-    std::string names;
+    notes.push_back({NoteKind::kSplitByMeasured, grouped.size(), {}, log.label,
+                     static_cast<int>(groups.size()), all.size()});
     for (const std::string& group : all) {
       grouped.push_back(GroupOf(log, group, models, renderers));
       source.push_back(l);
-      names += (names.empty() ? "" : "; ") + grouped.back().label;
     }
-    notes.push_back(log.label + ": its runs measured " + std::to_string(groups.size()) +
-                    " different models or renderers; compared as " + std::to_string(all.size()) +
-                    " groups: " + names);
   }
   *logs = std::move(grouped);
   *baseline = newBaseline;
-  const std::string baseModels = ModelsOf((*logs)[*baseline]);
+  const std::vector<std::string> baseModels = ModelsOf((*logs)[*baseline]);
   for (std::size_t l = 0; l < logs->size(); ++l) {
-    const std::string models = ModelsOf((*logs)[l]);
+    const std::vector<std::string> models = ModelsOf((*logs)[l]);
     // Groups of one log are named by their models already.
     if (source[l] == source[*baseline] || models.empty() || baseModels.empty() ||
         models == baseModels) {
       continue;
     }
-    notes.push_back((*logs)[l].label + " measured " + models + "; " + (*logs)[*baseline].label +
-                    " measured " + baseModels);
+    notes.push_back({NoteKind::kModelsDiffer, l});
   }
   return notes;
 }

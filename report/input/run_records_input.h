@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/model/note.h"
 #include "report/model/report_data.h"
 #include "report/model/run_context.h"
 
@@ -15,11 +16,12 @@ namespace kalvor {
 // Kalvor.runs.jsonl in the folder of the log at logPath.
 std::string RunRecordPath(const std::string& logPath);
 
-// Joins the records to the log's runs into log->contexts. A run whose
+// Joins the records to the log's runs into log->contexts, and keeps the
+// records of runs the log does not hold in log->unmatched. A run whose
 // record lists failed host calls or bytes the log did not take is damaged
-// with kFailedRun and the reason, so that no comparison takes it. Returns
-// the warnings for the reader, each "path:line: text" or "path: text": the
-// record's damaged lines, and records of runs the log does not hold.
+// with kFailedRun, so that no comparison takes it. Returns the warnings for
+// the reader of the record's damaged lines, each "path:line: text" or
+// "path: text".
 std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std::string& path,
                                           LabelledLog* log);
 
@@ -33,7 +35,7 @@ std::vector<std::string> ReadRunRecords(LabelledLog* log);
 // record then make a group of their own. The baseline becomes its first
 // group. Returns the notes that say so, and one for each label whose
 // models differ from the baseline's.
-std::vector<std::string> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
+std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs,
                                                 std::size_t* baseline);
 
 }  // namespace kalvor

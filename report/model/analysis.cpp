@@ -1,7 +1,5 @@
 #include "report/model/analysis.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +8,6 @@
 #include "report/stats/sample_size.h"
 #include "report/stats/variance_components.h"
 #include "report/stats/welch.h"
-#include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
@@ -94,9 +91,10 @@ std::vector<double> Present(const std::vector<std::optional<double>>& values) {
 // Fills e from the test, or with the reason there is none.
 void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjusted) {
   if (!test) {
-    e.reason = std::min(e.runs, e.baselineRuns) == 1   ? "one run: no comparison"
-               : std::min(e.runs, e.baselineRuns) == 0 ? "no run with a measurement on one side"
-                                                       : stats::RefusalText(test.reason);
+    e.reason = std::min(e.runs, e.baselineRuns) == 1   ? NoTest::kOneRun
+               : std::min(e.runs, e.baselineRuns) == 0 ? NoTest::kNoMeasuredRun
+                                                       : NoTest::kRefused;
+    e.refusal = test.reason;
     return;
   }
   e.tested = true;
@@ -141,14 +139,11 @@ std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>&
   return scores;
 }
 
-LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                             size_t label) {
+LabelComparison CompareLabel(const Analysis& analysis, size_t label) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
-  const std::string& name = logs[label].label;
-  const std::string& base = logs[analysis.baseline].label;
   int family = 0;
   for (Series series : kAllSeries) {
     const int s = static_cast<int>(series);
@@ -167,7 +162,6 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysi
          stats::WelchRatio(Present(a.series[s].runValues), Present(b.series[s].runValues),
                            std::max(family, 1)),
          true);
-    e.verdict = VerdictLine(name, base, std::string(" at ") + SeriesTitle(series), e);
     if (Testable(a.series[s]) && Testable(b.series[s])) result.compositeSeries.push_back(series);
   }
   Estimate& overall = result.composite;
@@ -182,57 +176,27 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysi
     overall.baselineMeasurements += a.series[static_cast<int>(series)].measurements;
   }
   if (result.compositeSeries.empty()) {
-    overall.reason = "no series that both labels have with two runs or more";
+    overall.reason = NoTest::kNoSharedSeries;
   } else {
     Fill(overall, stats::WelchRatioOfLogs(baseScores, scores), false);
   }
-  overall.verdict = VerdictLine(name, base, "", overall);
   return result;
 }
 
-std::string Names(const std::vector<std::string>& names) {
-  std::string joined;
-  for (const std::string& name : names) joined += (joined.empty() ? "" : ", ") + name;
-  return joined;
-}
-
-void LabelNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
-  for (size_t l = 0; l < logs.size(); ++l) {
+void LabelNotes(Analysis* analysis) {
+  for (size_t l = 0; l < analysis->labels.size(); ++l) {
     const LabelSummary& label = analysis->labels[l];
-    const std::string& name = logs[l].label;
-    if (label.damaged + label.incomplete > 0) {
-      analysis->notes.push_back(fmt::format(
-          "{}: {} of {} runs left out of the comparisons ({} incomplete, {} damaged)", name,
-          label.damaged + label.incomplete, label.runs, label.incomplete, label.damaged));
-    }
-    if (label.compared == 0) {
-      analysis->notes.push_back(fmt::format("{}: no complete, undamaged run to compare", name));
-    }
-    std::vector<std::string> runsMatter;
+    std::vector<Note>& notes = analysis->notes;
+    if (label.damaged + label.incomplete > 0) notes.push_back({NoteKind::kRunsLeftOut, l});
+    if (label.compared == 0) notes.push_back({NoteKind::kNoRunCompared, l});
+    Note runsMatter{NoteKind::kRunsMatterMore, l};
     for (Series series : kAllSeries) {
       const SeriesSummary& summary = label.series[static_cast<int>(series)];
-      if (summary.runsMatterMore) runsMatter.push_back(SeriesTitle(series));
-      if (summary.outliers > 0) {
-        analysis->notes.push_back(fmt::format(
-            "{}: {} of {} measurements of {} lie outside Tukey's fences (flagged and kept; the "
-            "run values do not change)",
-            name, summary.outliers, summary.figures.count, SeriesTitle(series)));
-      }
-      if (summary.drift && summary.drift->trend) {
-        analysis->notes.push_back(fmt::format(
-            "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "
-            "(Spearman's rho {:.2f}, p = {:.2g}); interleave the configurations' runs (A, B, A, "
-            "B, ...) so that a drift cannot pass for a difference",
-            name, SeriesTitle(series), summary.drift->percent, summary.drift->rho,
-            summary.drift->p));
-      }
+      if (summary.runsMatterMore) runsMatter.series.push_back(series);
+      if (summary.outliers > 0) notes.push_back({NoteKind::kOutliers, l, {series}});
+      if (summary.drift && summary.drift->trend) notes.push_back({NoteKind::kDrift, l, {series}});
     }
-    if (!runsMatter.empty()) {
-      analysis->notes.push_back(fmt::format(
-          "{}: at {} the runs differ more than the measurements inside a run: record more runs, "
-          "not more rotations",
-          name, Names(runsMatter)));
-    }
+    if (!runsMatter.series.empty()) notes.push_back(runsMatter);
   }
 }
 
@@ -242,34 +206,23 @@ bool OnlyFirstMeasurements(const SeriesSummary& s) {
   return s.runs > 0 && s.measurements == s.runs;
 }
 
-void ComparisonNotes(const std::vector<LabelledLog>& logs, Analysis* analysis) {
+void ComparisonNotes(Analysis* analysis) {
   const LabelSummary& a = analysis->labels[analysis->baseline];
-  const std::string& base = logs[analysis->baseline].label;
   for (const LabelComparison& comparison : analysis->comparisons) {
     const LabelSummary& b = analysis->labels[comparison.label];
-    const std::string& name = logs[comparison.label].label;
     const Estimate& overall = comparison.composite;
     if (overall.tested && std::min(overall.runs, overall.baselineRuns) < stats::kEnoughRuns) {
-      analysis->notes.push_back(fmt::format(
-          "{} against {}: {} runs against {}; below {} runs a side only large differences can "
-          "show: record more runs",
-          name, base, overall.runs, overall.baselineRuns, stats::kEnoughRuns));
+      analysis->notes.push_back({NoteKind::kFewRuns, comparison.label});
     }
-    std::vector<std::string> mismatched;
+    Note mismatched{NoteKind::kWarmUpMix, comparison.label};
     for (Series series : kAllSeries) {
       const int s = static_cast<int>(series);
       if (!IsRepeated(series) || a.series[s].runs == 0 || b.series[s].runs == 0) continue;
       if (OnlyFirstMeasurements(a.series[s]) != OnlyFirstMeasurements(b.series[s])) {
-        mismatched.push_back(SeriesTitle(series));
+        mismatched.series.push_back(series);
       }
     }
-    if (!mismatched.empty()) {
-      analysis->notes.push_back(fmt::format(
-          "{} against {}: at {} one label's runs measured once each (so their values are "
-          "first measurements, warm-ups elsewhere) and the other's repeatedly: the comparison "
-          "mixes warm-ups with warm runs",
-          name, base, Names(mismatched)));
-    }
+    if (!mismatched.series.empty()) analysis->notes.push_back(mismatched);
   }
 }
 
@@ -280,10 +233,10 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline) {
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(logs, analysis, l));
+    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l));
   }
-  LabelNotes(logs, &analysis);
-  ComparisonNotes(logs, &analysis);
+  LabelNotes(&analysis);
+  ComparisonNotes(&analysis);
   return analysis;
 }
 

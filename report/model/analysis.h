@@ -1,14 +1,16 @@
-// What the report says: each label's series over its compared runs, and each
-// label against the baseline run by run, with the notes a reader must see.
+// What the logs show: each label's series over its compared runs, and each
+// label against the baseline run by run, with the notes a reader must see;
+// figures and reasons as values, put in words by report/words.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <vector>
 
+#include "report/model/note.h"
 #include "report/model/report_data.h"
 #include "report/stats/descriptive.h"
+#include "report/stats/refusal.h"
 
 namespace kalvor {
 
@@ -53,12 +55,22 @@ struct LabelSummary {
   SeriesSummary series[kSeriesCount];  // by Series
 };
 
+// Why an estimate has no test.
+enum class NoTest {
+  kNone,           // it has one
+  kOneRun,         // one run on a side
+  kNoMeasuredRun,  // no run with a measurement on one side
+  kNoSharedSeries, // overall: no series both labels have with two runs or more
+  kRefused,        // the test refused: Estimate::refusal says why
+};
+
 // One label against the baseline: at one series, or overall.
 struct Estimate {
   int runs = 0, baselineRuns = 0;                  // run values on each side
   int measurements = 0, baselineMeasurements = 0;  // the measurements behind them
   bool tested = false;  // Welch's t over runs was possible; else reason says why
-  std::string reason;
+  NoTest reason = NoTest::kNone;
+  stats::Refusal refusal = stats::Refusal::kNone;  // with NoTest::kRefused
   // Of the ratio candidate / baseline of the geometric means of the run values.
   double ratio = 1.0, low = 1.0, high = 1.0;
   double confidence = 0.95;  // of the interval: for a series, simultaneous over its family
@@ -68,7 +80,6 @@ struct Estimate {
   double resolvablePercent = 0.0;  // half the interval's width on the log scale, as %
   // Runs a label needed to find a 5 % and a 10 % difference with 80 % power.
   std::optional<int> runsFor5, runsFor10;
-  std::string verdict;  // one line in plain words
 };
 
 struct LabelComparison {
@@ -83,7 +94,7 @@ struct Analysis {
   std::size_t baseline = 0;
   std::vector<LabelSummary> labels;          // by log
   std::vector<LabelComparison> comparisons;  // every label but the baseline, in order
-  std::vector<std::string> notes;            // warnings the reader must see
+  std::vector<Note> notes;                   // warnings the reader must see
 };
 
 Analysis Analyse(const std::vector<LabelledLog>& logs, std::size_t baseline);

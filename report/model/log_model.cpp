@@ -1,7 +1,6 @@
 #include "report/model/log_model.h"
 
 #include <cstdio>
-#include <utility>
 
 namespace kalvor {
 
@@ -23,16 +22,6 @@ const char* SeriesKey(Series series) {
   return keys[static_cast<int>(series)];
 }
 
-const char* SeriesTitle(Series series) {
-  const char* titles[kSeriesCount] = {"open",
-                                      "zoom",
-                                      "rotation, edges",
-                                      "display-mode switch",
-                                      "regenerations",
-                                      "rotation, shaded"};
-  return titles[static_cast<int>(series)];
-}
-
 bool IsRepeated(Series series) {
   return series == Series::kRotateEdges || series == Series::kRegenerations ||
          series == Series::kRotateShaded;
@@ -51,20 +40,5 @@ std::string Format(const LogTime& time, char between) {
 
 std::string Iso8601(const LogTime& time) { return Format(time, 'T'); }
 std::string Readable(const LogTime& time) { return Format(time, ' '); }
-
-std::string DamageText(unsigned damage) {
-  const std::pair<unsigned, const char*> names[] = {{kCountMismatch, "count mismatch"},
-                                                    {kMissingFigure, "missing figure"},
-                                                    {kRefusedFigure, "refused figure"},
-                                                    {kInterleaved, "interleaved with another run"},
-                                                    {kFailedRun, "failed"}};
-  std::string text;
-  for (const auto& [flag, name] : names) {
-    if ((damage & flag) == 0) continue;
-    if (!text.empty()) text += ", ";
-    text += name;
-  }
-  return text;
-}
 
 }  // namespace kalvor

@@ -26,9 +26,6 @@ const Series kAllSeries[kSeriesCount] = {Series::kOpen,          Series::kZoom,
 // Names for CSV and JSON: "open", "zoom", "rotate_edges", "display_mode_switch",
 // "regenerations", "rotate_shaded".
 const char* SeriesKey(Series series);
-// Names for people: "open", "zoom", "rotation, edges", "display-mode switch",
-// "regenerations", "rotation, shaded".
-const char* SeriesTitle(Series series);
 // Whether a run measures the operation several times (so that its first
 // measurement is a warm-up), rather than once.
 bool IsRepeated(Series series);
@@ -51,15 +48,14 @@ enum Damage : unsigned {
   kInterleaved = 8u,    // its records are mixed with another run's
   kFailedRun = 16u,     // its run record lists failed host calls or bytes the log lost
 };
-// The damage flags in words, joined by ", ": "count mismatch", ...
-std::string DamageText(unsigned damage);
+const unsigned kAllDamage[] = {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved,
+                               kFailedRun};
 
 struct RunRecord {
   std::int64_t firstLine = 0;    // 1-based line of its start event
   std::optional<LogTime> start;  // from the timestamp of its start event
   bool complete = false;         // the summary was there to its closing rule
   unsigned damage = 0;           // Damage flags; 0 for a sound run
-  std::string failure;           // why it failed, with kFailedRun
   std::optional<double> openTime;
   std::optional<double> zoomTime;
   std::optional<int> announced[3];  // the counts the summary announces, by LogSeries

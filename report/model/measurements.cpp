@@ -27,18 +27,14 @@ std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
   return measurements;
 }
 
-void ForEachMeasurement(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                        const std::function<void(const Measurement&)>& visit) {
-  for (std::size_t l = 0; l < logs.size(); ++l) {
-    for (std::size_t r = 0; r < logs[l].log.runs.size(); ++r) {
-      for (Series series : kAllSeries) {
-        for (const Measurement& m :
-             MeasurementsOf(logs, analysis, l, static_cast<int>(r + 1), series)) {
-          visit(m);
-        }
-      }
-    }
+std::vector<Measurement> RunMeasurements(const std::vector<LabelledLog>& logs,
+                                         const Analysis& analysis, std::size_t label, int run) {
+  std::vector<Measurement> measurements;
+  for (Series series : kAllSeries) {
+    const std::vector<Measurement> of = MeasurementsOf(logs, analysis, label, run, series);
+    measurements.insert(measurements.end(), of.begin(), of.end());
   }
+  return measurements;
 }
 
 }  // namespace kalvor

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "report/model/analysis.h"
@@ -24,8 +23,8 @@ struct Measurement {
 std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
                                         const Analysis& analysis, std::size_t label, int run,
                                         Series series);
-// Every measurement of every log, log by log, run by run, series by series.
-void ForEachMeasurement(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                        const std::function<void(const Measurement&)>& visit);
+// Every measurement of the run, series by series.
+std::vector<Measurement> RunMeasurements(const std::vector<LabelledLog>& logs,
+                                         const Analysis& analysis, std::size_t label, int run);
 
 }  // namespace kalvor

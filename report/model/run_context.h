@@ -49,8 +49,8 @@ struct RunContexts {
   std::int64_t warningCount = 0;
 };
 
-// Why a run counts as failed, or nothing for a run that did what it
-// should: timed host calls failed, or the log did not take every byte.
-std::optional<std::string> FailureReason(const RunContext& context);
+// Whether the run failed: timed host calls failed, or the log did not take
+// every byte.
+bool Failed(const RunContext& context);
 
 }  // namespace kalvor

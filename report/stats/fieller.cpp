@@ -1,19 +1,21 @@
 #include "report/stats/fieller.h"
 
+#include <boost/math/tools/toms748_solve.hpp>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kalvor::stats {
 namespace {
 
-// The theta in [low, high] where f changes sign, f(low) > 0 >= f(high).
+// The theta in [low, high] where f changes sign, f(low) > 0 >= f(high), to
+// all but the last few bits.
 template <class F>
 double Crossing(const F& f, double low, double high) {
-  for (int i = 0; i < 200 && high - low > 1e-15 * high; ++i) {
-    const double middle = low + (high - low) / 2;
-    (f(middle) > 0 ? low : high) = middle;
-  }
-  return low + (high - low) / 2;
+  std::uintmax_t iterations = 100;
+  const std::pair<double, double> bracket = boost::math::tools::toms748_solve(
+      f, low, high, boost::math::tools::eps_tolerance<double>(48), iterations);
+  return bracket.first + (bracket.second - bracket.first) / 2;
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ struct RatioBounds {
 
 // At two-sided `level`, for groups whose means are at least 0 and not both
 // 0. The test's t falls as theta grows, so each end is where it crosses the
-// critical value, found by bisection.
+// critical value, found by bracketing.
 RatioBounds FiellerBounds(const WelchParts& parts, double level);
 
 }  // namespace kalvor::stats

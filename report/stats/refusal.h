@@ -18,10 +18,6 @@ enum class Refusal {
   kBeyondReach,  // more than kMostRunsNeeded runs would be needed
 };
 
-// The reason in words for people, lower case, no full stop:
-// "a run value of zero or below cannot enter a log-scale comparison", ...
-const char* RefusalText(Refusal reason);
-
 // A statistic, or the reason there is none (never both, never neither).
 template <class T>
 struct Result {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/model/analysis.h"
 #include "report/input/log_parser.h"
+#include "report/model/analysis.h"
 #include "report/model/report_data.h"
 #include "report/stats/descriptive.h"
+#include "report/words/notes.h"
+#include "report/words/verdict.h"
 #include "sample_logs.h"
 
 using namespace kalvor;
@@ -95,8 +97,9 @@ LabelledLog LogOf(const std::string& label, const std::vector<std::vector<std::s
   return {label, label + ".log", ParseLog(LogBytes(lines))};
 }
 
-bool HasNote(const Analysis& analysis, const std::string& part) {
-  for (const std::string& note : analysis.notes) {
+bool HasNote(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+             const std::string& part) {
+  for (const std::string& note : NoteTexts(logs, analysis)) {
     if (note.find(part) != std::string::npos) return true;
   }
   return false;
@@ -113,7 +116,7 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_NEAR(*open.figures.mean, 0.18, 1e-12);
   EXPECT_TRUE(open.IsOutlier(0.9));
   EXPECT_FALSE(open.IsOutlier(0.1));
-  EXPECT_TRUE(HasNote(analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
+  EXPECT_TRUE(HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
 }
 
 const Estimate& OpenOf(const Analysis& analysis) {
@@ -139,10 +142,10 @@ TEST(AnalysisTest, ComparesRunValuesAndLeavesDamagedRunsOut) {
   EXPECT_TRUE(open.significant);
   EXPECT_EQ(open.significant, open.low > 1.0);
   EXPECT_TRUE(
-      HasNote(analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
+      HasNote(logs, analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
   // Only open differs between the labels: the other series have one value a
   // side repeated, with no spread, and stay out of the overall figure.
-  EXPECT_TRUE(HasNote(analysis, "b against a: 3 runs against 3; below 5 runs a side"));
+  EXPECT_TRUE(HasNote(logs, analysis, "b against a: 3 runs against 3; below 5 runs a side"));
 }
 
 TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
@@ -162,12 +165,15 @@ TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
     std::vector<std::vector<std::string>> a, b;
     for (const std::string& open : c.baseline) a.push_back(RunWithOpen(open));
     for (const std::string& open : c.candidate) b.push_back(RunWithOpen(open));
-    const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
+    const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+    const Analysis analysis = Analyse(logs, 0);
     const Estimate& open = OpenOf(analysis);
     EXPECT_FALSE(open.tested) << c.name;
     EXPECT_FALSE(open.significant) << c.name;
-    EXPECT_NE(open.reason.find(c.reason), std::string::npos) << c.name << ": " << open.reason;
-    EXPECT_EQ(open.verdict.find("no comparison of b and a at open: "), 0u) << open.verdict;
+    const std::string verdict =
+        SeriesVerdict(logs, analysis, analysis.comparisons[0], Series::kOpen);
+    EXPECT_EQ(verdict.find(std::string("no comparison of b and a at open: ")), 0u) << verdict;
+    EXPECT_NE(verdict.find(c.reason), std::string::npos) << c.name << ": " << verdict;
   }
 }
 
@@ -176,7 +182,8 @@ TEST(AnalysisTest, TheOverallFigureIsTestedOverRunScores) {
   std::vector<std::vector<std::string>> a, b;
   for (const char* open : {"1.00", "1.10", "1.21", "1.05", "1.15"}) a.push_back(RunWithOpen(open));
   for (const char* open : {"2.00", "2.20", "2.42", "2.10", "2.30"}) b.push_back(RunWithOpen(open));
-  const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
+  const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+  const Analysis analysis = Analyse(logs, 0);
   const LabelComparison& comparison = analysis.comparisons[0];
   // Every series both labels have enters the overall figure; the example run
   // has no regenerations.
@@ -189,16 +196,17 @@ TEST(AnalysisTest, TheOverallFigureIsTestedOverRunScores) {
   // Each run's score is the mean of five logs, one of them log 2 higher.
   EXPECT_NEAR(overall.ratio, std::pow(2.0, 1.0 / 5), 1e-12);
   EXPECT_TRUE(overall.significant);
-  EXPECT_EQ(overall.verdict.find("Overall, b is 14.9 % slower than a (95 % CI "), 0u)
-      << overall.verdict;
+  const std::string verdict = OverallVerdict(logs, analysis, comparison);
+  EXPECT_EQ(verdict.find("Overall, b is 14.9 % slower than a (95 % CI "), 0u) << verdict;
 }
 
 TEST(AnalysisTest, WarnsWhenOneLabelHasOnlyFirstMeasurements) {
   std::vector<std::vector<std::string>> a(3, RunWithEdges({"1.5", "1.4", "1.3"}));
   std::vector<std::vector<std::string>> b(3, RunWithEdges({"1.6"}));
-  const Analysis analysis = Analyse({LogOf("a", a), LogOf("b", b)}, 0);
-  EXPECT_TRUE(HasNote(analysis, "b against a: at rotation, edges one label's runs measured once"))
-      << (analysis.notes.empty() ? "" : analysis.notes.back());
+  const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+  const Analysis analysis = Analyse(logs, 0);
+  EXPECT_TRUE(
+      HasNote(logs, analysis, "b against a: at rotation, edges one label's runs measured once"));
 }
 
 }  // namespace

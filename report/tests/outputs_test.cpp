@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "kalvor_version.h"
-#include "report/views/exports.h"
 #include "report/input/log_parser.h"
+#include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
@@ -42,7 +43,7 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   EXPECT_NE(measurements.find(",rotate_edges,1,1.422,1,0\n"), std::string::npos) << "warm-up";
   EXPECT_NE(measurements.find(",display_mode_switch,1,0.25,0,0\n"), std::string::npos);
   std::ostringstream runs;
-  WriteRunsCsv(runs, logs);
+  WriteRunsCsv(runs, logs, Analyse(logs, 0));
   const std::string rows = runs.str();
   EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1 + 3);
   std::ostringstream comparisons;
@@ -66,22 +67,77 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
   const nlohmann::json& run = document["runs"][0];
   EXPECT_EQ(run["start"], "2011-06-09T14:30:35.120");
   EXPECT_EQ(run["state"], "complete");
-  EXPECT_EQ(run["series"]["open"]["measurements"], nlohmann::json({2.313}));
-  EXPECT_EQ(run["series"]["rotate_edges"]["measurements"], nlohmann::json({1.422, 1.391}));
-  EXPECT_EQ(run["series"]["rotate_edges"]["warmup"], 1.422);
-  EXPECT_EQ(run["series"]["display_mode_switch"]["measurements"], nlohmann::json({0.25}));
-  EXPECT_EQ(run["series"]["regenerations"]["measurements"], nlohmann::json::array());
+  EXPECT_EQ(run["open_measurements"], nlohmann::json({2.313}));
+  EXPECT_EQ(run["rotate_edges_measurements"], nlohmann::json({1.422, 1.391}));
+  EXPECT_EQ(run["rotate_edges_warmup"], 1.422);
+  EXPECT_EQ(run["rotate_edges"], 1.391);
+  EXPECT_EQ(run["display_mode_switch_measurements"], nlohmann::json({0.25}));
+  EXPECT_EQ(run["regenerations_measurements"], nlohmann::json::array());
+  EXPECT_EQ(run["regenerations"], nullptr);
   ASSERT_EQ(document["comparisons"].size(), 1u);
   const nlohmann::json& comparison = document["comparisons"][0];
   EXPECT_EQ(comparison["label"], "slow, \"old\"");
   EXPECT_EQ(comparison["baseline"], "fast & <new>");
   EXPECT_TRUE(comparison["series"]["open"]["p"].is_null());
   EXPECT_EQ(comparison["series"]["open"]["reason"], "one run: no comparison");
-  EXPECT_EQ(comparison["composite"]["significant"], false);
+  EXPECT_EQ(comparison["composite"]["significant"], nullptr) << "untested";
   EXPECT_EQ(comparison["composite"]["reason"],
             "no series that both labels have with two runs or more");
   EXPECT_EQ(comparison["composite"]["runs"], 1);
   EXPECT_EQ(comparison["composite"]["baseline_runs"], 2);
+}
+
+using CsvWriter = void (*)(std::ostream&, const std::vector<LabelledLog>&, const Analysis&,
+                          const CsvStyle&);
+std::string WrittenCsv(CsvWriter write, const std::vector<LabelledLog>& logs) {
+  std::ostringstream out;
+  write(out, logs, Analyse(logs, 0), CsvStyle{});
+  return out.str();
+}
+
+// The CSV header of a data file, as keys.
+std::vector<std::string> Header(const std::string& csv) {
+  std::vector<std::string> keys;
+  std::istringstream line(csv.substr(0, csv.find('\n')));
+  for (std::string key; std::getline(line, key, ',');) keys.push_back(key);
+  return keys;
+}
+
+TEST(ExportsTest, JsonNamesEveryFigureAsTheCsvHeaderDoes) {
+  const std::vector<LabelledLog> logs = TwoLabels();
+  const nlohmann::json document = nlohmann::json::parse(Written(WriteReportJson, logs));
+  const nlohmann::json& comparison = document["comparisons"][0];
+  // The columns that say which row it is are the JSON's nesting instead.
+  const std::vector<std::string> nesting = {"label", "baseline", "series"};
+  const auto expectKeys = [&](const std::string& csv, const nlohmann::json& row, bool nested) {
+    for (const std::string& key : Header(csv)) {
+      if (nested && std::find(nesting.begin(), nesting.end(), key) != nesting.end()) continue;
+      EXPECT_TRUE(row.contains(key)) << key << " in " << row.dump();
+    }
+  };
+  expectKeys(WrittenCsv(WriteRunsCsv, logs), document["runs"][0], false);
+  expectKeys(WrittenCsv(WriteSeriesCsv, logs), document["labels"][0]["series"]["open"], true);
+  expectKeys(WrittenCsv(WriteComparisonCsv, logs), comparison["composite"], true);
+  expectKeys(WrittenCsv(WriteComparisonCsv, logs), comparison["series"]["zoom"], true);
+  // And the same figure under the same key: the second run of "fast".
+  const std::string runs = WrittenCsv(WriteRunsCsv, logs);
+  const std::vector<std::string> keys = Header(runs);
+  std::istringstream rows(runs);
+  std::string row;
+  std::getline(rows, row);
+  std::getline(rows, row);
+  std::getline(rows, row);
+  std::istringstream fields(row);
+  for (const std::string& key : keys) {
+    std::string field;
+    std::getline(fields, field, ',');
+    const nlohmann::json& value = document["runs"][1][key];
+    if (value.is_number()) {
+      EXPECT_EQ(value, nlohmann::json::parse(field)) << key;
+    } else if (value.is_null()) {
+      EXPECT_EQ(field, "") << key;
+    }
+  }
 }
 
 TEST(TextReportTest, FitsInEightyColumnsWithLongLabels) {

@@ -4,15 +4,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "report/input/log_parser.h"
 #include "report/views/cells.h"
 #include "report/views/csv_table.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
+#include "report/words/verdict.h"
 #include "sample_logs.h"
 
 using namespace kalvor;
@@ -158,31 +159,38 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   WriteComparisonCsv(csv, logs, analysis);
   WriteReportJson(json, logs, analysis);
   const nlohmann::json document = nlohmann::json::parse(json.str());
-  EXPECT_EQ(document["schema_version"], 3);
+  EXPECT_EQ(document["schema_version"], 4);
   const nlohmann::json& comparison = document["comparisons"][0];
   const LabelComparison& model = analysis.comparisons[0];
-  std::vector<std::pair<const Estimate*, nlohmann::json>> figures = {
-      {&model.composite, comparison["composite"]}};
+  struct Figure {
+    const Estimate* estimate;
+    std::string verdict;
+    nlohmann::json field;
+  };
+  std::vector<Figure> figures = {
+      {&model.composite, OverallVerdict(logs, analysis, model), comparison["composite"]}};
   for (Series series : kAllSeries) {
-    figures.push_back(
-        {&model.series[static_cast<int>(series)], comparison["series"][SeriesKey(series)]});
+    figures.push_back({&model.series[static_cast<int>(series)],
+                       SeriesVerdict(logs, analysis, model, series),
+                       comparison["series"][SeriesKey(series)]});
   }
   // The text without its line breaks and indents.
   std::string unwrapped;
   for (const std::string& line : Lines(text.str())) {
     unwrapped += " " + line.substr(std::min(line.find_first_not_of(' '), line.size()));
   }
-  for (const auto& [estimate, field] : figures) {
-    EXPECT_EQ(field["verdict"], estimate->verdict);
-    EXPECT_EQ(field["significant"], estimate->significant);
+  for (const auto& [estimate, verdict, field] : figures) {
+    EXPECT_EQ(field["verdict"], verdict);
+    EXPECT_EQ(field["significant"],
+              estimate->tested ? nlohmann::json(estimate->significant) : nlohmann::json());
     EXPECT_EQ(field["ratio"].is_number(), estimate->tested);
-    EXPECT_NE(unwrapped.find(estimate->verdict), std::string::npos) << estimate->verdict;
-    EXPECT_NE(markdown.str().find(estimate->verdict), std::string::npos) << estimate->verdict;
-    EXPECT_NE(csv.str().find(estimate->verdict), std::string::npos) << estimate->verdict;
+    EXPECT_NE(unwrapped.find(verdict), std::string::npos) << verdict;
+    EXPECT_NE(markdown.str().find(verdict), std::string::npos) << verdict;
+    EXPECT_NE(csv.str().find(verdict), std::string::npos) << verdict;
     // Bold exactly when a difference is found.
     const std::string item = std::string(estimate->significant ? "<li class=\"verdict difference\">"
                                                                : "<li class=\"verdict\">") +
-                             estimate->verdict;
+                             verdict;
     EXPECT_NE(html.str().find(item), std::string::npos) << item;
   }
   EXPECT_TRUE(model.series[static_cast<int>(Series::kOpen)].significant);
@@ -191,7 +199,8 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   // The zero refuses the shaded rotation's comparison with its reason.
   const Estimate& shaded = model.series[static_cast<int>(Series::kRotateShaded)];
   EXPECT_FALSE(shaded.tested);
-  EXPECT_NE(shaded.reason.find("zero or below"), std::string::npos);
+  EXPECT_EQ(shaded.refusal, stats::Refusal::kNotPositive);
+  EXPECT_NE(NoTestText(shaded).find("zero or below"), std::string::npos);
   for (const std::string& output :
        {text.str(), markdown.str(), html.str(), csv.str(), json.str()}) {
     for (const char* bad : {"nan", "inf", "NaN", "Infinity"}) {

@@ -10,8 +10,8 @@
 #include <regex>
 #include <sstream>
 
-#include "report/views/exports.h"
 #include "report/input/log_parser.h"
+#include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
@@ -33,7 +33,8 @@ void ReadAndReport(const std::string& bytes) {
   WriteReportJson(json, logs, analysis);
   ASSERT_TRUE(nlohmann::json::accept(json.str()));
   WriteMeasurementsCsv(csv, logs, analysis);
-  WriteRunsCsv(csv, logs);
+  WriteRunsCsv(csv, logs, analysis);
+  WriteSeriesCsv(csv, logs, analysis);
 }
 
 TEST(RobustnessTest, TruncatedLogs) {
@@ -157,7 +158,7 @@ TEST(RobustnessTest, ExtremeFiguresLeaveEveryOutputFinite) {
     WriteTextReport(text, logs, analysis);
     WriteReportJson(json, logs, analysis);
     WriteMeasurementsCsv(measurements, logs, analysis);
-    WriteRunsCsv(runs, logs);
+    WriteRunsCsv(runs, logs, analysis);
     WriteComparisonCsv(comparison, logs, analysis);
     WriteMarkdownReport(markdown, logs, analysis);
     WriteHtmlReport(html, logs, analysis);

@@ -10,6 +10,9 @@
 
 #include "report/input/log_parser.h"
 #include "report/input/run_join.h"
+#include "report/model/what_was_measured.h"
+#include "report/views/measured_table.h"
+#include "report/words/report_words.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
@@ -55,7 +58,7 @@ TEST(RunContextTest, RecordIsReadWithEveryMember) {
   EXPECT_EQ(c.processor, "AMD EPYC, 15 logical processors");
   EXPECT_EQ(c.host, "/work/occthost/kalvor-occt-host");
   EXPECT_EQ(c.renderer, "llvmpipe (LLVM 15.0.6, 256 bits)");
-  EXPECT_EQ(FailureReason(c), std::nullopt);
+  EXPECT_FALSE(Failed(c));
 }
 
 TEST(RunContextTest, DamagedLinesAreWarnedAboutAndSkipped) {
@@ -102,7 +105,7 @@ TEST(RunContextTest, DamagedLinesAreWarnedAboutAndSkipped) {
   EXPECT_FALSE(odd.runs[0].logOpened);
 }
 
-TEST(RunContextTest, FailureReasonNamesFailedCallsAndLostBytes) {
+TEST(RunContextTest, FailureTextNamesFailedCallsAndLostBytes) {
   struct Case {
     const char* name;
     std::vector<FailedCall> calls;
@@ -110,10 +113,10 @@ TEST(RunContextTest, FailureReasonNamesFailedCallsAndLostBytes) {
     bool opened;
     const char* failure;
     std::int64_t given, accepted;
-    std::optional<std::string> reason;
+    const char* reason;  // "" for a run that did not fail
   };
   const Case cases[] = {
-      {"sound", {}, 0, true, "", 1200, 1200, std::nullopt},
+      {"sound", {}, 0, true, "", 1200, 1200, ""},
       {"failed calls",
        {{"UF_PART_open", 5, 1}, {"UF_VIEW_rotate_view", 5, 2}},
        0,
@@ -150,7 +153,8 @@ TEST(RunContextTest, FailureReasonNamesFailedCallsAndLostBytes) {
     context.logFailure = c.failure;
     context.logGiven = c.given;
     context.logAccepted = c.accepted;
-    EXPECT_EQ(FailureReason(context), c.reason) << c.name;
+    EXPECT_EQ(FailureText(context), c.reason) << c.name;
+    EXPECT_EQ(Failed(context), *c.reason != '\0') << c.name;
   }
 }
 
@@ -161,8 +165,9 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
   contexts.runs[2].renderer.clear();
   contexts.runs[2].glVersion.clear();
   contexts.runs[1].processor.clear();
-  const std::vector<MeasuredRow> rows =
-      MeasuredTable({&contexts.runs[0], nullptr, &contexts.runs[1], &contexts.runs[2]});
+  const LabelledLog log{"cards", "Kalvor.log", {},
+                        {contexts.runs[0], std::nullopt, contexts.runs[1], contexts.runs[2]}};
+  const Table table = WhatWasMeasuredTable(log);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"model", "/work/sample/gearbox.stp; /work/sample/linkage.stp"},
       {"host", "/work/occthost/kalvor-occt-host"},
@@ -174,12 +179,14 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
       {"Kalvor version", "1.0.0"},
       {"counts", "RotateEdge=2 Render=2 RotateSolid=2 (Kalvor.ini)"},
   };
-  ASSERT_EQ(rows.size(), expected.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].field, expected[i].first);
-    EXPECT_EQ(rows[i].value, expected[i].second) << rows[i].field;
+  ASSERT_EQ(table.rows, expected.size());
+  for (size_t i = 0; i < table.rows; ++i) {
+    const std::vector<Cell> cells = table.row(i);
+    EXPECT_EQ(cells[1].text, expected[i].first);
+    EXPECT_EQ(cells[2].text, expected[i].second) << cells[1].text;
   }
-  for (const MeasuredRow& row : MeasuredTable({nullptr})) EXPECT_EQ(row.value, "not recorded");
+  const Table unrecorded = WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
+  for (size_t i = 0; i < unrecorded.rows; ++i) EXPECT_EQ(unrecorded.row(i)[2].text, "not recorded");
   EXPECT_NE(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[2]));
   EXPECT_EQ(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[1]));
   EXPECT_EQ(MeasuredGroup(nullptr), "");
@@ -219,8 +226,8 @@ TEST_F(RunJoinRunTest, EachRunIsJoinedToItsOwnRecord) {
   EXPECT_EQ(joined.contextOfRun[3], nullptr);
   EXPECT_TRUE(joined.unmatched.empty());
 
-  EXPECT_EQ(FailureReason(*joined.contextOfRun[0]), std::nullopt);
-  EXPECT_EQ(FailureReason(*joined.contextOfRun[1]),
+  EXPECT_FALSE(Failed(*joined.contextOfRun[0]));
+  EXPECT_EQ(FailureText(*joined.contextOfRun[1]),
             "host calls failed: UF_PART_open returned 5, UF_VIEW_zoom_view returned 5, "
             "UF_VIEW_rotate_view returned 5 (2 calls), UF_VIEW_set_visualization returned 5");
   // The two models are two groups.
@@ -244,7 +251,7 @@ TEST_F(RunJoinRunTest, RecordOfARunTheLogLacksIsLeftUnmatched) {
   EXPECT_EQ(joined.contextOfRun[0], &records.runs[0]);
   ASSERT_EQ(joined.unmatched.size(), 1u);
   EXPECT_EQ(joined.unmatched[0], &records.runs[1]);
-  EXPECT_EQ(FailureReason(*joined.unmatched[0]), "Kalvor.log could not be written");
+  EXPECT_EQ(FailureText(*joined.unmatched[0]), "Kalvor.log could not be written");
 }
 
 }  // namespace

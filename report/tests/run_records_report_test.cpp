@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "report/input/log_parser.h"
+#include "report/input/run_records_input.h"
 #include "report/model/analysis.h"
 #include "report/views/exports.h"
-#include "report/input/log_parser.h"
 #include "report/views/page_reports.h"
-#include "report/input/run_records_input.h"
 #include "report/views/text_report.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
@@ -28,11 +30,15 @@ class RunRecordsReportTest : public ::testing::Test {
     options.args.insert(options.args.end(), more.begin(), more.end());
     RunStandin(m_dir.Path().string(), options);
   }
-  // The log of the folder under a label, with its records attached.
+  // The log of the folder under a label, with its records attached, and
+  // the warnings the report gives of them.
   LabelledLog Labelled(const std::string& label, std::vector<std::string>* warnings) const {
     LabelledLog log{label, m_dir.File("Kalvor.log"),
                     ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))};
     *warnings = ReadRunRecords(&log);
+    for (const RunContext& record : log.unmatched) {
+      warnings->push_back(UnmatchedRecordText(RunRecordPath(log.path), log, record));
+    }
     return log;
   }
   CTempDir m_dir;
@@ -57,17 +63,19 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   std::vector<LabelledLog> logs = {Labelled("cards", &warnings)};
   EXPECT_TRUE(warnings.empty());
   std::size_t baseline = 0;
-  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &baseline);
   ASSERT_EQ(logs.size(), 2u);
   EXPECT_EQ(baseline, 0u);
   EXPECT_EQ(logs[0].label, "cards [gearbox.stp]");
   EXPECT_EQ(logs[1].label, "cards [linkage.stp]");
-  ASSERT_EQ(notes.size(), 1u);
+  Analysis analysis = Analyse(logs, baseline);
+  analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
+  const std::vector<std::string> notes = NoteTexts(logs, analysis);
+  ASSERT_EQ(groupNotes.size(), 1u);
   EXPECT_EQ(notes[0],
             "cards: its runs measured 2 different models or renderers; compared as 2 groups: "
             "cards [gearbox.stp]; cards [linkage.stp]");
 
-  const Analysis analysis = Analyse(logs, baseline);
   EXPECT_EQ(analysis.labels[0].runs, 3);
   EXPECT_EQ(analysis.labels[0].compared, 2);
   EXPECT_EQ(analysis.labels[1].compared, 2);
@@ -130,11 +138,13 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
   logs.push_back(third);
 
   std::size_t baseline = 0;
-  const std::vector<std::string> notes = GroupByWhatWasMeasured(&logs, &baseline);
+  const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &baseline);
   ASSERT_EQ(logs.size(), 3u);
-  EXPECT_EQ(notes, std::vector<std::string>{"new card measured " + other.File("linkage.stp") +
-                                            "; old card measured " + m_dir.File("gearbox.stp")});
+  ASSERT_EQ(groupNotes.size(), 1u);
   const Analysis analysis = Analyse(logs, baseline);
+  EXPECT_EQ(NoteText(logs, analysis, groupNotes[0]),
+            "new card measured " + other.File("linkage.stp") + "; old card measured " +
+                m_dir.File("gearbox.stp"));
   const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
   EXPECT_EQ(json["labels"][2]["measured"], nullptr);
   EXPECT_EQ(json["labels"][2]["compared_runs"], 2);

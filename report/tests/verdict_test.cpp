@@ -61,7 +61,7 @@ TEST(VerdictTest, WordsInPercentWithTheIntervalAndTheRuns) {
 
 TEST(VerdictTest, AnUntestedComparisonGivesItsReasonAndNoFigure) {
   Estimate e;
-  e.reason = "one run: no comparison";
+  e.reason = NoTest::kOneRun;
   EXPECT_EQ(VerdictLine("b", "a", " at open", e),
             "no comparison of b and a at open: one run: no "
             "comparison");

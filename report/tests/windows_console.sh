@@ -102,8 +102,8 @@ cp "Карта А/Kalvor.log" журнал.log
 LC_ALL=en_US.UTF-8 "$runner" "$report" --csv отчёт.csv --json данные.json --markdown таблицы.md \
   --html страница.html --plot график.svg журнал.log >out.txt 2>errors.txt ||
   fail "the report with Cyrillic file names failed: $(cat errors.txt)"
-for made in отчёт.csv отчёт-runs.csv отчёт-comparison.csv данные.json таблицы.md страница.html \
-  график.svg; do
+for made in отчёт.csv отчёт-runs.csv отчёт-series.csv отчёт-comparison.csv данные.json \
+  таблицы.md страница.html график.svg; do
   [ -s "$made" ] || fail "no $made: $(ls)"
 done
 grep -q '"schema_version"' данные.json || fail "данные.json is no report"

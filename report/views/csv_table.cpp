@@ -29,7 +29,7 @@ std::string CsvNumber(double value, const CsvStyle& style) {
 void WriteCsvHeader(std::ostream& out, const Table& table, const CsvStyle& style) {
   bool first = true;
   for (const Column& column : table.columns) {
-    if ((column.views & kDataView) == 0) continue;
+    if ((column.views & kCsvView) == 0) continue;
     out << (first ? "" : std::string(1, style.separator)) << column.key;
     first = false;
   }
@@ -42,7 +42,7 @@ void WriteCsvRows(std::ostream& out, const Table& table, const CsvStyle& style) 
     std::string line;
     bool first = true;
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      if ((table.columns[c].views & kDataView) == 0) continue;
+      if ((table.columns[c].views & kCsvView) == 0) continue;
       if (!first) line += style.separator;
       first = false;
       const Cell& cell = cells[c];

@@ -9,16 +9,19 @@
 
 namespace kalvor {
 
-// One row per measurement: label, file, run, start (ISO 8601, local time of
-// unknown zone), state, series, index from 1 within its series, seconds,
-// warmup (1 for a run's warm-up), outlier (1 outside Tukey's fences of its
-// label's test measurements).
+// The tables of report_tables.h as CSV, each with one header line, and
+// as JSON, each row an object under the same keys.
+
+// One row per measurement (MeasurementsTable).
 void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                           const Analysis& analysis);
 // One row per run: its state, damage, and per series its measurements,
 // warm-up and value.
 void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                  const CsvStyle& style = {});
+                  const Analysis& analysis, const CsvStyle& style = {});
+// One row per label and series over the label's compared runs.
+void WriteSeriesCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
+                    const Analysis& analysis, const CsvStyle& style = {});
 // One row per label against the baseline, overall and per series: runs and
 // measurements a side, ratio, interval, p, significance, what the sample
 // resolves, runs needed, the verdict.
@@ -30,9 +33,9 @@ void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs
                          const Analysis& analysis, const CsvStyle& style);
 // Everything as one JSON document: schema_version, tool, the labels with
 // their series, the comparisons with their verdicts, the notes and warnings,
-// and every run with every raw measurement.
+// and every run with every raw measurement, written run by run.
 void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis);
-const int kJsonSchemaVersion = 3;
+const int kJsonSchemaVersion = 4;
 
 }  // namespace kalvor

@@ -6,9 +6,6 @@
 
 namespace kalvor {
 
-// Whether any run of the log has a record.
-bool HasRunRecords(const LabelledLog& log);
-
 // One row per field (model, host, system, processor, adapter, OpenGL
 // renderer and version, Kalvor version, counts) with what the label's
 // records give.

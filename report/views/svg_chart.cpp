@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/stats/descriptive.h"
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
-#include "report/stats/descriptive.h"
+#include "report/views/text_wrap.h"
 #include "text/utf8.h"
 
 namespace kalvor {
@@ -34,12 +35,7 @@ const size_t kPaletteSize = sizeof kPalette / sizeof *kPalette;
 
 // The first `count` characters of text (UTF-8), with an ellipsis when cut.
 std::string Shortened(const std::string& text, size_t count) {
-  size_t at = 0, characters = 0;
-  while (at < text.size() && characters < count) {
-    ++at;
-    while (at < text.size() && IsUtf8Continuation(text[at])) ++at;
-    ++characters;
-  }
+  const size_t at = AfterCharacters(text, count);
   return at < text.size() ? text.substr(0, at) + "\u2026" : text;
 }
 

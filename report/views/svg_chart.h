@@ -33,7 +33,6 @@ class CChartWriter {
   // notes are lines under the panels. panelCount fixes the chart's height.
   CChartWriter(const std::vector<std::string>& names, const std::vector<std::string>& details,
                size_t panelCount, const std::vector<std::string>& notes);
-  virtual ~CChartWriter() {}
 
   // Draws the next panel. Values that are not finite or below zero are
   // left out and counted in the panel.

@@ -4,6 +4,7 @@
 
 #include "report/stats/constants.h"
 #include "report/views/svg_chart.h"
+#include "report/words/report_words.h"
 
 namespace kalvor {
 

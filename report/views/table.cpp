@@ -8,7 +8,12 @@ namespace kalvor {
 Cell TextCell(std::string text) { return {std::move(text), std::nullopt, false}; }
 
 Cell CountCell(long long count) {
-  return {std::to_string(count), static_cast<double>(count), false};
+  return {std::to_string(count), static_cast<double>(count), false, Figure::kCount};
+}
+
+Cell FlagCell(const std::optional<bool>& flag) {
+  if (!flag) return NoneCell();
+  return {*flag ? "1" : "0", *flag ? 1.0 : 0.0, false, Figure::kFlag};
 }
 
 Cell FigureCell(const std::optional<double>& value, std::string text) {
@@ -17,6 +22,10 @@ Cell FigureCell(const std::optional<double>& value, std::string text) {
 }
 
 Cell NoneCell() { return {"-", std::nullopt, true}; }
+
+Cell ListCell(std::vector<std::optional<double>> values, Figure figure) {
+  return {"", std::nullopt, false, figure, std::move(values)};
+}
 
 Table Fixed(std::vector<Column> columns, std::vector<std::vector<Cell>> rows,
             std::size_t keyColumns) {

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 
 #include "kalvor_version.h"
+#include "report/model/what_was_measured.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
-#include "report/words/report_words.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
+#include "report/words/notes.h"
+#include "report/words/report_words.h"
+#include "report/words/verdict.h"
 #include "text/utf8.h"
 
 namespace kalvor {
@@ -40,12 +43,13 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     Line(out, "  What was measured, from the run records:");
     WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
   }
-  WriteTextTable(out, RunsTable(logs, l), kTextColumns);
-  int number = 0;
-  for (const RunRecord& run : log.log.runs) {
-    ++number;
+  WriteTextTable(out, RunsTable(logs, analysis, l), kTextColumns);
+  for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+    const RunRecord& run = log.log.runs[r];
+    const std::size_t number = r + 1;
     if (run.damage & kFailedRun) {
-      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine, run.failure));
+      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine,
+                            RunFailureText(log, r)));
     }
     if ((run.damage & ~kFailedRun) != 0) {
       Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
@@ -56,7 +60,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
   Line(out, fmt::format("  Series of {} over its compared runs (spread between and within runs "
                         "in %, ICC the intraclass correlation):",
                         Shown(log.label)));
-  WriteTextTable(out, SeriesTable(analysis, l), kTextColumns);
+  WriteTextTable(out, SeriesTable(logs, analysis, l), kTextColumns);
 }
 
 void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
@@ -64,13 +68,13 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
   out << "\n";
   Line(out, fmt::format("{} against {}, run by run:", Shown(logs[comparison.label].label),
                         Shown(logs[analysis.baseline].label)));
-  Line(out, "  " + comparison.composite.verdict);
+  Line(out, "  " + OverallVerdict(logs, analysis, comparison));
   const std::string resolution = ResolutionLine(comparison.composite);
   if (!resolution.empty()) Line(out, "  Overall, " + resolution + ".");
   WriteTextTable(out, ComparisonTable(logs, analysis, comparison), kTextColumns);
   Line(out, "  Per series (secondary; simultaneous intervals over the series):");
   for (Series series : kAllSeries) {
-    Line(out, "  - " + comparison.series[static_cast<int>(series)].verdict);
+    Line(out, "  - " + SeriesVerdict(logs, analysis, comparison, series));
   }
 }
 
@@ -87,7 +91,7 @@ void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
   }
   if (!analysis.notes.empty()) {
     out << "\nNotes:\n";
-    for (const std::string& note : analysis.notes) Line(out, "  " + note);
+    for (const std::string& note : NoteTexts(logs, analysis)) Line(out, "  " + note);
   }
 }
 

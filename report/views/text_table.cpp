@@ -5,21 +5,11 @@
 #include <vector>
 
 #include "report/views/text_wrap.h"
-#include "text/utf8.h"
 
 namespace kalvor {
 namespace {
 
 const std::size_t kIndent = 2;
-
-// The byte offset in text after its first count characters.
-std::size_t AfterCharacters(const std::string& text, std::size_t count) {
-  std::size_t at = 0;
-  for (std::size_t seen = 0; at < text.size(); ++at) {
-    if (!IsUtf8Continuation(static_cast<unsigned char>(text[at])) && seen++ == count) break;
-  }
-  return at;
-}
 
 std::string Padded(const std::string& text, std::size_t width, bool left) {
   const std::string shown = ShortenMiddle(text, width);

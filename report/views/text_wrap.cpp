@@ -7,22 +7,23 @@
 
 namespace kalvor {
 
-size_t TextWidth(const std::string& text) {
-  size_t width = 0;
-  for (unsigned char c : text) width += kalvor::IsUtf8Continuation(c) ? 0 : 1;
-  return width;
+size_t TextWidth(const std::string& text) { return Utf8Length(text); }
+
+size_t AfterCharacters(const std::string& text, size_t count) {
+  size_t at = 0;
+  char32_t codePoint;
+  for (size_t seen = 0; at < text.size() && seen < count; ++seen) {
+    const size_t length = Utf8SequenceAt(text, at, &codePoint);
+    at += length == 0 ? 1 : length;
+  }
+  return at;
 }
 
 namespace {
 
 // The first `characters` characters of text.
 std::string Prefix(const std::string& text, size_t characters) {
-  size_t at = 0;
-  for (size_t seen = 0; at < text.size(); ++at) {
-    if (!kalvor::IsUtf8Continuation(static_cast<unsigned char>(text[at])) && seen++ == characters)
-      break;
-  }
-  return text.substr(0, at);
+  return text.substr(0, AfterCharacters(text, characters));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "report/model/analysis.h"
 
@@ -18,5 +19,17 @@ namespace kalvor {
 // interval which excludes 1 needs never to print as touching 0 %.
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
                         const std::string& where, const Estimate& estimate);
+
+// The comparison's verdicts: its overall figure, and at one series.
+std::string OverallVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                           const LabelComparison& comparison);
+std::string SeriesVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                          const LabelComparison& comparison, Series series);
+
+// Why an untested estimate has no test: "one run: no comparison", ...
+std::string NoTestText(const Estimate& estimate);
+// A statistic's refusal for people, lower case, no full stop: "a run value
+// of zero or below cannot enter a log-scale comparison", ...
+std::string RefusalText(stats::Refusal reason);
 
 }  // namespace kalvor

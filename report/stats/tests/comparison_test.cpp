@@ -13,7 +13,7 @@ namespace {
 TEST(CompareRunsTest, TakesTheScaleTheValuesAllow) {
   const std::vector<double> longA = {1.21, 1.35, 1.18, 1.40, 1.27}, longB = {1.52, 1.61, 1.48, 1.70};
   const Result<RunComparison> onLogs = CompareRuns(longA, longB, 6, 0.001, 0.05);
-  ASSERT_TRUE(onLogs) << RefusalText(onLogs.reason);
+  ASSERT_TRUE(onLogs) << "refusal " << static_cast<int>(onLogs.reason);
   const Result<RatioTest> ratio = WelchRatio(longA, longB, 6, 0.001);
   EXPECT_EQ(onLogs->scale.scale, Scale::kLog);
   EXPECT_EQ(onLogs->ratio, ratio->ratio);
@@ -26,7 +26,7 @@ TEST(CompareRunsTest, TakesTheScaleTheValuesAllow) {
 
   const std::vector<double> zoomA = {0.005, 0.004, 0.0, 0.006}, zoomB = {0.015, 0.014, 0.016};
   const Result<RunComparison> onValues = CompareRuns(zoomA, zoomB, 6, 0.001, 0.05);
-  ASSERT_TRUE(onValues) << RefusalText(onValues.reason);
+  ASSERT_TRUE(onValues) << "refusal " << static_cast<int>(onValues.reason);
   const Result<DifferenceTest> difference = WelchDifference(zoomA, zoomB, 6, 0.001);
   EXPECT_EQ(onValues->scale.scale, Scale::kLinear);
   EXPECT_EQ(onValues->scale.reason, ScaleReason::kZeroValue);

@@ -33,7 +33,7 @@ TEST(DriftTest, MatchesScipy) {
   };
   for (const auto& c : cases) {
     const Result<Drift> drift = DriftOf(c.values);
-    ASSERT_TRUE(drift) << RefusalText(drift.reason);
+    ASSERT_TRUE(drift) << "refusal " << static_cast<int>(drift.reason);
     EXPECT_NEAR(drift->rho, c.rho, 1e-12) << c.values.size() << " runs";
     EXPECT_NEAR(drift->p, c.p, 1e-9) << c.values.size() << " runs";
     EXPECT_EQ(drift->trend, c.trend) << c.values.size() << " runs";

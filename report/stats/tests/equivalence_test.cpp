@@ -77,7 +77,7 @@ TEST_P(EquivalenceTestCase, MatchesScipy) {
   const Result<EquivalenceTest> test =
       c.scale == On::kLogs ? EquivalentRatio(c.baseline, c.candidate, c.margin, c.step)
                            : EquivalentMeans(c.baseline, c.candidate, c.margin, c.step);
-  ASSERT_TRUE(test) << RefusalText(test.reason);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
   EXPECT_NEAR(test->low, c.low, 1e-9);
   EXPECT_NEAR(test->high, c.high, 1e-9);
   EXPECT_NEAR(test->p, c.p, 1e-9 * std::max(c.p, 1e-3));

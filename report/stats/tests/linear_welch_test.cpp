@@ -95,7 +95,7 @@ class WelchDifferenceTest : public testing::TestWithParam<DifferenceCase> {};
 TEST_P(WelchDifferenceTest, MatchesScipy) {
   const DifferenceCase& c = GetParam();
   const Result<DifferenceTest> test = WelchDifference(c.baseline, c.candidate, c.family, c.step);
-  ASSERT_TRUE(test) << RefusalText(test.reason);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
   ExpectClose(test->difference, c.difference, 1e-15, "difference");
   ExpectClose(test->low, c.low, 1e-12, "low");
   ExpectClose(test->high, c.high, 1e-12, "high");
@@ -142,7 +142,7 @@ TEST(WelchDifferenceTest, RefusesWhatIsNoTimeOrHoldsNothing) {
   for (const auto& c : cases) {
     const Result<DifferenceTest> test = WelchDifference(c.baseline, c.candidate, 1, c.step);
     EXPECT_FALSE(test);
-    EXPECT_EQ(test.reason, c.reason) << RefusalText(test.reason);
+    EXPECT_EQ(test.reason, c.reason) << "refusal " << static_cast<int>(test.reason);
   }
 }
 

@@ -50,7 +50,7 @@ TEST(RunsNeededTest, MatchesAScipySearch) {
   };
   for (const auto& c : cases) {
     const Result<int> runs = RunsNeeded(c.sd, c.difference, 0.05 / c.lines);
-    ASSERT_TRUE(runs) << RefusalText(runs.reason);
+    ASSERT_TRUE(runs) << "refusal " << static_cast<int>(runs.reason);
     EXPECT_EQ(*runs, c.runs) << "sd " << c.sd << ", difference " << c.difference << ", lines "
                              << c.lines;
   }
@@ -74,7 +74,7 @@ TEST(EquivalenceRunsNeededTest, MatchesAScipySearch) {
   };
   for (const auto& c : cases) {
     const Result<int> runs = EquivalenceRunsNeeded(c.sd, c.margin);
-    ASSERT_TRUE(runs) << RefusalText(runs.reason);
+    ASSERT_TRUE(runs) << "refusal " << static_cast<int>(runs.reason);
     EXPECT_EQ(*runs, c.runs) << "sd " << c.sd << ", margin " << c.margin;
   }
   EXPECT_EQ(EquivalenceRunsNeeded(2.0, 0.01).reason, Refusal::kBeyondReach);

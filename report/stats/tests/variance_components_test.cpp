@@ -15,7 +15,7 @@ TEST(VarianceComponentsTest, SplitsUnbalancedRuns) {
   // Runs of 3, 4, 2 and 3: f_oneway F 42.242, MSW 0.00075901, n0 2.9444.
   const Result<VarianceComponents> c = VarianceComponentsOf(
       {{1.00, 1.04, 0.98}, {1.20, 1.18, 1.25, 1.22}, {0.95, 0.97}, {1.10, 1.05, 1.12}});
-  ASSERT_TRUE(c) << RefusalText(c.reason);
+  ASSERT_TRUE(c) << "refusal " << static_cast<int>(c.reason);
   EXPECT_EQ(c->runs, 4);
   EXPECT_EQ(c->measurements, 12);
   EXPECT_NEAR(c->betweenSd, 0.10310785418164305, 1e-12);

@@ -80,7 +80,7 @@ class WelchRatioTest : public testing::TestWithParam<WelchCase> {};
 TEST_P(WelchRatioTest, MatchesScipy) {
   const WelchCase& c = GetParam();
   const Result<RatioTest> test = WelchRatio(c.baseline, c.candidate, c.family);
-  ASSERT_TRUE(test) << RefusalText(test.reason);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
   EXPECT_NEAR(test->ratio, c.ratio, 1e-12);
   EXPECT_NEAR(test->low, c.low, 1e-9);
   EXPECT_NEAR(test->high, c.high, 1e-9);
@@ -132,7 +132,7 @@ TEST(WelchRatioTest, RefusesWhatHasNoLogOrNoNoise) {
   for (const auto& c : cases) {
     const Result<RatioTest> test = WelchRatio(c.baseline, c.candidate);
     EXPECT_FALSE(test);
-    EXPECT_EQ(test.reason, c.reason) << RefusalText(test.reason);
+    EXPECT_EQ(test.reason, c.reason) << "refusal " << static_cast<int>(test.reason);
   }
 }
 
@@ -141,7 +141,7 @@ TEST(WelchRatioTest, ConstantReadingsHaveTheTimersNoise) {
   // scipy.stats.ttest_ind_from_stats(log 1.012, s, 5, 0, s0, 5, equal_var=False).
   const Result<RatioTest> test =
       WelchRatio(std::vector<double>(5, 1.0), std::vector<double>(5, 1.012), 1, 0.001);
-  ASSERT_TRUE(test) << RefusalText(test.reason);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
   EXPECT_NEAR(test->ratio, 1.012, 1e-12);
   EXPECT_NEAR(test->low, 1.0115765276748545, 1e-12);
   EXPECT_NEAR(test->high, 1.0124236496017085, 1e-12);

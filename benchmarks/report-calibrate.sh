@@ -10,13 +10,13 @@
 # and figure how often it was compared, the false-verdict rate, the
 # intervals' coverage, the power and how often "the same within +-5 %" was
 # said, then one summary line a cell. Not a test: it only prints figures.
-# Usage: report/bench/calibrate.sh [BUILD_DIR] [--report] [--pairs=N]
+# Usage: benchmarks/report-calibrate.sh [BUILD_DIR] [--report] [--pairs=N]
 #   --report: write each pair's logs and run BUILD_DIR's kalvor-report on
 #   them (slow, 200 pairs a cell); otherwise the statistics library is called
 #   directly, with 2000 pairs a cell so that the Monte-Carlo error of a 5 %
 #   rate is 0.5 % rather than 1.5 %.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 build=build/default
 through=()
 pairs=
@@ -25,7 +25,7 @@ for argument in "$@"; do
     --report) through=(--report) ;;
     --pairs=*) pairs=${argument#--pairs=} ;;
     -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    -*) echo "calibrate.sh: unknown option $argument" >&2; exit 2 ;;
+    -*) echo "report-calibrate.sh: unknown option $argument" >&2; exit 2 ;;
     *) build=$argument ;;
   esac
 done
@@ -34,7 +34,7 @@ if [ ${#through[@]} -eq 0 ]; then
 else
   through=(--report="$build/report/kalvor-report" --pairs="${pairs:-200}")
 fi
-calibrate=$build/report/bench/kalvor-report-calibrate
+calibrate=$build/benchmarks/kalvor-report-calibrate
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

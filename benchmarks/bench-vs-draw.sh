@@ -8,7 +8,7 @@
 # minimum and maximum, and how far above the floor host and DRAW at its
 # best are. Not part of the tests.
 #
-# Usage: scripts/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
+# Usage: benchmarks/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
 #   --pairs N  pairs of runs per model (10)
 #   MODEL      STEP files (the bundled sample and Debian's linkrods.step
 #              and screw.step when none is named)
@@ -59,7 +59,7 @@ cleanup() {
 }
 trap cleanup EXIT
 floor=$work/clear-and-swap
-"${CXX:-c++}" -O2 -std=c++17 -o "$floor" scripts/clear-and-swap.cpp -lGL -lX11 ||
+"${CXX:-c++}" -O2 -std=c++17 -o "$floor" benchmarks/clear-and-swap.cpp -lGL -lX11 ||
   { echo "bench-vs-draw: cannot build the clear-and-swap frame (needs libgl-dev, libx11-dev)" >&2; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &

@@ -3,12 +3,12 @@
 # 1,000,000 runs and prints, for each output, the time and the peak memory
 # (GNU time). The largest log is also read with all outputs at once under
 # ulimit -v 4000000. Not a test: it only prints figures.
-# Usage: report/bench/run.sh [BUILD_DIR] (default build/default)
+# Usage: benchmarks/report-size.sh [BUILD_DIR] (default build/default)
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/.."
 build=${1:-build/default}
 report=$build/report/kalvor-report
-synth=$build/report/bench/kalvor-report-synth
+synth=$build/benchmarks/kalvor-report-synth
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -2,7 +2,7 @@
 // same kind of GLX configuration the kernel's viewer asks for, and frames
 // that only clear the window and swap, each finished on the GPU as the real
 // host finishes its frames. Prints the mean frame time in milliseconds.
-// Built and run by scripts/bench-vs-draw.sh; not part of the plug-in.
+// Built and run by benchmarks/bench-vs-draw.sh; not part of the plug-in.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "report/bench/synthetic_runs.h"
-#include "report/bench/tool_command_line.h"
+#include "benchmarks/synthetic_runs.h"
+#include "benchmarks/tool_command_line.h"
 #include "report/stats/run_value.h"
 #include "report/stats/comparison.h"
 

@@ -5,7 +5,7 @@
 # 100-byte chunk of the log from strace. Given several builds it runs
 # them in turn (A B A B ...), so that they share the machine's state.
 #
-# Usage: scripts/bench-plugin-cost.sh [--runs N] [--iterations N]
+# Usage: benchmarks/bench-plugin-cost.sh [--runs N] [--iterations N]
 #                                     [--strace-iterations N] BUILD_DIR...
 # A BUILD_DIR is a Linux build (standin/kalvor-standin, kalvor.so) or a
 # Windows one (bin/kalvor-standin.exe, bin/kalvor.dll), run under Wine in a

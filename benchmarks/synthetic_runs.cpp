@@ -1,4 +1,4 @@
-#include "report/bench/synthetic_runs.h"
+#include "benchmarks/synthetic_runs.h"
 
 #include <cmath>
 #include <filesystem>

@@ -8,8 +8,8 @@
 #include <string>
 #include <system_error>
 
-#include "report/bench/synthetic_runs.h"
-#include "report/bench/tool_command_line.h"
+#include "benchmarks/synthetic_runs.h"
+#include "benchmarks/tool_command_line.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "report/bench/tool_command_line.h"
+#include "benchmarks/tool_command_line.h"
 
 #include <iostream>
 #include <string>
