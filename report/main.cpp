@@ -228,6 +228,7 @@ int Run(const std::vector<std::string>& arguments) {
   std::vector<std::string> files, labelled;
   std::string baseline, csv, excel, json, markdown, html, plot;
   bool version = false;
+  double marginPercent = stats::kDefaultMargin * 100;
   CLI::Option* filesOption = app.add_option(
       "files", files, "Kalvor.log files, each labelled by its path (default: Kalvor.log)");
   CLI::Option* labelOption =
@@ -253,6 +254,11 @@ int Run(const std::vector<std::string>& arguments) {
   app.add_option("--html", html, "write one self-contained HTML page with tables and charts")
       ->type_name("FILE");
   app.add_option("--plot", plot, "draw the measurements as SVG")->type_name("FILE.svg");
+  app.add_option("--margin", marginPercent,
+                 "call two labels the same when their ratio's 90 % interval lies within "
+                 "this many percent (default 5)")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.1, 100.0));
   app.add_flag("--version", version, "show the version");
   std::vector<const char*> argv = {kProgram};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -354,7 +360,7 @@ int Run(const std::vector<std::string>& arguments) {
   }
   const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
-  analysis = Analyse(logs, base);
+  analysis = Analyse(logs, base, marginPercent / 100);
   analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   // The text report holds the notes itself.
   if (!textReport) {

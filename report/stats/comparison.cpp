@@ -9,8 +9,8 @@ RunComparison FromRatio(const RatioTest& test, ScaleChoice scale,
                         const EquivalenceTest& equivalence) {
   return {scale,         test.ratio,     test.low,        test.high,
           test.confidence, test.p,       test.adjustedP,  test.different,
-          test.baselineRuns, test.candidateRuns, test.pooledSd, std::nullopt,
-          equivalence};
+          test.baselineRuns, test.candidateRuns, test.pooledSd, test.resolvable,
+          std::nullopt, equivalence};
 }
 
 }  // namespace
@@ -34,8 +34,9 @@ Result<RunComparison> CompareRuns(const std::vector<double>& baseline,
   return RunComparison{*scale,          test->ratio,        test->ratioLow,
                        test->ratioHigh, test->confidence,   test->p,
                        test->adjustedP, test->different,    test->baselineRuns,
-                       test->candidateRuns, test->relativeSd, *test,
-                       *same};
+                       test->candidateRuns, test->relativeSd,
+                       (test->high - test->low) / (test->baselineMean + test->candidateMean),
+                       *test, *same};
 }
 
 Result<RunComparison> CompareScores(const std::vector<double>& baselineScores,

@@ -25,6 +25,9 @@ struct RunComparison {
   // The spread of a run value as a fraction: the pooled sd of the logs, or
   // of the values over their mean; what the runs needed are reckoned from.
   double relativeSd;
+  // What the sample can resolve, as a fraction: half the log interval's
+  // width, or half the difference's over the mean of the two means.
+  double resolvable;
   // On the linear scale, the difference in the values' unit.
   std::optional<DifferenceTest> difference;
   EquivalenceTest equivalence;

@@ -116,7 +116,8 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_NEAR(*open.figures.mean, 0.18, 1e-12);
   EXPECT_TRUE(open.IsOutlier(0.9));
   EXPECT_FALSE(open.IsOutlier(0.1));
-  EXPECT_TRUE(HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
+  EXPECT_TRUE(
+      HasNote(logs, analysis, "a: measurements outside Tukey's fences: 1 of 10 at open (flagged"));
 }
 
 const Estimate& OpenOf(const Analysis& analysis) {
@@ -156,10 +157,10 @@ TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
   } cases[] = {
       {"one run a side", {"1.0"}, {"1.2"}, "one run: no comparison"},
       {"one run on one side", {"1.0", "1.1", "1.2"}, {"1.2"}, "one run: no comparison"},
-      {"a run value of zero",
-       {"0.0000", "1.1", "1.2"},
-       {"1.0", "1.2", "1.3"},
-       "zero or below cannot enter a log-scale comparison"},
+      {"zero in every run",
+       {"0.0000", "0.0000", "0.0000"},
+       {"0.0000", "0.0000"},
+       "both labels read zero in every run"},
   };
   for (const Case& c : cases) {
     std::vector<std::vector<std::string>> a, b;

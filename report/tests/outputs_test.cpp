@@ -52,8 +52,8 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   // A header, the overall figure and six series; with 1 run against 2 none
   // has a test: runs and measurements a side, empty figures, the reason.
   EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 1 + 6) << comparison;
-  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,,,,\"no "
-                            "comparison of slow"),
+  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,0,,,,0,5,,,,,"
+                            "\"no comparison of slow"),
             std::string::npos)
       << comparison;
 }
@@ -80,7 +80,10 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
   EXPECT_EQ(comparison["baseline"], "fast & <new>");
   EXPECT_TRUE(comparison["series"]["open"]["p"].is_null());
   EXPECT_EQ(comparison["series"]["open"]["reason"], "one run: no comparison");
-  EXPECT_EQ(comparison["composite"]["significant"], nullptr) << "untested";
+  // Untested: no difference and no sameness shown, in JSON as in CSV.
+  EXPECT_EQ(comparison["composite"]["significant"], false);
+  EXPECT_EQ(comparison["composite"]["equivalent"], false);
+  EXPECT_EQ(comparison["composite"]["margin"], 5);
   EXPECT_EQ(comparison["composite"]["reason"],
             "no series that both labels have with two runs or more");
   EXPECT_EQ(comparison["composite"]["runs"], 1);
@@ -174,8 +177,9 @@ TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = "a|b";
   const std::string markdown = Written(WriteMarkdownReport, logs);
-  EXPECT_NE(markdown.find("\n| series | runs | ratio | 95 % CI | p | ±% | for 5% | for 10% |\n"
-                          "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n"),
+  // The interval's header names the levels its rows hold.
+  EXPECT_NE(markdown.find("\n| series | runs | scale | ratio | CI: 95 % overall, 95 % per series | p "
+                          "| difference ms | same ±5 % | ±% at the CI | for 5% | for 10% | for same |\n"),
             std::string::npos)
       << markdown;
   EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;

@@ -7,10 +7,12 @@
 #include "report/input/log_parser.h"
 #include "report/views/cells.h"
 #include "report/views/csv_table.h"
+#include "report/views/display_text.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
+#include "report/views/display_text.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
 #include "report/words/verdict.h"
@@ -58,9 +60,10 @@ TEST(TextTableTest, SplitsAWideTableRepeatingItsKeyColumns) {
     EXPECT_EQ(line.find("never shown"), std::string::npos);
     if (line.find("key") != std::string::npos) ++headers;
   }
-  // 2 + 6 then 3 columns of 1 + 9 a part: four parts for ten columns.
-  EXPECT_EQ(headers, 4u) << out.str();
-  EXPECT_EQ(lines[1], "  row\u2026ng         0      1000      2000");
+  // The key column widens to its longest cell, never cut: 2 + 15, then
+  // 2 columns of 1 + 9 a part: five parts for ten columns.
+  EXPECT_EQ(headers, 5u) << out.str();
+  EXPECT_EQ(lines[1], "  row-one-is-long         0      1000");
   EXPECT_NE(out.str().find("col9"), std::string::npos);
 }
 
@@ -159,7 +162,7 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   WriteComparisonCsv(csv, logs, analysis);
   WriteReportJson(json, logs, analysis);
   const nlohmann::json document = nlohmann::json::parse(json.str());
-  EXPECT_EQ(document["schema_version"], 4);
+  EXPECT_EQ(document["schema_version"], 5);
   const nlohmann::json& comparison = document["comparisons"][0];
   const LabelComparison& model = analysis.comparisons[0];
   struct Figure {
@@ -181,8 +184,8 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   }
   for (const auto& [estimate, verdict, field] : figures) {
     EXPECT_EQ(field["verdict"], verdict);
-    EXPECT_EQ(field["significant"],
-              estimate->tested ? nlohmann::json(estimate->significant) : nlohmann::json());
+    EXPECT_EQ(field["significant"], estimate->tested && estimate->significant);
+    EXPECT_EQ(field["equivalent"], estimate->tested && estimate->equivalent);
     EXPECT_EQ(field["ratio"].is_number(), estimate->tested);
     EXPECT_NE(unwrapped.find(verdict), std::string::npos) << verdict;
     EXPECT_NE(markdown.str().find(verdict), std::string::npos) << verdict;
@@ -190,17 +193,20 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
     // Bold exactly when a difference is found.
     const std::string item = std::string(estimate->significant ? "<li class=\"verdict difference\">"
                                                                : "<li class=\"verdict\">") +
-                             verdict;
+                             XmlText(verdict);
     EXPECT_NE(html.str().find(item), std::string::npos) << item;
   }
   EXPECT_TRUE(model.series[static_cast<int>(Series::kOpen)].significant);
   EXPECT_TRUE(model.series[static_cast<int>(Series::kZoom)].tested);
   EXPECT_FALSE(model.series[static_cast<int>(Series::kZoom)].significant);
-  // The zero refuses the shaded rotation's comparison with its reason.
+  // The zero puts the shaded rotation on the linear scale, with its reason.
   const Estimate& shaded = model.series[static_cast<int>(Series::kRotateShaded)];
-  EXPECT_FALSE(shaded.tested);
-  EXPECT_EQ(shaded.refusal, stats::Refusal::kNotPositive);
-  EXPECT_NE(NoTestText(shaded).find("zero or below"), std::string::npos);
+  EXPECT_TRUE(shaded.tested);
+  EXPECT_EQ(shaded.scale, stats::Scale::kLinear);
+  EXPECT_EQ(comparison["series"]["rotate_shaded"]["scale"], "linear");
+  EXPECT_TRUE(comparison["series"]["rotate_shaded"]["difference_ms"].is_number());
+  EXPECT_NE(SeriesVerdict(logs, analysis, model, Series::kRotateShaded).find("compared as differences"),
+            std::string::npos);
   for (const std::string& output :
        {text.str(), markdown.str(), html.str(), csv.str(), json.str()}) {
     for (const char* bad : {"nan", "inf", "NaN", "Infinity"}) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 namespace kalvor {
@@ -23,9 +24,14 @@ std::string IntervalText(double low, double high) {
     ++digits;
   }
   const auto end = [&](double value) {
+    if (std::isinf(value)) return std::string("open");
     return value < 1000.0 ? fmt::format("{:.{}f}", value, digits) : fmt::format("{:.2e}", value);
   };
   return end(low) + " - " + end(high);
+}
+
+std::string DifferenceText(double ms, double low, double high) {
+  return fmt::format("{:+.1f} ({:+.1f} - {:+.1f})", ms, low, high);
 }
 
 std::string PText(double p) {

@@ -36,6 +36,6 @@ void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs
 // and every run with every raw measurement, written run by run.
 void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis);
-const int kJsonSchemaVersion = 4;
+const int kJsonSchemaVersion = 5;
 
 }  // namespace kalvor

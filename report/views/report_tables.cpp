@@ -2,8 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "report/stats/constants.h"
 #include "report/views/cells.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
@@ -143,6 +146,11 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
 
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
+  // The levels the rows hold: the overall figure's, and the series' simultaneous one.
+  const std::string levels =
+      fmt::format("CI: {} overall, {} per series", Level(stats::kConfidence),
+                  Level(1 - stats::kAlpha / std::max(comparison.family, 1)));
+  const double margin = comparison.composite.marginPercent;
   std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
                                  {"baseline", "baseline", 12, true, kCsvView},
                                  {"series", "series", 19, true, kShownViews | kCsvView},
@@ -151,16 +159,24 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
                                  {"baseline_runs", "baseline runs", 5, false, kDataView},
                                  {"n", "n", 6, false, kDataView},
                                  {"baseline_n", "baseline n", 6, false, kDataView},
+                                 {"scale", "scale", 6, true},
                                  {"ratio", "ratio", 7},
-                                 {"ci_shown", "95 % CI", 13, false, kShownViews},
+                                 {"ci_shown", levels, 13, false, kShownViews},
                                  {"ci_low", "ci_low", 7, false, kDataView},
                                  {"ci_high", "ci_high", 7, false, kDataView},
                                  {"confidence", "confidence", 6, false, kJsonView},
                                  {"p", "p", 7},
                                  {"significant", "significant", 3, false, kDataView},
-                                 {"resolvable_percent", "±%", 6},
+                                 {"difference_shown", "difference ms", 13, false, kShownViews},
+                                 {"difference_ms", "difference_ms", 7, false, kDataView},
+                                 {"difference_low_ms", "difference_low_ms", 7, false, kDataView},
+                                 {"difference_high_ms", "difference_high_ms", 7, false, kDataView},
+                                 {"equivalent", fmt::format("same ±{:g} %", margin), 3},
+                                 {"margin", "margin", 4, false, kDataView},
+                                 {"resolvable_percent", "±% at the CI", 6},
                                  {"runs_for_5_percent", "for 5%", 6},
                                  {"runs_for_10_percent", "for 10%", 7},
+                                 {"runs_for_same", "for same", 8},
                                  {"verdict", "verdict", 40, true, kDataView},
                                  {"reason", "reason", 40, true, kJsonView}};
   const std::string& name = logs[comparison.label].label;
@@ -168,19 +184,33 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
   std::vector<std::vector<Cell>> rows;
   const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
     const bool t = e.tested;
-    rows.push_back({TextCell(name), TextCell(base), TextCell(title),
-                    RunsCell(e.runs, e.baselineRuns), CountCell(e.runs), CountCell(e.baselineRuns),
-                    CountCell(e.measurements), CountCell(e.baselineMeasurements),
-                    t ? FigureCell(e.ratio, RatioText(e.ratio)) : NoneCell(),
-                    t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
-                    t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
-                    t ? FigureCell(e.high, RatioText(e.high)) : NoneCell(),
-                    t ? DataCell(e.confidence) : NoneCell(),
-                    t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
-                    t ? FlagCell(e.significant) : NoneCell(),
-                    PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-                    OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), TextCell(verdict),
-                    t ? NoneCell() : TextCell(NoTestText(e))});
+    const bool linear = t && e.differenceMs.has_value();
+    // An end open above has no figure: null in JSON, empty in CSV.
+    const std::optional<double> high =
+        std::isfinite(e.high) ? std::optional<double>(e.high) : std::nullopt;
+    const std::optional<double> ratio =
+        std::isfinite(e.ratio) ? std::optional<double>(e.ratio) : std::nullopt;
+    rows.push_back(
+        {TextCell(name), TextCell(base), TextCell(title), RunsCell(e.runs, e.baselineRuns),
+         CountCell(e.runs), CountCell(e.baselineRuns), CountCell(e.measurements),
+         CountCell(e.baselineMeasurements),
+         t ? TextCell(e.scale == stats::Scale::kLog ? "log" : "linear") : NoneCell(),
+         t ? FigureCell(ratio, ratio ? RatioText(*ratio) : "-") : NoneCell(),
+         t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
+         t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
+         t ? FigureCell(high, high ? RatioText(*high) : "-") : NoneCell(),
+         t ? DataCell(e.confidence) : NoneCell(), t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
+         FlagCell(t && e.significant),
+         linear ? TextCell(DifferenceText(*e.differenceMs, *e.differenceLowMs,
+                                          *e.differenceHighMs))
+                : NoneCell(),
+         linear ? DataCell(e.differenceMs) : NoneCell(),
+         linear ? DataCell(e.differenceLowMs) : NoneCell(),
+         linear ? DataCell(e.differenceHighMs) : NoneCell(), FlagCell(t && e.equivalent),
+         FigureCell(e.marginPercent, fmt::format("{:g}", e.marginPercent)),
+         PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
+         OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), OptionalCount(e.runsForSame),
+         TextCell(verdict), t ? NoneCell() : TextCell(NoTestText(e))});
   };
   row("overall", comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {

@@ -55,11 +55,18 @@ std::string NoteText(const std::vector<LabelledLog>& logs, const Analysis& analy
           label.damaged + label.incomplete, label.runs, label.incomplete, label.damaged);
     case NoteKind::kNoRunCompared:
       return fmt::format("{}: no complete, undamaged run to compare", name);
-    case NoteKind::kOutliers:
+    case NoteKind::kOutliers: {
+      std::vector<std::string> counts;
+      for (Series s : note.series) {
+        const SeriesSummary& of = label.series[static_cast<int>(s)];
+        counts.push_back(
+            fmt::format("{} of {} at {}", of.outliers, of.figures.count, SeriesTitle(s)));
+      }
       return fmt::format(
-          "{}: {} of {} measurements of {} lie outside Tukey's fences (flagged and kept; the "
-          "run values do not change)",
-          name, series->outliers, series->figures.count, Titles(note.series));
+          "{}: measurements outside Tukey's fences: {} (flagged and kept; the run values do not "
+          "change)",
+          name, Joined(counts, ", "));
+    }
     case NoteKind::kDrift:
       return fmt::format(
           "{}: {} drifts over its runs in time order: {:+.1f} % from the first to the last "

@@ -26,6 +26,13 @@ std::string OverallVerdict(const std::vector<LabelledLog>& logs, const Analysis&
 std::string SeriesVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                           const LabelComparison& comparison, Series series);
 
+// A level of confidence: "95 %", "99.2 %".
+std::string Level(double confidence);
+
+// The scale a tested estimate was compared on, and why: "short calls near
+// the timer's 1 ms steps: compared as differences", ...
+std::string ScaleText(const Estimate& estimate);
+
 // Why an untested estimate has no test: "one run: no comparison", ...
 std::string NoTestText(const Estimate& estimate);
 // A statistic's refusal for people, lower case, no full stop: "a run value
