@@ -56,15 +56,4 @@ Result<RatioTest> WelchRatio(const std::vector<double>& baseline,
                  family);
 }
 
-Result<double> RunScore(const std::vector<double>& runValues) {
-  if (runValues.empty()) return Refusal::kTooFewRuns;
-  double sum = 0;
-  for (double value : runValues) {
-    if (!std::isfinite(value)) return Refusal::kNotFinite;
-    if (!(value > 0)) return Refusal::kNotPositive;
-    sum += std::log(value);
-  }
-  return sum / double(runValues.size());
-}
-
 }  // namespace kalvor::stats

@@ -45,9 +45,4 @@ Result<RatioTest> WelchRatio(const std::vector<double>& baseline,
 Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
                                    const std::vector<double>& candidateLogs, int family = 1);
 
-// A run's score for the composite figure: the mean of the logs of its run
-// values over the compared series. Refused when a value is not above zero
-// or not finite, or when there is none (kTooFewRuns).
-Result<double> RunScore(const std::vector<double>& runValues);
-
 }  // namespace kalvor::stats

@@ -151,21 +151,12 @@ TEST(WelchRatioTest, ConstantReadingsHaveTheTimersNoise) {
   EXPECT_TRUE(test->different);
 }
 
-TEST(RunScoreTest, IsTheMeanLogOfTheSeries) {
-  // numpy.mean(numpy.log([1.5, 0.25, 2.0]))
-  const Result<double> score = RunScore({1.5, 0.25, 2.0});
-  ASSERT_TRUE(score);
-  EXPECT_NEAR(*score, (std::log(1.5) + std::log(0.25) + std::log(2.0)) / 3, 1e-15);
-  EXPECT_EQ(RunScore({1.5, 0.0}).reason, Refusal::kNotPositive);
-  EXPECT_EQ(RunScore({}).reason, Refusal::kTooFewRuns);
-}
-
-TEST(RunScoreTest, ScoresCompareAsLogs) {
+TEST(WelchRatioTest, LogsCompareAsTheirValues) {
   // Scores are logs already: comparing them is comparing the values.
   const std::vector<double> a = {1.21, 1.35, 1.18, 1.40, 1.27}, b = {1.52, 1.61, 1.48, 1.70};
   std::vector<double> la, lb;
-  for (double v : a) la.push_back(*RunScore({v}));
-  for (double v : b) lb.push_back(*RunScore({v}));
+  for (double v : a) la.push_back(std::log(v));
+  for (double v : b) lb.push_back(std::log(v));
   const Result<RatioTest> fromLogs = WelchRatioOfLogs(la, lb);
   ASSERT_TRUE(fromLogs);
   EXPECT_NEAR(fromLogs->ratio, 1.2312845913999315, 1e-12);
