@@ -9,7 +9,9 @@
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
 #include "report/words/notes.h"
+#include "report/words/language.h"
 #include "report/words/report_words.h"
+#include "report/words/summary.h"
 #include "report/words/verdict.h"
 #include "text/utf8.h"
 
@@ -17,6 +19,8 @@ namespace kalvor {
 namespace {
 
 const std::size_t kShownLabel = 30;
+// A machine shown in fewer characters than these says nothing.
+const std::size_t kShortestMachine = 10;
 
 void Line(std::ostream& out, const std::string& text) { out << Wrap(text, kTextColumns, 4); }
 
@@ -40,7 +44,7 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     out << "  " << ShortenMiddle(path, kTextColumns - 2) << "\n";
   }
   if (HasRunRecords(log)) {
-    Line(out, "  What was measured, from the run records:");
+    Line(out, std::string("  ") + Tr("What was measured, from the run records:"));
     WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
   }
   WriteTextTable(out, RunsTable(logs, analysis, l), kTextColumns);
@@ -48,51 +52,89 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     const RunRecord& run = log.log.runs[r];
     const std::size_t number = r + 1;
     if (run.damage & kFailedRun) {
-      Line(out, fmt::format("  run {} (line {}) failed: {}", number, run.firstLine,
-                            RunFailureText(log, r)));
+      Line(out, "  " + Say("run {} (line {}) failed: {}", number, run.firstLine,
+                           RunFailureText(log, r)));
     }
     if ((run.damage & ~kFailedRun) != 0) {
-      Line(out, fmt::format("  run {} (line {}) is damaged: {}", number, run.firstLine,
-                            DamageText(run.damage & ~kFailedRun)));
+      Line(out, "  " + Say("run {} (line {}) is damaged: {}", number, run.firstLine,
+                           DamageText(run.damage & ~kFailedRun)));
     }
   }
   out << "\n";
-  Line(out, fmt::format("  Series of {} over its compared runs (spread between and within runs "
-                        "in %, ICC the intraclass correlation):",
-                        Shown(log.label)));
+  Line(out, "  " + Say("Series of {} over its compared runs (spread between and within runs "
+                       "in %, ICC the intraclass correlation):",
+                       Shown(log.label)));
   WriteTextTable(out, SeriesTable(logs, analysis, l), kTextColumns);
 }
 
 void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis, const LabelComparison& comparison) {
   out << "\n";
-  Line(out, fmt::format("{} against {}, run by run:", Shown(logs[comparison.label].label),
-                        Shown(logs[analysis.baseline].label)));
+  Line(out, Say("{} against {}, run by run:", Shown(logs[comparison.label].label),
+                Shown(logs[analysis.baseline].label)));
   Line(out, "  " + OverallVerdict(logs, analysis, comparison));
   const std::string resolution = ResolutionLine(comparison.composite);
-  if (!resolution.empty()) Line(out, "  Overall, " + resolution + ".");
+  if (!resolution.empty()) Line(out, "  " + std::string(Tr("Overall, ")) + resolution + ".");
   WriteTextTable(out, ComparisonTable(logs, analysis, comparison), kTextColumns);
-  Line(out, "  Per series (secondary; simultaneous intervals over the series):");
+  Line(out, std::string("  ") + Tr("Per series (secondary; simultaneous intervals over the series):"));
   for (Series series : kAllSeries) {
     Line(out, "  - " + SeriesVerdict(logs, analysis, comparison, series));
   }
 }
 
+// "label: card, model, machine" within the width: the machine gives way
+// first, then the card, so that the card and the model's name survive.
+std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, std::size_t width) {
+  const std::string lead = Shown(label) + ": ";
+  if (parts.card.empty() && parts.model.empty() && parts.machine.empty()) {
+    return lead + NotRecordedText();
+  }
+  const std::string unknown = Tr("unknown");
+  const std::string card = parts.card.empty() ? unknown : parts.card;
+  const std::string model = parts.model.empty() ? unknown : parts.model;
+  const std::size_t room = width > TextWidth(lead) + 12 ? width - TextWidth(lead) : 12;
+  const std::string both = card + ", " + model;
+  const std::size_t bothWidth = TextWidth(both);
+  if (!parts.machine.empty() && bothWidth + 2 + kShortestMachine <= room) {
+    return lead + both + ", " + ShortenMiddle(parts.machine, room - bothWidth - 2);
+  }
+  if (bothWidth <= room) return lead + both;
+  // The model's name whole where it can be, the card in the rest.
+  const std::size_t cardWidth =
+      std::min(TextWidth(card), std::max(room / 2, room - std::min(room, TextWidth(model) + 2)));
+  return lead + ShortenMiddle(card, cardWidth) + ", " + ShortenMiddle(model, room - cardWidth - 2);
+}
+
 }  // namespace
 
+void WriteTextSummary(std::ostream& out, const std::vector<LabelledLog>& logs,
+                      const Analysis& analysis) {
+  for (const SummaryLine& line : SummaryLines(logs, analysis)) {
+    const std::string indent(line.level == 0 ? 0 : 2, ' ');
+    out << indent << Wrap(line.text, kTextColumns - indent.size(), indent.size() + 4);
+  }
+  out << SummaryMeasuredHeading() << "\n";
+  for (const LabelledLog& log : logs) {
+    out << "  " << MeasuredLine(log.label, MeasuredPartsOf(log), kTextColumns - 2) << "\n";
+  }
+}
+
 void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
-                     const Analysis& analysis) {
-  Line(out, fmt::format("kalvor-report {}: {} log(s), baseline {}.", KALVOR_VERSION, logs.size(),
-                        Shown(logs[analysis.baseline].label)));
-  Line(out, kMethodText);
-  for (std::size_t l = 0; l < logs.size(); ++l) WriteLabel(out, logs, analysis, l);
-  for (const LabelComparison& comparison : analysis.comparisons) {
-    WriteComparison(out, logs, analysis, comparison);
+                     const Analysis& analysis, bool details) {
+  Line(out, ReportHeader(logs, analysis));
+  Line(out, MethodPointer());
+  if (details) {
+    for (std::size_t l = 0; l < logs.size(); ++l) WriteLabel(out, logs, analysis, l);
+    for (const LabelComparison& comparison : analysis.comparisons) {
+      WriteComparison(out, logs, analysis, comparison);
+    }
   }
   if (!analysis.notes.empty()) {
-    out << "\nNotes:\n";
+    out << "\n" << Tr("Notes:") << "\n";
     for (const std::string& note : NoteTexts(logs, analysis)) Line(out, "  " + note);
   }
+  out << "\n";
+  WriteTextSummary(out, logs, analysis);
 }
 
 }  // namespace kalvor

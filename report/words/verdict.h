@@ -20,6 +20,9 @@ namespace kalvor {
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
                         const std::string& where, const Estimate& estimate);
 
+// A tested estimate's ratio in words: "12.3 % slower", "2.1× faster".
+std::string DifferenceWords(const Estimate& estimate);
+
 // The comparison's verdicts: its overall figure, and at one series.
 std::string OverallVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                            const LabelComparison& comparison);
