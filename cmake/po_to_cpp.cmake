@@ -3,6 +3,7 @@
 # Usage: cmake -DPO=ru.po -DOUT=catalog_ru.cpp -DTABLE=kRussianCatalog -P po_to_cpp.cmake
 # Entries marked fuzzy or without a translation are left out; the msgid
 # and msgstr strings keep their C escapes, which C++ reads the same.
+cmake_minimum_required(VERSION 3.25)
 file(READ "${PO}" text)
 # CMake lists split at ";" and pair "[" with "]": hidden while lines are a list.
 string(REPLACE ";" "@SEMICOLON@" text "${text}")

@@ -41,7 +41,7 @@ std::string ResolutionLine(const Estimate& estimate) {
       estimate.runs == estimate.baselineRuns
           ? Say("with {} runs a side", estimate.runs)
           : Say("with {} runs against {}", estimate.runs, estimate.baselineRuns);
-  line += Say(", only differences beyond \u00b1{} % can be told from noise",
+  line += Say(", only differences beyond ±{} % can be told from noise",
               Fixed(estimate.resolvablePercent, 1));
   if (estimate.runsFor5 && estimate.runsFor10) {
     line += Say("; finding 5 % takes about {} runs a label, 10 % about {}", *estimate.runsFor5,
