@@ -167,7 +167,7 @@ TEST(ReportCommandTest, RefusesToWriteIntoALogThroughStandardOutput) {
   // Standard output elsewhere, and a log that comes through a pipe.
   ASSERT_EQ(mkfifo("pipe.log", 0600), 0);
   const std::string command = std::string("cat a.log >pipe.log & '") + KALVOR_REPORT +
-                              "' pipe.log >report-out.txt 2>report-err.txt";
+                              "' --details pipe.log >report-out.txt 2>report-err.txt";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes("report-err.txt");
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "pipe.log (pipe.log): 1 runs"))
@@ -178,12 +178,12 @@ TEST(ReportCommandTest, LabelsKeepTheirOrderAndTheBaselineCanBeChosen) {
   CTempDir dir;
   WriteFileBytes("a.log", LogBytes(ExampleRunLines()));
   WriteFileBytes("b.log", LogBytes(ExampleRunLines("1/1/2020")));
-  ASSERT_EQ(Report("b.log --label A=a.log"), 0);
+  ASSERT_EQ(Report("--details b.log --label A=a.log"), 0);
   std::string text = ReadFileBytes("report-out.txt");
   EXPECT_TRUE(Has(text, "baseline b.log")) << text;
   EXPECT_LT(text.find("b.log (b.log)"), text.find("A (a.log)")) << text;
   EXPECT_TRUE(Has(text, "A against b.log")) << text;
-  ASSERT_EQ(Report("b.log --label A=a.log --baseline=A"), 0);
+  ASSERT_EQ(Report("--details b.log --label A=a.log --baseline=A"), 0);
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "b.log against A"));
 }
 
@@ -198,7 +198,13 @@ TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunkBriefly) {
   }
   EXPECT_EQ(ReadFileBytes("report-err.txt"),
             "kalvor-report: Kalvor.log:1: not part of a run: old junk\n    " +
-                std::string(71, 'x') + "...\n    (100009 bytes)\n");
+                std::string(71, 'x') +
+                "...\n    (100009 bytes)\nkalvor-report: wrote out.csv\nkalvor-report: wrote "
+                "out-runs.csv\nkalvor-report: wrote out-series.csv\nkalvor-report: wrote "
+                "out-comparison.csv\n");
+  // The summary on standard output, as the text report ends.
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "What each label measured"))
+      << ReadFileBytes("report-out.txt");
 }
 
 TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
@@ -206,7 +212,7 @@ TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
   std::string utf8;
   for (const std::string& line : ExampleRunLines()) utf8 += "\r\n" + line;
   WriteFileBytes("utf8.log", utf8);
-  ASSERT_EQ(Report("utf8.log"), 0);
+  ASSERT_EQ(Report("--details utf8.log"), 0);
   EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "lines are UTF-8"))
       << ReadFileBytes("report-err.txt");
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared"));

@@ -147,7 +147,7 @@ TEST(TextReportTest, FitsInEightyColumnsWithLongLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = std::string(150, 'L') + " with words that go on and on past any terminal's edge";
   logs[1].path = std::string(120, 'p') + ".log";
-  const std::string text = Written(WriteTextReport, logs);
+  const std::string text = Written(WriteDetailedTextReport, logs);
   std::istringstream lines(text);
   std::string line;
   int count = 0;

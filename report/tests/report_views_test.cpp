@@ -156,7 +156,7 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
                                                 {"2.30", "0.033", "2.4"}});
   const Analysis analysis = Analyse(logs, 0);
   std::ostringstream text, markdown, html, csv, json;
-  WriteTextReport(text, logs, analysis);
+  WriteTextReport(text, logs, analysis, true);
   WriteMarkdownReport(markdown, logs, analysis);
   WriteHtmlReport(html, logs, analysis);
   WriteComparisonCsv(csv, logs, analysis);

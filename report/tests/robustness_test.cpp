@@ -26,7 +26,7 @@ void ReadAndReport(const std::string& bytes) {
   const std::vector<LabelledLog> logs = {{"x", "x.log", ParseLog(bytes)}};
   const Analysis analysis = Analyse(logs, 0);
   std::ostringstream text, json, csv;
-  WriteTextReport(text, logs, analysis);
+  WriteTextReport(text, logs, analysis, true);
   ASSERT_FALSE(text.str().empty());
   tinyxml2::XMLDocument svg;
   ASSERT_EQ(svg.Parse(SvgPlot(logs).c_str()), tinyxml2::XML_SUCCESS);
@@ -155,7 +155,7 @@ TEST(RobustnessTest, ExtremeFiguresLeaveEveryOutputFinite) {
         {"y", "y.log", ParseLog(ordinary + RunWithFigure(figure) + ordinary)}};
     const Analysis analysis = Analyse(logs, 0);
     std::ostringstream text, json, measurements, runs, comparison, markdown, html;
-    WriteTextReport(text, logs, analysis);
+    WriteTextReport(text, logs, analysis, true);
     WriteReportJson(json, logs, analysis);
     WriteMeasurementsCsv(measurements, logs, analysis);
     WriteRunsCsv(runs, logs, analysis);

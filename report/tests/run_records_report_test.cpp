@@ -83,7 +83,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   EXPECT_EQ(analysis.comparisons[0].composite.runs, 2);
   EXPECT_EQ(analysis.comparisons[0].composite.baselineRuns, 2);
 
-  const std::string text = Written(WriteTextReport, logs, analysis);
+  const std::string text = Written(WriteDetailedTextReport, logs, analysis);
   EXPECT_NE(text.find("What was measured, from the run records:"), std::string::npos) << text;
   // A long folder is shortened in the middle to fit the terminal; the name stays.
   const size_t model = text.find("  model           ");
@@ -149,7 +149,7 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
   EXPECT_EQ(json["labels"][2]["measured"], nullptr);
   EXPECT_EQ(json["labels"][2]["compared_runs"], 2);
   // The two labels with records show their table; the third shows none.
-  const std::string text = Written(WriteTextReport, logs, analysis);
+  const std::string text = Written(WriteDetailedTextReport, logs, analysis);
   int tables = 0;
   for (size_t at = text.find("What was measured"); at != std::string::npos;
        at = text.find("What was measured", at + 1)) {

@@ -87,7 +87,7 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
 std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, std::size_t width) {
   const std::string lead = Shown(label) + ": ";
   if (parts.card.empty() && parts.model.empty() && parts.machine.empty()) {
-    return lead + NotRecordedText();
+    return Wrap(lead + NotRecordedText(), width, 4);
   }
   const std::string unknown = Tr("unknown");
   const std::string card = parts.card.empty() ? unknown : parts.card;
@@ -115,7 +115,8 @@ void WriteTextSummary(std::ostream& out, const std::vector<LabelledLog>& logs,
   }
   out << SummaryMeasuredHeading() << "\n";
   for (const LabelledLog& log : logs) {
-    out << "  " << MeasuredLine(log.label, MeasuredPartsOf(log), kTextColumns - 2) << "\n";
+    const std::string line = MeasuredLine(log.label, MeasuredPartsOf(log), kTextColumns - 2);
+    out << "  " << line << (line.back() == '\n' ? "" : "\n");
   }
 }
 
@@ -135,6 +136,11 @@ void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
   }
   out << "\n";
   WriteTextSummary(out, logs, analysis);
+}
+
+void WriteDetailedTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
+                             const Analysis& analysis) {
+  WriteTextReport(out, logs, analysis, true);
 }
 
 }  // namespace kalvor

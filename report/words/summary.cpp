@@ -47,6 +47,11 @@ MeasuredParts MeasuredPartsOf(const LabelledLog& log) {
 std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
                                       const Analysis& analysis) {
   std::vector<SummaryLine> lines;
+  if (analysis.comparisons.empty()) {
+    lines.push_back({0, Say("Summary: {} alone; give two logs or more to compare them",
+                            logs[analysis.baseline].label)});
+    return lines;
+  }
   lines.push_back(
       {0, Say("Summary: each label against the baseline, {}", logs[analysis.baseline].label)});
   for (const LabelComparison& comparison : analysis.comparisons) {
@@ -59,7 +64,7 @@ std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
       if (!e.tested) {
         untested.push_back(SeriesTitle(series));
       } else if (e.significant) {
-        differ.push_back(Say("{} ({})", SeriesTitle(series), DifferenceWords(e)));
+        differ.push_back(std::string(SeriesTitle(series)) + " (" + DifferenceWords(e) + ")");
       } else if (e.equivalent) {
         same.push_back(SeriesTitle(series));
         margin = e.marginPercent;
