@@ -74,22 +74,27 @@ TEST(SvgChartTest, OneColourAndOneLegendEntryPerLabel) {
   EXPECT_EQ(colours.size(), 200u);
 }
 
-TEST(SvgChartTest, RotationsHaveAFramesPerSecondAxisInLineWithTheSeconds) {
+TEST(SvgChartTest, SecondsStartAtZeroAndRotationsRiseWithTheirFramesPerSecond) {
+  // 10 s and 14 s, as a rotation (36 and about 25.7 frames per second) and as an open.
   const std::string svg = Chart({"A"}, {{"rotation, edges", true, {{{10.0, 14.0}, {2}, {1}}}},
                                         {"open", false, {{{10.0, 14.0}, {2}, {1}}}}});
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   EXPECT_EQ(Find(document.RootElement(), OfClass("fps-axis")).size(), 1u);
-  // 12 s a rotation is 30 frames per second: the two ticks are level.
+  EXPECT_EQ(Find(document.RootElement(), OfClass("seconds-axis")).size(), 1u);
   const auto text = [&](const char* content) {
     return Find(document.RootElement(), [content](const tinyxml2::XMLElement* e) {
       return std::string(e->Name()) == "text" && e->GetText() &&
              std::string(e->GetText()) == content;
     });
   };
-  ASSERT_EQ(text("12").size(), 2u) << "the seconds of both panels";
-  ASSERT_EQ(text("30").size(), 1u) << svg;
-  EXPECT_STREQ(text("30")[0]->Attribute("y"), text("12")[0]->Attribute("y"));
+  EXPECT_EQ(text("0").size(), 2u) << "each axis from zero: " << svg;
+  const auto circles = Find(document.RootElement(), OfClass("measurement"));
+  ASSERT_EQ(circles.size(), 4u);
+  const auto y = [&](size_t i) { return circles[i]->DoubleAttribute("cy"); };
+  EXPECT_LT(y(0), y(1)) << "the faster rotation higher";
+  EXPECT_GT(y(2), y(3)) << "the shorter open lower";
+  EXPECT_NE(svg.find("36.0000 fps"), std::string::npos) << svg;
 }
 
 TEST(SvgChartTest, ManyRunsBecomeBoxPlotsOfBoundedSize) {
@@ -135,17 +140,24 @@ TEST(SvgChartTest, ValidXmlWhateverTheBytesOfNamesAndDetails) {
 }
 
 TEST(SvgChartTest, RefusesValuesThatAreNotFiniteOrBelowZero) {
-  CChartWriter writer({"A"}, {""}, 2, {});
+  CChartWriter writer({"A"}, {""}, 3, {});
   writer.AddPanel({"open", false, {{{1.0, NAN, INFINITY, -0.5, 1.2}, {5}, {1}}}});
   writer.AddPanel({"zoom", false, {{{NAN}, {1}, {1}}}});
+  // A rotation of no time has no frames per second.
+  writer.AddPanel({"rotation, edges", true, {{{0.0, 4e-324, 12.0}, {3}, {1}}}});
   const std::string svg = writer.Document();
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   for (const char* bad : {"nan", "inf", "-0.5"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
-  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 2u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 3u);
   const auto refused = Find(document.RootElement(), OfClass("refused"));
-  ASSERT_EQ(refused.size(), 2u);
-  EXPECT_STREQ(refused[0]->GetText(), "3 values left out: not finite or below zero");
+  ASSERT_EQ(refused.size(), 3u);
+  const char* const counts[] = {"3", "1", "2"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::string(refused[i]->GetText()),
+              std::string(counts[i]) +
+                  " values left out: not finite, below zero, or a rotation too short for a rate");
+  }
   EXPECT_NE(svg.find("no measurements"), std::string::npos);
 }
 

@@ -45,7 +45,7 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
                   "the median. Labels with more than {} runs: box plots, whiskers to {} IQR.",
                   kRunLimit, stats::kTukeyReach),
       "The first measurement of a repeated series in each run (its warm-up) is left out, as in "
-      "the tests. One rotation is 360 frames."};
+      "the tests. Rotations in frames per second (360 frames a rotation): higher is faster."};
   CChartWriter writer(names, details, kSeriesCount, notes);
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};
