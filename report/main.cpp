@@ -380,7 +380,7 @@ int Run(const std::vector<std::string>& arguments) {
   });
   add("--markdown", markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   add("--html", html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
-  add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs); });
+  add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs, analysis); });
   const bool textReport = outputs.empty();
   if (textReport) {
     outputs.push_back(

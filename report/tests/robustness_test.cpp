@@ -29,7 +29,7 @@ void ReadAndReport(const std::string& bytes) {
   WriteTextReport(text, logs, analysis, true);
   ASSERT_FALSE(text.str().empty());
   tinyxml2::XMLDocument svg;
-  ASSERT_EQ(svg.Parse(SvgPlot(logs).c_str()), tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(svg.Parse(SvgPlot(logs, Analyse(logs, 0)).c_str()), tinyxml2::XML_SUCCESS);
   WriteReportJson(json, logs, analysis);
   ASSERT_TRUE(nlohmann::json::accept(json.str()));
   WriteMeasurementsCsv(csv, logs, analysis);
@@ -127,7 +127,7 @@ TEST(RobustnessTest, ExtremeFiguresGiveADrawableChart) {
       const std::vector<LabelledLog> logs = {
           {"x", "x.log", ParseLog(bytes)},
           {"y", "y.log", ParseLog(beside + RunWithFigure(figure))}};
-      const std::string svg = SvgPlot(logs);
+      const std::string svg = SvgPlot(logs, Analyse(logs, 0));
       const std::string where =
           std::string(figure) + (beside.empty() ? " alone" : " beside others");
       tinyxml2::XMLDocument document;

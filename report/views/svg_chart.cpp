@@ -17,7 +17,7 @@ using namespace kalvor::stats;
 
 namespace {
 
-const double kWidth = 1100;
+const double kWidth = kChartWidth;
 const double kPanelWidth = kWidth / 2;  // two panels side by side
 const double kPanelHeight = 300;
 const double kPlotLeft = 75;  // from the panel's left, room for the ticks

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "report/stats/constants.h"
+#include "report/views/forest_plot.h"
 #include "report/views/svg_chart.h"
 #include "report/words/report_words.h"
 
@@ -57,7 +58,23 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
 
 }  // namespace
 
-std::string SvgPlot(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Document(); }
+std::string SvgPlot(const std::vector<LabelledLog>& logs, const Analysis& analysis) {
+  const CChartWriter chart = ChartOf(logs);
+  // Each part an <svg> of its own, placed below the one before.
+  std::string parts;
+  double top = 0;
+  for (const LabelComparison& comparison : analysis.comparisons) {
+    parts += fmt::format("<svg y=\"{:.0f}\"", top) + ForestPlot(logs, analysis, comparison).substr(4);
+    top += kForestPlotHeight;
+  }
+  parts += fmt::format("<svg y=\"{:.0f}\"", top) + chart.Element().substr(4);
+  top += chart.Height();
+  return fmt::format(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+             "width=\"{0:.0f}\" height=\"{1:.0f}\" viewBox=\"0 0 {0:.0f} {1:.0f}\">\n",
+             kChartWidth, top) +
+         parts + "</svg>\n";
+}
 
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Element(); }
 

@@ -28,15 +28,6 @@ const std::unordered_map<std::string_view, const char*>& RussianMessages() {
   return messages;
 }
 
-std::string WithDecimalSymbol(std::string number) {
-  if (g_language == Language::kRussian) {
-    for (char& c : number) {
-      if (c == '.') c = ',';
-    }
-  }
-  return number;
-}
-
 }  // namespace
 
 void SetLanguage(Language language) { g_language = language; }
@@ -71,6 +62,15 @@ const char* Tr(const char* english) {
   const auto& messages = RussianMessages();
   const auto found = messages.find(english);
   return found == messages.end() ? english : found->second;
+}
+
+std::string WithDecimalSymbol(std::string number) {
+  if (g_language == Language::kRussian) {
+    for (char& c : number) {
+      if (c == '.') c = ',';
+    }
+  }
+  return number;
 }
 
 std::string Fixed(double value, int digits) {

@@ -41,5 +41,7 @@ std::string Say(const char* english, const Args&... args) {
 // with digits decimals, and in the shortest form ({:g}).
 std::string Fixed(double value, int digits);
 std::string Shortest(double value);
+// A number written with a decimal point, with the report's decimal symbol.
+std::string WithDecimalSymbol(std::string number);
 
 }  // namespace kalvor
