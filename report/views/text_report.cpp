@@ -83,7 +83,8 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
 }
 
 // "label: card, model, machine" within the width: the machine gives way
-// first, then the card, so that the card and the model's name survive.
+// first, cut at its end, then the card, so that the card and the model's
+// name survive.
 std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, std::size_t width) {
   const std::string lead = Shown(label) + ": ";
   if (parts.card.empty() && parts.model.empty() && parts.machine.empty()) {
@@ -96,7 +97,7 @@ std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, s
   const std::string both = card + ", " + model;
   const std::size_t bothWidth = TextWidth(both);
   if (!parts.machine.empty() && bothWidth + 2 + kShortestMachine <= room) {
-    return lead + both + ", " + ShortenMiddle(parts.machine, room - bothWidth - 2);
+    return lead + both + ", " + Fit(parts.machine, room - bothWidth - 2);
   }
   if (bothWidth <= room) return lead + both;
   // The model's name whole where it can be, the card in the rest.
