@@ -19,6 +19,7 @@
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
+#include "report/views/spreadsheet.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"

@@ -131,7 +131,7 @@ TEST(HtmlPageTest, RendersInChromiumWithItsVerdicts) {
   ASSERT_NE(forest, std::string::npos);
   EXPECT_LT(summary, forest);
   EXPECT_EQ(dom.find("<svg"), forest);
-  EXPECT_NE(dom.find("new slower \u2192"), std::string::npos);
+  EXPECT_NE(dom.find("new slower →"), std::string::npos);
 
   ASSERT_EQ(std::system(Chromium("--window-size=1280,2000 --screenshot='" +
                                  (std::filesystem::current_path() / "shot.png").string() + "' '" +

@@ -9,12 +9,14 @@
 #include "report/views/csv_table.h"
 #include "report/views/display_text.h"
 #include "report/views/excel_style.h"
+#include "report/views/spreadsheet.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
 #include "report/views/text_report.h"
 #include "report/views/display_text.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
+#include "report/words/language.h"
 #include "report/words/verdict.h"
 #include "sample_logs.h"
 
@@ -215,24 +217,61 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   }
 }
 
-TEST(ReportViewsTest, SpreadsheetCsvStartsWithAByteOrderMark) {
+TEST(ReportViewsTest, SpreadsheetCsvHasReadableHeadersRoundedFiguresAndWhatWasMeasured) {
   const std::vector<RunTimes> a = {
       {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};
   const std::vector<RunTimes> b = {
       {"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}};
-  const std::vector<LabelledLog> logs = Labels(a, b);
-  std::ostringstream out;
-  WriteSpreadsheetCsv(out, logs, Analyse(logs, 0), StyleForDecimal(','));
-  const std::vector<std::string> lines = Lines(out.str());
-  ASSERT_GT(lines.size(), 10u);
-  EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBFlabel;baseline;series;runs;", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[1].rfind("b;a;overall;3;3;", 0), 0u) << lines[1];
-  // Then an empty line and the runs, with decimal commas.
-  const auto empty = std::find(lines.begin(), lines.end(), "");
-  ASSERT_NE(empty, lines.end());
-  EXPECT_EQ(
-      (empty + 1)->rfind("label;file;run;line;start;state;damage;open_n;open_warmup;open;", 0), 0u);
-  EXPECT_NE((empty + 2)->find(";1;;0,031;"), std::string::npos) << *(empty + 2);
+  std::vector<LabelledLog> logs = Labels(a, b);
+  // b's runs were recorded; a's were not.
+  RunContext record;
+  record.processor = "Intel(R) Core(TM) i7-8700";
+  record.adapters = {"Quadro P2000"};
+  record.renderer = "Quadro P2000/PCIe/SSE2";
+  record.glVersion = "4.6.0";
+  record.model = "C:\\models\\gearbox; big.prt";
+  record.kalvor = "1.0.0";
+  logs[1].contexts.assign(logs[1].log.runs.size(), record);
+  const Analysis analysis = Analyse(logs, 0);
+  for (const Language language : {Language::kEnglish, Language::kRussian}) {
+    SetLanguage(language);
+    std::ostringstream out;
+    WriteSpreadsheetCsv(out, logs, analysis, StyleForDecimal(','));
+    SetLanguage(Language::kEnglish);
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_GT(lines.size(), 10u);
+    const char* header = language == Language::kEnglish
+                             ? "\xEF\xBB\xBFlabel;baseline;series;runs;baseline runs;difference, %;"
+                             : "\xEF\xBB\xBFметка;базовая метка;серия;прогонов;";
+    EXPECT_EQ(lines[0].rfind(header, 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find(language == Language::kEnglish
+                                ? ";processor;adapter;OpenGL renderer;OpenGL version;model;"
+                                  "Kalvor version"
+                                : ";процессор;видеоадаптер;рендерер OpenGL;"),
+              std::string::npos)
+        << lines[0];
+    // Percents with one decimal and a decimal comma: b's open takes twice
+    // as long, +100.0 %; then its card, renderer and model (quoted for its
+    // separator) at the end.
+    EXPECT_NE(lines[1].find(";3;3;14,9;10,7;19,2;95,0;0,0005;"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(";3;3;100,0;"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[1].find(";Intel(R) Core(TM) i7-8700;Quadro P2000;Quadro P2000/PCIe/SSE2;"
+                            "4.6.0;\"C:\\models\\gearbox; big.prt\";1.0.0"),
+              std::string::npos)
+        << lines[1];
+    // Then an empty line and the runs: seconds with 4 decimals, a's without a record.
+    const auto empty = std::find(lines.begin(), lines.end(), "");
+    ASSERT_NE(empty, lines.end());
+    EXPECT_NE((empty + 2)->find(";1,0000;0,0310;"), std::string::npos) << *(empty + 2);
+    EXPECT_NE((empty + 2)->rfind(";;;;;"), std::string::npos) << *(empty + 2);
+    EXPECT_NE(lines.back().find(";2,4200;0,0310;"), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("Quadro P2000/PCIe/SSE2"), std::string::npos) << lines.back();
+    // The verdict's own figures with the same decimal symbol.
+    if (language == Language::kRussian) {
+      EXPECT_NE(lines[1].find("\"В целом: b на 14,9 % медленнее, чем a"), std::string::npos)
+          << lines[1];
+    }
+  }
 }
 
 }  // namespace

@@ -256,8 +256,8 @@ TEST(ForestPlotTest, EachSeriesOnOneSideOfZeroWithTheBandOfSameness) {
   EXPECT_LT(bandLeft, zero);
   EXPECT_GT(bandRight, zero);
   EXPECT_NE(svg.find(">0 %<"), std::string::npos);
-  EXPECT_NE(svg.find("new slower \u2192"), std::string::npos);
-  EXPECT_NE(svg.find("\u2190 new faster"), std::string::npos);
+  EXPECT_NE(svg.find("new slower →"), std::string::npos);
+  EXPECT_NE(svg.find("← new faster"), std::string::npos);
 
   // The overall row on top, then the series in order; each estimate's dot.
   const auto rows = Find(root, [](const tinyxml2::XMLElement* e) {

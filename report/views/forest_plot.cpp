@@ -138,7 +138,7 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
       "<text class=\"faster\" x=\"{3:.1f}\" y=\"{5:.1f}\">{6}</text>\n"
       "<text class=\"slower\" x=\"{4:.1f}\" y=\"{5:.1f}\" text-anchor=\"end\">{7}</text>\n",
       zero, kTop - 8, axisY, kPlotLeft, kPlotLeft + kPlotWidth, axisY + 34,
-      XmlText(Say("\u2190 {} faster", candidate)), XmlText(Say("{} slower \u2192", candidate)));
+      XmlText(Say("← {} faster", candidate)), XmlText(Say("{} slower →", candidate)));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     svg += RowSvg(scale, rows[r], kTop + kRowHeight * (r + 0.5));
   }
