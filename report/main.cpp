@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
   const int status = Run(kalvor::ProgramArguments(argc, argv));
   if (kalvor::AloneOnConsole()) {
     // Started from a file manager: its console would close with the program.
-    kalvor::WriteText(kalvor::ConsoleStream::kError, "Press Enter to close\n");
+    kalvor::WriteText(kalvor::ConsoleStream::kError, std::string(Tr("Press Enter to close")) + "\n");
     for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
   }
   return status;

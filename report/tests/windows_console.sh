@@ -65,11 +65,18 @@ on_console() {
 on_console ru_RU.UTF-8 cmd /c chcp
 grep -q 866 screen.txt || fail "the console's code page is not 866"
 on_console ru_RU.UTF-8 "$report" "$compare" "--label 'Карта В=Карта В/Kalvor.log'"
-for text in "cannot read Карта В/Kalvor.log:" "Press Enter to close"; do
+for text in "не удаётся прочитать Карта В/Kalvor.log:" "Нажмите Enter"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
+# In Russian, as the Russian user's language; the summary on the last screen.
 on_console ru_RU.UTF-8 "$report" "$compare"
-for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 3 runs" "Карта Б against Карта А"; do
+for text in "базовая метка Карта А" "Итог: каждая метка против базовой, Карта А" \
+  "различаются: открытие (на 34,6 % медленнее)"; do
+  grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
+done
+on_console en_US.UTF-8 "$report" --details "$compare"
+for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 3 runs" "Карта Б against Карта А" \
+  "differ: open (34.6 % slower)"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
 
@@ -77,7 +84,8 @@ done
 eval "LC_ALL=ru_RU.UTF-8 \"$runner\" \"$report\" $compare" >redirected.txt 2>errors.txt ||
   fail "the redirected run failed: $(cat errors.txt)"
 iconv -f UTF-8 -t UTF-8 redirected.txt >/dev/null || fail "the redirected report is not UTF-8"
-grep -q "Карта Б against Карта А" redirected.txt || fail "the redirected report lacks the labels"
+grep -q "Итог: каждая метка против базовой, Карта А" redirected.txt ||
+  fail "the redirected report lacks the labels"
 grep -q "Press Enter" errors.txt && fail "a redirected run waits for Enter"
 
 # Standard output into the log is refused before anything is written, and a
@@ -86,12 +94,12 @@ cp "Карта А/Kalvor.log" before.log
 status=0
 LC_ALL=ru_RU.UTF-8 "$runner" "$report" "Карта А/Kalvor.log" >>"Карта А/Kalvor.log" 2>errors.txt ||
   status=$?
-[ $status -eq 2 ] && grep -q "standard output is the log" errors.txt ||
+[ $status -eq 2 ] && grep -q "стандартный вывод — это журнал" errors.txt ||
   fail "standard output into the log: exit $status, $(cat errors.txt)"
 cmp -s before.log "Карта А/Kalvor.log" || fail "the report wrote into its log"
 status=0
 LC_ALL=ru_RU.UTF-8 "$runner" "$report" NUL >out.txt 2>errors.txt || status=$?
-[ $status -eq 1 ] && grep -q "NUL: is a device" errors.txt ||
+[ $status -eq 1 ] && grep -q "NUL: это устройство" errors.txt ||
   fail "NUL as the log: exit $status, $(cat errors.txt)"
 
 # Names outside the ANSI code page of an English system (1252), for the log
