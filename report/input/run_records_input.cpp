@@ -69,7 +69,7 @@ bool Differ(const LabelledLog& log, Field field) {
 }  // namespace
 
 std::string RunRecordPath(const std::string& logPath) {
-  return (std::filesystem::path(logPath).parent_path() / "Kalvor.runs.jsonl").string();
+  return (std::filesystem::u8path(logPath).parent_path() / "Kalvor.runs.jsonl").u8string();
 }
 
 std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std::string& path,
@@ -97,13 +97,16 @@ std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std
 
 std::vector<std::string> ReadRunRecords(LabelledLog* log) {
   const std::string path = RunRecordPath(log->path);
+  // The names are UTF-8: on Windows a narrow path would be read in the ANSI
+  // code page and miss a folder of other characters.
+  const std::filesystem::path file = std::filesystem::u8path(path);
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) {
+  if (!std::filesystem::exists(file, error)) {
     log->contexts.assign(log->log.runs.size(), std::nullopt);
     return {};
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path, error)) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in || std::filesystem::is_directory(file, error)) {
     log->contexts.assign(log->log.runs.size(), std::nullopt);
     return {path + ": cannot be read; the runs are shown without their records"};
   }
