@@ -80,6 +80,17 @@ for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
 
+# The run record beside a log in a Cyrillic folder, under an English
+# locale (ANSI 1252): the summary says what the label measured.
+mkdir "Карта Г"
+write_run "Карта Г/Kalvor.log" 2.311
+printf '%s\n' '{"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"model":{"name":"C:\\Сборки\\Редуктор.prt"},"adapters":["Видеокарта"],"processor":{"model":"Процессор"},"opengl":{"renderer":"Рендерер Г","version":"4.6"}}' \
+  >"Карта Г/Kalvor.runs.jsonl"
+LC_ALL=en_US.UTF-8 "$runner" "$report" "Карта Г/Kalvor.log" >out.txt 2>errors.txt ||
+  fail "the report beside a record failed: $(cat errors.txt)"
+grep -q "Kalvor.log: Рендерер Г, Редуктор.prt, Процессор" out.txt ||
+  fail "the record in a Cyrillic folder was not read: $(cat out.txt errors.txt)"
+
 # Redirected: UTF-8, whatever the console's code page.
 eval "LC_ALL=ru_RU.UTF-8 \"$runner\" \"$report\" $compare" >redirected.txt 2>errors.txt ||
   fail "the redirected run failed: $(cat errors.txt)"
