@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "report/words/language.h"
+
 namespace kalvor {
 
 std::string SecondsText(const std::optional<double>& value) {
@@ -45,9 +47,9 @@ std::string PText(double p) {
 }
 
 const char* StateText(const RunRecord& run) {
-  if (run.damage & kFailedRun) return "failed";
-  if (run.damage != 0) return "damaged";
-  return run.complete ? "complete" : "incomplete";
+  if (run.damage & kFailedRun) return Tr("failed");
+  if (run.damage != 0) return Tr("damaged");
+  return Tr(run.complete ? "complete" : "incomplete");
 }
 
 Cell SecondsCell(const std::optional<double>& value) {

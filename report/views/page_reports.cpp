@@ -96,7 +96,7 @@ void WriteTable(Page& page, const Table& table) {
     if (table.columns[c].views & kPageView) shown.push_back(c);
   }
   std::vector<std::string> texts;
-  for (size_t c : shown) texts.push_back(table.columns[c].title);
+  for (size_t c : shown) texts.push_back(Tr(table.columns[c].title.c_str()));
   page.BeginTable();
   page.Row(texts, true);
   for (size_t r = 0; r < table.rows; ++r) {

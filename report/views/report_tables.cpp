@@ -8,6 +8,7 @@
 
 #include "report/stats/constants.h"
 #include "report/views/cells.h"
+#include "report/words/language.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
 
@@ -194,7 +195,7 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
         {TextCell(name), TextCell(base), TextCell(title), RunsCell(e.runs, e.baselineRuns),
          CountCell(e.runs), CountCell(e.baselineRuns), CountCell(e.measurements),
          CountCell(e.baselineMeasurements),
-         t ? TextCell(e.scale == stats::Scale::kLog ? "log" : "linear") : NoneCell(),
+         t ? TextCell(Tr(e.scale == stats::Scale::kLog ? "log" : "linear")) : NoneCell(),
          t ? FigureCell(ratio, ratio ? RatioText(*ratio) : "-") : NoneCell(),
          t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
          t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
@@ -212,7 +213,7 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
          OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), OptionalCount(e.runsForSame),
          TextCell(verdict), t ? NoneCell() : TextCell(NoTestText(e))});
   };
-  row("overall", comparison.composite, OverallVerdict(logs, analysis, comparison));
+  row(Tr("overall"), comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
     row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
         SeriesVerdict(logs, analysis, comparison, series));

@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "report/views/text_wrap.h"
+#include "report/words/language.h"
 
 namespace kalvor {
 namespace {
 
 const std::size_t kIndent = 2;
+
+// A column's header in the report's language, short where it has a brief one.
+std::string Heading(const Column& column) {
+  return Tr((column.brief.empty() ? column.title : column.brief).c_str());
+}
 
 std::string Padded(const std::string& text, std::size_t width, bool left) {
   const std::string pad(width - std::min(width, TextWidth(text)), ' ');
@@ -71,8 +77,7 @@ void WriteTextTable(std::ostream& out, const Table& table, std::size_t width) {
   // Each column as wide as its widest text: no figure is ever cut.
   std::vector<std::size_t> widths;
   for (const Column& column : table.columns) {
-    widths.push_back(std::max(column.width,
-                              TextWidth(column.brief.empty() ? column.title : column.brief)));
+    widths.push_back(std::max(column.width, TextWidth(Heading(column))));
   }
   for (std::size_t r = 0; r < table.rows; ++r) {
     const std::vector<Cell> cells = table.row(r);
@@ -83,8 +88,7 @@ void WriteTextTable(std::ostream& out, const Table& table, std::size_t width) {
     if (from > keys) out << "\n";
     std::vector<std::string> texts;
     for (std::size_t c : part) {
-      const Column& column = table.columns[c];
-      texts.push_back(column.brief.empty() ? column.title : column.brief);
+      texts.push_back(Heading(table.columns[c]));
     }
     WriteRow(out, table, widths, part, texts);
     for (std::size_t r = 0; r < table.rows; ++r) {
