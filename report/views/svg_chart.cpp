@@ -9,6 +9,7 @@
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
+#include "report/words/language.h"
 #include "text/utf8.h"
 
 namespace kalvor {
@@ -131,7 +132,7 @@ std::string ValueAxis(const PanelFrame& frame) {
                    frame.left, frame.top, kPlotWidth, kPlotHeight,
                    frame.frames ? "fps-axis" : "seconds-axis", frame.left - 55, middle,
                    frame.left - 55, middle,
-                   frame.frames ? "frames per second (360 frames a rotation)" : "seconds");
+                   Tr(frame.frames ? "frames per second (360 frames a rotation)" : "seconds"));
 }
 
 // A vertical bar from low to high with caps, and a mark at the median.
@@ -284,8 +285,8 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
         frame.left, noteY, refused);
   }
   if (minimum > maximum) {
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">no measurements</text></g>\n",
-                       frame.left + 20, frame.top + kPlotHeight / 2);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text></g>\n", frame.left + 20,
+                       frame.top + kPlotHeight / 2, XmlText(Tr("no measurements")));
     return;
   }
   // From zero, so that heights compare as the times do.
@@ -318,9 +319,9 @@ std::string CChartWriter::Element() const {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1:.0f}\" "
       "viewBox=\"0 0 {0} {1:.0f}\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">Each operation by "
-      "label: seconds, rotations in frames per second</text>\n",
-      kWidth, height);
+      "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">{2}</text>\n",
+      kWidth, height,
+      XmlText(Tr("Each operation by label: seconds, rotations in frames per second")));
   svg += Legend() + m_panels;
   const double notesTop = height - 10 - kLineHeight * m_notes.size();
   for (size_t i = 0; i < m_notes.size(); ++i) {
