@@ -217,6 +217,54 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   }
 }
 
+TEST(TextReportTest, FourLabelsSummaryFitsTheLastTwentyLinesWithCardAndModel) {
+  const std::vector<RunTimes> a = {
+      {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};
+  const std::vector<RunTimes> b = {
+      {"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}};
+  std::vector<LabelledLog> logs = Labels(a, b);
+  logs.push_back(logs[1]);
+  logs.push_back(logs[0]);
+  logs[2].label = "a third label whose name runs on past thirty characters";
+  logs[3].label = "d";
+  const struct {
+    const char *card, *model, *machine;
+  } measured[] = {
+      {"Quadro P2000/PCIe/SSE2", "C:\\Сборки\\Редуктор в сборе 2011.prt", "Intel(R) Core(TM) i7"},
+      {"AMD Radeon Pro WX 5100 (OpenGL 4.6)", "/home/u/gearbox.stp", "AMD EPYC"},
+      {"NVIDIA GeForce RTX 3080 Laptop GPU/PCIe/SSE2 with a very long renderer string",
+       "D:\\models\\a model with a long file name.prt", "Intel(R) Xeon(R) W-2245"},
+      {"", "m.prt", ""}};  // no renderer: the adapter
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    RunContext record;
+    record.renderer = measured[l].card;
+    record.adapters = {"Adapter " + std::to_string(l)};
+    record.model = measured[l].model;
+    record.processor = measured[l].machine;
+    logs[l].contexts.assign(logs[l].log.runs.size(), record);
+  }
+  std::ostringstream out;
+  WriteTextReport(out, logs, Analyse(logs, 0));
+  const std::vector<std::string> lines = Lines(out.str());
+  const auto summary = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("Summary: each label against the baseline, a", 0) == 0;
+  });
+  ASSERT_NE(summary, lines.end()) << out.str();
+  EXPECT_LE(lines.end() - summary, 20) << out.str();
+  for (const std::string& line : lines) EXPECT_LE(TextWidth(line), 80u) << line;
+  // The last lines: each label's card (its start at least) and model file name whole.
+  const char* const models[] = {"Редуктор в сборе 2011.prt", "gearbox.stp",
+                                "a model with a long file name.prt", "m.prt"};
+  const char* const cards[] = {"Quadro P2000/PCIe/SSE2", "AMD Radeon Pro WX 5100", "NVIDIA GeF",
+                               "Adapter 3"};
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    const std::string& line = lines[lines.size() - logs.size() + l];
+    EXPECT_NE(line.find(models[l]), std::string::npos) << line;
+    EXPECT_NE(line.find(cards[l]), std::string::npos) << line;
+  }
+  EXPECT_NE(lines[lines.size() - 4].find(", Intel(R) Core(TM) i7"), std::string::npos);
+}
+
 TEST(ReportViewsTest, SpreadsheetCsvHasReadableHeadersRoundedFiguresAndWhatWasMeasured) {
   const std::vector<RunTimes> a = {
       {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "kalvor_version.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/measured_table.h"
@@ -21,6 +23,11 @@ namespace {
 const std::size_t kShownLabel = 30;
 // A machine shown in fewer characters than these says nothing.
 const std::size_t kShortestMachine = 10;
+// A card keeps at least this many characters of its name, which says most
+// of what it is; the model's file name gets the rest.
+const std::size_t kLeastCard = 20;
+// A label in the summary's lines of what was measured, at most.
+const std::size_t kMeasuredLabel = 20;
 
 void Line(std::ostream& out, const std::string& text) { out << Wrap(text, kTextColumns, 4); }
 
@@ -86,7 +93,7 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
 // first, cut at its end, then the card, so that the card and the model's
 // name survive.
 std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, std::size_t width) {
-  const std::string lead = Shown(label) + ": ";
+  const std::string lead = ShortenMiddle(DecodeUtf8OrCp1251(label), kMeasuredLabel) + ": ";
   if (parts.card.empty() && parts.model.empty() && parts.machine.empty()) {
     return Wrap(lead + NotRecordedText(), width, 4);
   }
@@ -100,10 +107,11 @@ std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, s
     return lead + both + ", " + Fit(parts.machine, room - bothWidth - 2);
   }
   if (bothWidth <= room) return lead + both;
-  // The model's name whole where it can be, the card in the rest.
-  const std::size_t cardWidth =
-      std::min(TextWidth(card), std::max(room / 2, room - std::min(room, TextWidth(model) + 2)));
-  return lead + ShortenMiddle(card, cardWidth) + ", " + ShortenMiddle(model, room - cardWidth - 2);
+  // The model's name whole where the card keeps its first characters; the
+  // card in the rest.
+  const std::size_t cardLeast = std::min({TextWidth(card), kLeastCard, room / 2});
+  const std::size_t modelWidth = std::min(TextWidth(model), room - cardLeast - 2);
+  return lead + ShortenMiddle(card, room - modelWidth - 2) + ", " + ShortenMiddle(model, modelWidth);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
   lines.push_back(
       {0, Say("Summary: each label against the baseline, {}", logs[analysis.baseline].label)});
   for (const LabelComparison& comparison : analysis.comparisons) {
-    lines.push_back({0, OverallVerdict(logs, analysis, comparison),
+    lines.push_back({0, SummaryVerdict(logs[comparison.label].label, comparison.composite),
                      comparison.composite.significant});
     std::vector<std::string> differ, same, open, untested;
     double margin = comparison.composite.marginPercent;
@@ -77,8 +77,13 @@ std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
       lines.push_back(
           {1, Say("the same within ±{} %: {}", Shortest(margin), SeriesList(same))});
     }
-    if (!open.empty()) lines.push_back({1, Say("not decided: {}", SeriesList(open))});
-    if (!untested.empty()) lines.push_back({1, Say("not compared: {}", SeriesList(untested))});
+    // The undecided and the uncompared share a line: the summary is for the answer.
+    std::string rest;
+    if (!open.empty()) rest = Say("not decided: {}", SeriesList(open));
+    if (!untested.empty()) {
+      rest += (rest.empty() ? "" : ". ") + Say("not compared: {}", SeriesList(untested));
+    }
+    if (!rest.empty()) lines.push_back({1, rest});
   }
   return lines;
 }

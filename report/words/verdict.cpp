@@ -155,6 +155,34 @@ std::string VerdictLine(const std::string& candidate, const std::string& baselin
                     Runs(e), linear, RunsToDecide(e));
 }
 
+std::string SummaryVerdict(const std::string& candidate, const Estimate& e) {
+  if (!e.tested) return Say("{}: no comparison: {}", candidate, NoTestText(e));
+  const std::string level = Level(e.confidence);
+  if (std::min(e.runs, e.baselineRuns) < stats::kFewestRunsForInterval) {
+    return Say("{}: too few runs to tell ({})", candidate, Runs(e));
+  }
+  if (e.significant) {
+    const bool slower = e.ratio > 1;
+    const int digits = Digits(slower ? e.low - 1 : e.high - 1, true);
+    const bool open = slower ? std::isinf(e.high) : e.low == 0;
+    if (open) {
+      return Say("{}: at least {} overall ({} CI, {})", candidate,
+                 RatioWords(slower ? e.low : e.high, digits), level, Runs(e));
+    }
+    return Say("{}: {} overall ({} CI {}, {})", candidate, RatioWords(e.ratio, digits), level,
+               IntervalWords(e.low, e.high, digits), Runs(e));
+  }
+  if (e.equivalent) {
+    return Say("{}: the same within ±{} % overall (90 % CI {}, {})", candidate,
+               Shortest(e.marginPercent), IntervalWords(e.sameLow, e.sameHigh, Digits(0, false)),
+               Runs(e));
+  }
+  const bool few = std::min(e.runs, e.baselineRuns) < stats::kEnoughRuns;
+  return Say(few ? "{}: too few runs to tell, between {} and {} overall ({} CI, {})"
+                 : "{}: no difference shown, between {} and {} overall ({} CI, {})",
+             candidate, RatioWords(e.low, 1), RatioWords(e.high, 1), level, Runs(e));
+}
+
 std::string DifferenceWords(const Estimate& e) {
   return RatioWords(e.ratio, Digits(e.ratio > 1 ? e.low - 1 : e.high - 1, e.significant));
 }

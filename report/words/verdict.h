@@ -20,6 +20,11 @@ namespace kalvor {
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
                         const std::string& where, const Estimate& estimate);
 
+// The overall figure in the summary, under a heading that names the
+// baseline: "B: 12.3 % slower overall (95 % CI 5.1 % to 19.9 % slower, 10
+// runs against 10)", "B: the same within ±5 % overall (...)", ...
+std::string SummaryVerdict(const std::string& candidate, const Estimate& estimate);
+
 // A tested estimate's ratio in words: "12.3 % slower", "2.1× faster".
 std::string DifferenceWords(const Estimate& estimate);
 
