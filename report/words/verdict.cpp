@@ -169,8 +169,10 @@ std::string SummaryVerdict(const std::string& candidate, const Estimate& e) {
       return Say("{}: at least {} overall ({} CI, {})", candidate,
                  RatioWords(slower ? e.low : e.high, digits), level, Runs(e));
     }
-    return Say("{}: {} overall ({} CI {}, {})", candidate, RatioWords(e.ratio, digits), level,
-               IntervalWords(e.low, e.high, digits), Runs(e));
+    const std::string margin =
+        e.equivalent ? Say(", within the ±{} % margin", Shortest(e.marginPercent)) : "";
+    return Say("{}: {} overall ({} CI {}, {}{})", candidate, RatioWords(e.ratio, digits), level,
+               IntervalWords(e.low, e.high, digits), Runs(e), margin);
   }
   if (e.equivalent) {
     return Say("{}: the same within ±{} % overall (90 % CI {}, {})", candidate,
