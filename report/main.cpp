@@ -23,8 +23,8 @@
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
-#include "report/words/notes.h"
 #include "report/words/language.h"
+#include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "text/terminal_text.h"
 #include "text/utf8.h"
@@ -187,12 +187,12 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
   const auto hidden = parsed.warningCount - static_cast<std::int64_t>(parsed.warnings.size());
   if (hidden > 0) Message(0, Say("{}: {} more warnings not shown", shown, hidden));
   if (parsed.utf8Lines > 0) {
-    Message(0, Say("{}: {} lines are UTF-8 rather than Windows-1251 (saved again by an "
-                   "editor?); read as UTF-8",
-                   shown, parsed.utf8Lines) +
-                   (parsed.cp1251Lines > 0
-                        ? Say(", the other {} as Windows-1251", parsed.cp1251Lines)
-                        : ""));
+    Message(0,
+            Say("{}: {} lines are UTF-8 rather than Windows-1251 (saved again by an "
+                "editor?); read as UTF-8",
+                shown, parsed.utf8Lines) +
+                (parsed.cp1251Lines > 0 ? Say(", the other {} as Windows-1251", parsed.cp1251Lines)
+                                        : ""));
   }
   return true;
 }
@@ -225,8 +225,8 @@ bool WriteOutput(const OutputFile& output) {
   const int writeError = errno;
   written = std::fclose(file) == 0 && written;
   if (!written) {
-    Message(1, Say("cannot write {}: {}", shown,
-                   std::strerror(writeError != 0 ? writeError : errno)));
+    Message(1,
+            Say("cannot write {}: {}", shown, std::strerror(writeError != 0 ? writeError : errno)));
   }
   return written;
 }
@@ -288,13 +288,15 @@ int Run(const std::vector<std::string>& arguments) {
       ->type_name("FILE");
   app.add_option("--html", html, "write one self-contained HTML page with tables and charts")
       ->type_name("FILE");
-  app.add_option("--plot", plot, "draw the measurements as SVG")->type_name("FILE.svg");
+  app.add_option("--plot", plot, "draw each comparison and the measurements as SVG")
+      ->type_name("FILE.svg");
   app.add_option("--margin", marginPercent,
                  "call two labels the same when their ratio's 90 % interval lies within "
                  "this many percent (default 5)")
       ->type_name("PERCENT")
       ->check(CLI::Range(0.1, 100.0));
-  app.add_flag("--details", details, "show every table of runs, series and comparisons before the summary");
+  app.add_flag("--details", details,
+               "show every table of runs, series and comparisons before the summary");
   app.add_option("--lang", language, "the report's language: ru or en (default: the user's)")
       ->type_name("LANG")
       ->check(CLI::IsMember({"ru", "en"}));
@@ -333,7 +335,8 @@ int Run(const std::vector<std::string>& arguments) {
     std::error_code error;
     if (!std::filesystem::exists("Kalvor.log", error)) {
       kalvor::WriteText(kalvor::ConsoleStream::kError, Tr(kUsage));
-      return Message(2, Tr("no Kalvor.log in the current folder; name the logs to read (see --help)"));
+      return Message(2,
+                     Tr("no Kalvor.log in the current folder; name the logs to read (see --help)"));
     }
     inputs.push_back({"Kalvor.log", "Kalvor.log"});
   }
@@ -365,10 +368,9 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back({"--csv (series)", DerivedPath(csv, "series"), [&](std::ostream& out) {
                          InEnglish([&] { WriteSeriesCsv(out, logs, analysis); });
                        }});
-    outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison"),
-                       [&](std::ostream& out) {
-                         InEnglish([&] { WriteComparisonCsv(out, logs, analysis); });
-                       }});
+    outputs.push_back(
+        {"--csv (comparison)", DerivedPath(csv, "comparison"),
+         [&](std::ostream& out) { InEnglish([&] { WriteComparisonCsv(out, logs, analysis); }); }});
   }
   const auto add = [&](const char* option, const std::string& path,
                        std::function<void(std::ostream&)> write) {
@@ -376,17 +378,15 @@ int Run(const std::vector<std::string>& arguments) {
   };
   add("--excel", excel,
       [&](std::ostream& out) { WriteSpreadsheetCsv(out, logs, analysis, UserSpreadsheetStyle()); });
-  add("--json", json, [&](std::ostream& out) {
-    InEnglish([&] { WriteReportJson(out, logs, analysis); });
-  });
+  add("--json", json,
+      [&](std::ostream& out) { InEnglish([&] { WriteReportJson(out, logs, analysis); }); });
   add("--markdown", markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   add("--html", html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
   add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs, analysis); });
   const bool textReport = outputs.empty();
   if (textReport) {
-    outputs.push_back(
-        {"the report", "-",
-         [&](std::ostream& out) { WriteTextReport(out, logs, analysis, details); }});
+    outputs.push_back({"the report", "-",
+                       [&](std::ostream& out) { WriteTextReport(out, logs, analysis, details); }});
   }
   std::vector<std::string> inputPaths;
   for (const auto& input : inputs) inputPaths.push_back(input.second);
@@ -439,7 +439,8 @@ int main(int argc, char** argv) {
   const int status = Run(kalvor::ProgramArguments(argc, argv));
   if (kalvor::AloneOnConsole()) {
     // Started from a file manager: its console would close with the program.
-    kalvor::WriteText(kalvor::ConsoleStream::kError, std::string(Tr("Press Enter to close")) + "\n");
+    kalvor::WriteText(kalvor::ConsoleStream::kError,
+                      std::string(Tr("Press Enter to close")) + "\n");
     for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
   }
   return status;

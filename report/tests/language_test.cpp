@@ -1,5 +1,7 @@
 // The report's two languages: the catalog compiled from po/ru.po, the
 // choice of language, and the command in Russian.
+#include "report/words/language.h"
+
 #include <fmt/args.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <string>
 
 #include "report/words/catalog_table.h"
-#include "report/words/language.h"
 #include "sample_logs.h"
 #include "support/temp_dir.h"
 
@@ -55,10 +56,14 @@ TEST(LanguageTest, NamesAndNumbersOfEachLanguage) {
     const char* name;
     std::optional<Language> language;
   } names[] = {
-      {"ru", Language::kRussian},          {"ru_RU.UTF-8", Language::kRussian},
-      {"ru_UA", Language::kRussian},       {"RU", Language::kRussian},
-      {"en", Language::kEnglish},          {"en_US.UTF-8", Language::kEnglish},
-      {"C", Language::kEnglish},           {"run", Language::kEnglish},
+      {"ru", Language::kRussian},
+      {"ru_RU.UTF-8", Language::kRussian},
+      {"ru_UA", Language::kRussian},
+      {"RU", Language::kRussian},
+      {"en", Language::kEnglish},
+      {"en_US.UTF-8", Language::kEnglish},
+      {"C", Language::kEnglish},
+      {"run", Language::kEnglish},
       {"", std::nullopt},
   };
   for (const auto& n : names) EXPECT_EQ(LanguageNamed(n.name), n.language) << n.name;
@@ -112,8 +117,7 @@ TEST(LanguageTest, TheCommandSpeaksTheLocalesLanguageAndItsDataFilesDoNot) {
   const Run backToEnglish = run("LC_ALL=ru_RU.UTF-8 " + report + "--lang en " + logs);
   EXPECT_NE(english.out.find("Summary: each label against the baseline, A"), std::string::npos)
       << english.out;
-  EXPECT_NE(english.out.find("differ: open (34.6 % slower)"), std::string::npos)
-      << english.out;
+  EXPECT_NE(english.out.find("differ: open (34.6 % slower)"), std::string::npos) << english.out;
   for (const Run* russian : {&byLocale, &byOption}) {
     for (const char* words : {"Итог: каждая метка против базовой, A", "журналов: 2",
                               "различаются: открытие (на 34,6 % медленнее)"}) {

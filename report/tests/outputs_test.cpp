@@ -91,7 +91,7 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
 }
 
 using CsvWriter = void (*)(std::ostream&, const std::vector<LabelledLog>&, const Analysis&,
-                          const CsvStyle&);
+                           const CsvStyle&);
 std::string WrittenCsv(CsvWriter write, const std::vector<LabelledLog>& logs) {
   std::ostringstream out;
   write(out, logs, Analyse(logs, 0), CsvStyle{});
@@ -178,9 +178,10 @@ TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
   logs[0].label = "a|b";
   const std::string markdown = Written(WriteMarkdownReport, logs);
   // The interval's header names the levels its rows hold.
-  EXPECT_NE(markdown.find("\n| series | runs | scale | ratio | CI: 95 % overall, 95 % per series | p "
-                          "| difference ms | same ±5 % | ±% at the CI | for 5% | for 10% | for same |\n"),
-            std::string::npos)
+  EXPECT_NE(
+      markdown.find("\n| series | runs | scale | ratio | CI: 95 % overall, 95 % per series | p "
+                    "| difference ms | same ±5 % | ±% at the CI | for 5% | for 10% | for same |\n"),
+      std::string::npos)
       << markdown;
   EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;
   // Every table row has as many cells as its header.

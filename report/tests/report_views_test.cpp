@@ -9,11 +9,10 @@
 #include "report/views/csv_table.h"
 #include "report/views/display_text.h"
 #include "report/views/excel_style.h"
-#include "report/views/spreadsheet.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
+#include "report/views/spreadsheet.h"
 #include "report/views/text_report.h"
-#include "report/views/display_text.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
 #include "report/words/language.h"
@@ -207,8 +206,9 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   EXPECT_EQ(shaded.scale, stats::Scale::kLinear);
   EXPECT_EQ(comparison["series"]["rotate_shaded"]["scale"], "linear");
   EXPECT_TRUE(comparison["series"]["rotate_shaded"]["difference_ms"].is_number());
-  EXPECT_NE(SeriesVerdict(logs, analysis, model, Series::kRotateShaded).find("compared as differences"),
-            std::string::npos);
+  EXPECT_NE(
+      SeriesVerdict(logs, analysis, model, Series::kRotateShaded).find("compared as differences"),
+      std::string::npos);
   for (const std::string& output :
        {text.str(), markdown.str(), html.str(), csv.str(), json.str()}) {
     for (const char* bad : {"nan", "inf", "NaN", "Infinity"}) {

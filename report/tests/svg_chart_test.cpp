@@ -234,12 +234,12 @@ TEST(ForestPlotTest, EachSeriesOnOneSideOfZeroWithTheBandOfSameness) {
   LabelComparison comparison;
   comparison.label = 1;
   comparison.composite = Tested(1.10, 1.05, 1.15);
-  comparison.series[0] = Tested(1.30, 1.20, 1.40);       // open: slower
-  comparison.series[1] = Tested(0.80, 0.75, 0.85);       // zoom: faster
-  comparison.series[2] = Tested(1.00, 0.99, 1.01, true); // the same
-  comparison.series[3] = Tested(3.00, 2.50, INFINITY);   // far and open above
+  comparison.series[0] = Tested(1.30, 1.20, 1.40);        // open: slower
+  comparison.series[1] = Tested(0.80, 0.75, 0.85);        // zoom: faster
+  comparison.series[2] = Tested(1.00, 0.99, 1.01, true);  // the same
+  comparison.series[3] = Tested(3.00, 2.50, INFINITY);    // far and open above
   // regenerations untested
-  comparison.series[5] = Tested(1.02, 0.90, 1.15);       // not decided
+  comparison.series[5] = Tested(1.02, 0.90, 1.15);  // not decided
   const std::string svg = ForestPlot(logs, analysis, comparison);
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
@@ -279,10 +279,10 @@ TEST(ForestPlotTest, EachSeriesOnOneSideOfZeroWithTheBandOfSameness) {
             "");
   EXPECT_NE(svg.find("not compared"), std::string::npos);
   // An interval open above runs to the axis's end with an arrow.
-  EXPECT_NE(Find(rows[4], [](const tinyxml2::XMLElement* e) {
-              return std::string(e->Name()) == "path";
-            }).size(),
-            0u);
+  EXPECT_NE(
+      Find(rows[4], [](const tinyxml2::XMLElement* e) { return std::string(e->Name()) == "path"; })
+          .size(),
+      0u);
   EXPECT_NE(svg.find("3.0× slower"), std::string::npos);
 }
 

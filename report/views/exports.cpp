@@ -35,8 +35,8 @@ void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& log
   }
 }
 
-void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                  const Analysis& analysis, const CsvStyle& style) {
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                  const CsvStyle& style) {
   bool header = true;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     WriteCsv(out, RunsTable(logs, analysis, l), style, &header);

@@ -17,8 +17,8 @@ void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& log
                           const Analysis& analysis);
 // One row per run: its state, damage, and per series its measurements,
 // warm-up and value.
-void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                  const Analysis& analysis, const CsvStyle& style = {});
+void WriteRunsCsv(std::ostream& out, const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                  const CsvStyle& style = {});
 // One row per label and series over the label's compared runs.
 void WriteSeriesCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                     const Analysis& analysis, const CsvStyle& style = {});

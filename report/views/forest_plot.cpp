@@ -64,9 +64,8 @@ std::string RowSvg(const Scale& scale, const Row& row, double y) {
       row.overall ? " overall" : "", kPlotLeft - 10, y + 4,
       row.overall ? " font-weight=\"bold\"" : "", XmlText(row.title));
   if (!e.tested) {
-    return svg + fmt::format(
-                     "<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#777\">{}</text></g>\n",
-                     kPlotLeft + 10, y + 4, XmlText(Tr("not compared")));
+    return svg + fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#777\">{}</text></g>\n",
+                             kPlotLeft + 10, y + 4, XmlText(Tr("not compared")));
   }
   const std::string colour = e.significant ? "#c0392b" : e.equivalent ? "#1e8449" : "#555";
   const double low = scale.X(PercentOf(e.low)), high = scale.X(PercentOf(e.high));
@@ -110,8 +109,8 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
       "font-size=\"12\" role=\"img\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">{2}</text>\n",
       kWidth, height,
-      XmlText(Say("{} against {}: the difference in percent, with its interval", candidate,
-                  baseline)));
+      XmlText(
+          Say("{} against {}: the difference in percent, with its interval", candidate, baseline)));
   // The band of sameness: a ratio within [1 / (1 + m), 1 + m].
   const double m = margin / 100;
   const double bandLeft = scale.X(PercentOf(1 / (1 + m))), bandRight = scale.X(margin);
@@ -128,7 +127,9 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
         "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{0:.1f}\" y2=\"{2:.1f}\" stroke=\"#ddd\"/>"
         "<text x=\"{0:.1f}\" y=\"{3:.1f}\" text-anchor=\"middle\">{4} %</text>\n",
         x, kTop - 4, axisY, axisY + 14,
-        tick == 0 ? "0" : (tick > 0 ? "+" : "\u2212") + WithDecimalSymbol(TickText(std::abs(tick), scale.axis.step)));
+        tick == 0 ? "0"
+                  : (tick > 0 ? "+" : "\u2212") +
+                        WithDecimalSymbol(TickText(std::abs(tick), scale.axis.step)));
   }
   const double zero = scale.X(0);
   svg += fmt::format(

@@ -41,8 +41,7 @@ std::optional<double> Of(const std::optional<Figures>& figures, Value value) {
 
 }  // namespace
 
-Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                std::size_t label) {
+Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label) {
   Table table;
   table.columns = {{"label", "label", 12, true, kDataView},
                    {"file", "file", 12, true, kDataView},
@@ -129,18 +128,29 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
     const auto& v = s.spread;
     const auto& d = s.drift;
     rows.push_back(
-        {TextCell(logs[label].label), TextCell(SeriesTitle(series)), CountCell(s.runs),
-         CountCell(s.measurements), CountCell(s.warmUps), SecondsCell(s.warmUpMedian),
-         SecondsCell(s.figures.median), SecondsCell(Of(q, &stats::Quartiles::lower)),
-         SecondsCell(Of(q, &stats::Quartiles::upper)), SecondsCell(s.figures.mean),
-         SecondsCell(s.figures.deviation), SecondsCell(s.figures.minimum),
-         SecondsCell(s.figures.maximum), CountCell(static_cast<long long>(s.outliers)),
+        {TextCell(logs[label].label),
+         TextCell(SeriesTitle(series)),
+         CountCell(s.runs),
+         CountCell(s.measurements),
+         CountCell(s.warmUps),
+         SecondsCell(s.warmUpMedian),
+         SecondsCell(s.figures.median),
+         SecondsCell(Of(q, &stats::Quartiles::lower)),
+         SecondsCell(Of(q, &stats::Quartiles::upper)),
+         SecondsCell(s.figures.mean),
+         SecondsCell(s.figures.deviation),
+         SecondsCell(s.figures.minimum),
+         SecondsCell(s.figures.maximum),
+         CountCell(static_cast<long long>(s.outliers)),
          PercentCell(Of(v, &SpreadFigures::betweenRunPercent)),
          PercentCell(Of(v, &SpreadFigures::withinRunPercent)),
          v ? FigureCell(v->intraclass, fmt::format("{:.2f}", v->intraclass)) : NoneCell(),
-         FlagCell(s.runsMatterMore), DataCell(Of(d, &DriftFigures::rho)),
-         DataCell(Of(d, &DriftFigures::p)), DataCell(Of(d, &DriftFigures::percent)),
-         d ? FlagCell(d->trend) : NoneCell(), ListCell(s.runValues)});
+         FlagCell(s.runsMatterMore),
+         DataCell(Of(d, &DriftFigures::rho)),
+         DataCell(Of(d, &DriftFigures::p)),
+         DataCell(Of(d, &DriftFigures::percent)),
+         d ? FlagCell(d->trend) : NoneCell(),
+         ListCell(s.runValues)});
   }
   return Fixed(std::move(columns), std::move(rows), 2);
 }
@@ -148,9 +158,8 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
   // The levels the rows hold: the overall figure's, and the series' simultaneous one.
-  const std::string levels =
-      fmt::format("CI: {} overall, {} per series", Level(stats::kConfidence),
-                  Level(1 - stats::kAlpha / std::max(comparison.family, 1)));
+  const std::string levels = fmt::format("CI: {} overall, {} per series", Level(stats::kConfidence),
+                                         Level(1 - stats::kAlpha / std::max(comparison.family, 1)));
   const double margin = comparison.composite.marginPercent;
   std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
                                  {"baseline", "baseline", 12, true, kCsvView},
@@ -192,26 +201,35 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
     const std::optional<double> ratio =
         std::isfinite(e.ratio) ? std::optional<double>(e.ratio) : std::nullopt;
     rows.push_back(
-        {TextCell(name), TextCell(base), TextCell(title), RunsCell(e.runs, e.baselineRuns),
-         CountCell(e.runs), CountCell(e.baselineRuns), CountCell(e.measurements),
+        {TextCell(name),
+         TextCell(base),
+         TextCell(title),
+         RunsCell(e.runs, e.baselineRuns),
+         CountCell(e.runs),
+         CountCell(e.baselineRuns),
+         CountCell(e.measurements),
          CountCell(e.baselineMeasurements),
          t ? TextCell(Tr(e.scale == stats::Scale::kLog ? "log" : "linear")) : NoneCell(),
          t ? FigureCell(ratio, ratio ? RatioText(*ratio) : "-") : NoneCell(),
          t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
          t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
          t ? FigureCell(high, high ? RatioText(*high) : "-") : NoneCell(),
-         t ? DataCell(e.confidence) : NoneCell(), t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
+         t ? DataCell(e.confidence) : NoneCell(),
+         t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
          FlagCell(t && e.significant),
-         linear ? TextCell(DifferenceText(*e.differenceMs, *e.differenceLowMs,
-                                          *e.differenceHighMs))
+         linear ? TextCell(DifferenceText(*e.differenceMs, *e.differenceLowMs, *e.differenceHighMs))
                 : NoneCell(),
          linear ? DataCell(e.differenceMs) : NoneCell(),
          linear ? DataCell(e.differenceLowMs) : NoneCell(),
-         linear ? DataCell(e.differenceHighMs) : NoneCell(), FlagCell(t && e.equivalent),
+         linear ? DataCell(e.differenceHighMs) : NoneCell(),
+         FlagCell(t && e.equivalent),
          FigureCell(e.marginPercent, fmt::format("{:g}", e.marginPercent)),
          PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-         OptionalCount(e.runsFor5), OptionalCount(e.runsFor10), OptionalCount(e.runsForSame),
-         TextCell(verdict), t ? NoneCell() : TextCell(NoTestText(e))});
+         OptionalCount(e.runsFor5),
+         OptionalCount(e.runsFor10),
+         OptionalCount(e.runsForSame),
+         TextCell(verdict),
+         t ? NoneCell() : TextCell(NoTestText(e))});
   };
   row(Tr("overall"), comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
@@ -224,27 +242,26 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
 Table MeasurementsTable(const std::vector<LabelledLog>& logs,
                         std::vector<Measurement> measurements) {
   Table table;
-  table.columns = {{"label", "label", 12, true},   {"file", "file", 12, true},
-                   {"run", "run", 5},              {"start", "start", 23, true},
-                   {"state", "state", 10, true},   {"series", "series", 19, true},
-                   {"index", "index", 5},          {"seconds", "seconds", 8},
-                   {"warmup", "warm-up", 3},       {"outlier", "outlier", 3}};
+  table.columns = {
+      {"label", "label", 12, true}, {"file", "file", 12, true},   {"run", "run", 5},
+      {"start", "start", 23, true}, {"state", "state", 10, true}, {"series", "series", 19, true},
+      {"index", "index", 5},        {"seconds", "seconds", 8},    {"warmup", "warm-up", 3},
+      {"outlier", "outlier", 3}};
   const auto held = std::make_shared<std::vector<Measurement>>(std::move(measurements));
   table.rows = held->size();
   table.row = [&logs, held](std::size_t i) {
     const Measurement& m = (*held)[i];
     const LabelledLog& log = logs[m.label];
-    return std::vector<Cell>{
-        TextCell(log.label),
-        TextCell(log.path),
-        CountCell(m.run),
-        m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
-        TextCell(StateText(*m.record)),
-        TextCell(SeriesKey(m.series)),
-        CountCell(static_cast<long long>(m.index)),
-        FigureCell(m.seconds, SecondsText(m.seconds)),
-        FlagCell(m.warmUp),
-        FlagCell(m.outlier)};
+    return std::vector<Cell>{TextCell(log.label),
+                             TextCell(log.path),
+                             CountCell(m.run),
+                             m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
+                             TextCell(StateText(*m.record)),
+                             TextCell(SeriesKey(m.series)),
+                             CountCell(static_cast<long long>(m.index)),
+                             FigureCell(m.seconds, SecondsText(m.seconds)),
+                             FlagCell(m.warmUp),
+                             FlagCell(m.outlier)};
   };
   return table;
 }

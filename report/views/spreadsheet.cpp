@@ -15,8 +15,8 @@ namespace {
 
 // What was measured, as columns: the records' values of each field.
 const MeasuredField kContextFields[] = {MeasuredField::kProcessor, MeasuredField::kAdapter,
-                                        MeasuredField::kRenderer, MeasuredField::kGlVersion,
-                                        MeasuredField::kModel, MeasuredField::kKalvorVersion};
+                                        MeasuredField::kRenderer,  MeasuredField::kGlVersion,
+                                        MeasuredField::kModel,     MeasuredField::kKalvorVersion};
 
 class CSheetWriter {
  public:
@@ -63,11 +63,11 @@ std::optional<double> PercentOf(double ratio) {
 
 void WriteComparisons(CSheetWriter& sheet, const std::vector<LabelledLog>& logs,
                       const Analysis& analysis) {
-  for (const char* title : {"label", "baseline", "series", "runs", "baseline runs",
-                            "difference, %", "interval from, %", "interval to, %",
-                            "confidence, %", "p", "differs", "the same within the margin",
-                            "margin, %", "differences told from noise beyond ±%",
-                            "runs a label for 5 %", "runs a label for 10 %", "verdict"}) {
+  for (const char* title :
+       {"label", "baseline", "series", "runs", "baseline runs", "difference, %", "interval from, %",
+        "interval to, %", "confidence, %", "p", "differs", "the same within the margin",
+        "margin, %", "differences told from noise beyond ±%", "runs a label for 5 %",
+        "runs a label for 10 %", "verdict"}) {
     sheet.Text(Tr(title));
   }
   sheet.ContextTitles();
@@ -117,9 +117,9 @@ void WriteRuns(CSheetWriter& sheet, const std::vector<LabelledLog>& logs) {
       sheet.Text(log.path);
       sheet.Count(static_cast<long long>(r + 1));
       sheet.Text(run.start ? Readable(*run.start) : "");
-      sheet.Text(IsCompared(run) ? Tr("yes") : RunDamageText(log, r).empty()
-                                                   ? Tr("no: incomplete")
-                                                   : Say("no: {}", RunDamageText(log, r)));
+      sheet.Text(IsCompared(run)                 ? Tr("yes")
+                 : RunDamageText(log, r).empty() ? Tr("no: incomplete")
+                                                 : Say("no: {}", RunDamageText(log, r)));
       for (Series series : kAllSeries) sheet.Number(RunValue(log.log, run, series), 4);
       const bool recorded = r < log.contexts.size() && log.contexts[r];
       sheet.Context(recorded ? std::vector<const RunContext*>{&*log.contexts[r]}

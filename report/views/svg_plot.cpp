@@ -65,13 +65,15 @@ std::string SvgPlot(const std::vector<LabelledLog>& logs, const Analysis& analys
   std::string parts;
   double top = 0;
   for (const LabelComparison& comparison : analysis.comparisons) {
-    parts += fmt::format("<svg y=\"{:.0f}\"", top) + ForestPlot(logs, analysis, comparison).substr(4);
+    parts +=
+        fmt::format("<svg y=\"{:.0f}\"", top) + ForestPlot(logs, analysis, comparison).substr(4);
     top += kForestPlotHeight;
   }
   parts += fmt::format("<svg y=\"{:.0f}\"", top) + chart.Element().substr(4);
   top += chart.Height();
   return fmt::format(
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+             "xmlns=\"http://www.w3.org/2000/svg\" "
              "width=\"{0:.0f}\" height=\"{1:.0f}\" viewBox=\"0 0 {0:.0f} {1:.0f}\">\n",
              kChartWidth, top) +
          parts + "</svg>\n";

@@ -10,8 +10,8 @@
 #include "report/views/report_tables.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
-#include "report/words/notes.h"
 #include "report/words/language.h"
+#include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "report/words/summary.h"
 #include "report/words/verdict.h"
@@ -83,7 +83,8 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
   const std::string resolution = ResolutionLine(comparison.composite);
   if (!resolution.empty()) Line(out, "  " + std::string(Tr("Overall, ")) + resolution + ".");
   WriteTextTable(out, ComparisonTable(logs, analysis, comparison), kTextColumns);
-  Line(out, std::string("  ") + Tr("Per series (secondary; simultaneous intervals over the series):"));
+  Line(out,
+       std::string("  ") + Tr("Per series (secondary; simultaneous intervals over the series):"));
   for (Series series : kAllSeries) {
     Line(out, "  - " + SeriesVerdict(logs, analysis, comparison, series));
   }
@@ -111,7 +112,8 @@ std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, s
   // card in the rest.
   const std::size_t cardLeast = std::min({TextWidth(card), kLeastCard, room / 2});
   const std::size_t modelWidth = std::min(TextWidth(model), room - cardLeast - 2);
-  return lead + ShortenMiddle(card, room - modelWidth - 2) + ", " + ShortenMiddle(model, modelWidth);
+  return lead + ShortenMiddle(card, room - modelWidth - 2) + ", " +
+         ShortenMiddle(model, modelWidth);
 }
 
 }  // namespace

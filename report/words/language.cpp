@@ -45,7 +45,7 @@ std::optional<Language> LanguageNamed(const std::string& name) {
 Language UserLanguage() {
 #ifdef _WIN32
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_RUSSIAN ? Language::kRussian
-                                                                    : Language::kEnglish;
+                                                                   : Language::kEnglish;
 #else
   for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* name = std::getenv(variable);

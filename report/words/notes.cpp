@@ -51,20 +51,18 @@ std::string NoteText(const std::vector<LabelledLog>& logs, const Analysis& analy
     }
     case NoteKind::kModelsDiffer:
       return Say("{} measured {}; {} measured {}", name,
-                         MeasuredValueText(ModelsOf(logs[note.label])), base,
-                         MeasuredValueText(ModelsOf(logs[analysis.baseline])));
+                 MeasuredValueText(ModelsOf(logs[note.label])), base,
+                 MeasuredValueText(ModelsOf(logs[analysis.baseline])));
     case NoteKind::kRunsLeftOut:
-      return Say(
-          "{}: {} of {} runs left out of the comparisons ({} incomplete, {} damaged)", name,
-          label.damaged + label.incomplete, label.runs, label.incomplete, label.damaged);
+      return Say("{}: {} of {} runs left out of the comparisons ({} incomplete, {} damaged)", name,
+                 label.damaged + label.incomplete, label.runs, label.incomplete, label.damaged);
     case NoteKind::kNoRunCompared:
       return Say("{}: no complete, undamaged run to compare", name);
     case NoteKind::kOutliers: {
       std::vector<std::string> counts;
       for (Series s : note.series) {
         const SeriesSummary& of = label.series[static_cast<int>(s)];
-        counts.push_back(
-            Say("{} of {} at {}", of.outliers, of.figures.count, SeriesTitle(s)));
+        counts.push_back(Say("{} of {} at {}", of.outliers, of.figures.count, SeriesTitle(s)));
       }
       return Say(
           "{}: measurements outside Tukey's fences: {} (flagged and kept; the run values do not "

@@ -37,10 +37,9 @@ std::string RunCounts(const LabelSummary& label) {
 
 std::string ResolutionLine(const Estimate& estimate) {
   if (!estimate.tested) return "";
-  std::string line =
-      estimate.runs == estimate.baselineRuns
-          ? Say("with {} runs a side", estimate.runs)
-          : Say("with {} runs against {}", estimate.runs, estimate.baselineRuns);
+  std::string line = estimate.runs == estimate.baselineRuns
+                         ? Say("with {} runs a side", estimate.runs)
+                         : Say("with {} runs against {}", estimate.runs, estimate.baselineRuns);
   line += Say(", only differences beyond ±{} % can be told from noise",
               Fixed(estimate.resolvablePercent, 1));
   if (estimate.runsFor5 && estimate.runsFor10) {

@@ -36,7 +36,8 @@ MeasuredParts MeasuredPartsOf(const LabelledLog& log) {
   std::vector<std::string> cards, models, machines;
   for (const RunContext* run : RecordsOf(log)) {
     std::string adapters;
-    for (const std::string& adapter : run->adapters) adapters += (adapters.empty() ? "" : ", ") + adapter;
+    for (const std::string& adapter : run->adapters)
+      adapters += (adapters.empty() ? "" : ", ") + adapter;
     cards.push_back(!run->renderer.empty() ? run->renderer : adapters);
     models.push_back(FileName(run->model));
     machines.push_back(run->processor);
@@ -74,8 +75,7 @@ std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
     }
     if (!differ.empty()) lines.push_back({1, Say("differ: {}", SeriesList(differ)), true});
     if (!same.empty()) {
-      lines.push_back(
-          {1, Say("the same within ±{} %: {}", Shortest(margin), SeriesList(same))});
+      lines.push_back({1, Say("the same within ±{} %: {}", Shortest(margin), SeriesList(same))});
     }
     // The undecided and the uncompared share a line: the summary is for the answer.
     std::string rest;
@@ -88,7 +88,9 @@ std::vector<SummaryLine> SummaryLines(const std::vector<LabelledLog>& logs,
   return lines;
 }
 
-std::string SummaryMeasuredHeading() { return Tr("What each label measured (card, model, machine):"); }
+std::string SummaryMeasuredHeading() {
+  return Tr("What each label measured (card, model, machine):");
+}
 
 std::string NotRecordedText() { return Tr("not recorded (no Kalvor.runs.jsonl beside the log)"); }
 

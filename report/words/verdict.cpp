@@ -117,11 +117,12 @@ std::string VerdictLine(const std::string& candidate, const std::string& baselin
                         const std::string& where, const Estimate& e) {
   const std::string lead = where.empty() ? Tr("Overall, ") : "";
   if (!e.tested) {
-    return lead + Say("no comparison of {} and {}{}: {}", candidate, baseline, where, NoTestText(e));
+    return lead +
+           Say("no comparison of {} and {}{}: {}", candidate, baseline, where, NoTestText(e));
   }
-  const std::string level =
-      e.confidence > stats::kConfidence + 1e-12 ? Say("{} simultaneous", Level(e.confidence))
-                                                : Level(e.confidence);
+  const std::string level = e.confidence > stats::kConfidence + 1e-12
+                                ? Say("{} simultaneous", Level(e.confidence))
+                                : Level(e.confidence);
   const std::string linear = LinearWords(e);
   if (std::min(e.runs, e.baselineRuns) < stats::kFewestRunsForInterval) {
     return lead + Say("too few runs to tell: {} against {}{}, {}{}{}", candidate, baseline, where,
@@ -144,8 +145,8 @@ std::string VerdictLine(const std::string& candidate, const std::string& baselin
                       IntervalWords(e.low, e.high, digits), Runs(e), linear, margin);
   }
   if (e.equivalent) {
-    return lead + Say("{} is the same as {} within ±{} %{} (90 % CI {}, {}{})", candidate,
-                      baseline, Shortest(e.marginPercent), where,
+    return lead + Say("{} is the same as {} within ±{} %{} (90 % CI {}, {}{})", candidate, baseline,
+                      Shortest(e.marginPercent), where,
                       IntervalWords(e.sameLow, e.sameHigh, Digits(0, false)), Runs(e), linear);
   }
   const bool few = std::min(e.runs, e.baselineRuns) < stats::kEnoughRuns;
