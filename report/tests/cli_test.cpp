@@ -216,6 +216,10 @@ TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
   EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "lines are UTF-8"))
       << ReadFileBytes("report-err.txt");
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared"));
+  // One log is "1 log", and the summary says there is nothing to compare.
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), ": 1 log, baseline utf8.log."));
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"),
+                  "Summary: utf8.log alone; give two logs or more to compare them"));
 }
 
 }  // namespace
