@@ -16,6 +16,12 @@ using namespace kalvor;
 
 namespace {
 
+// The text report with every table.
+void DetailedText(std::ostream& out, const std::vector<LabelledLog>& logs,
+                  const Analysis& analysis) {
+  WriteTextReport(out, logs, analysis, true);
+}
+
 std::vector<LabelledLog> TwoLabels() {
   std::vector<std::string> lines = ExampleRunLines();
   const std::vector<std::string> again = ExampleRunLines("10/6/2011");
@@ -147,7 +153,7 @@ TEST(TextReportTest, FitsInEightyColumnsWithLongLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = std::string(150, 'L') + " with words that go on and on past any terminal's edge";
   logs[1].path = std::string(120, 'p') + ".log";
-  const std::string text = Written(WriteDetailedTextReport, logs);
+  const std::string text = Written(DetailedText, logs);
   std::istringstream lines(text);
   std::string line;
   int count = 0;

@@ -217,12 +217,14 @@ TEST(ReportViewsTest, EveryOutputCarriesTheSameVerdictsAndNoNonFiniteFigure) {
   }
 }
 
+// b's runs take twice as long to open as a's, three runs each.
+std::vector<LabelledLog> OpenTwiceAsLong() {
+  return Labels({{"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}},
+                {{"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}});
+}
+
 TEST(TextReportTest, FourLabelsSummaryFitsTheLastTwentyLinesWithCardAndModel) {
-  const std::vector<RunTimes> a = {
-      {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};
-  const std::vector<RunTimes> b = {
-      {"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}};
-  std::vector<LabelledLog> logs = Labels(a, b);
+  std::vector<LabelledLog> logs = OpenTwiceAsLong();
   logs.push_back(logs[1]);
   logs.push_back(logs[0]);
   logs[2].label = "a third label whose name runs on past thirty characters";
@@ -266,11 +268,7 @@ TEST(TextReportTest, FourLabelsSummaryFitsTheLastTwentyLinesWithCardAndModel) {
 }
 
 TEST(ReportViewsTest, SpreadsheetCsvHasReadableHeadersRoundedFiguresAndWhatWasMeasured) {
-  const std::vector<RunTimes> a = {
-      {"1.00", "0.031", "2.1"}, {"1.10", "0.031", "2.2"}, {"1.21", "0.031", "2.0"}};
-  const std::vector<RunTimes> b = {
-      {"2.00", "0.031", "2.1"}, {"2.20", "0.031", "2.2"}, {"2.42", "0.031", "2.0"}};
-  std::vector<LabelledLog> logs = Labels(a, b);
+  std::vector<LabelledLog> logs = OpenTwiceAsLong();
   // b's runs were recorded; a's were not.
   RunContext record;
   record.processor = "Intel(R) Core(TM) i7-8700";

@@ -149,9 +149,4 @@ void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
   WriteTextSummary(out, logs, analysis);
 }
 
-void WriteDetailedTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
-                             const Analysis& analysis) {
-  WriteTextReport(out, logs, analysis, true);
-}
-
 }  // namespace kalvor

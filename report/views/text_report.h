@@ -17,9 +17,6 @@ const std::size_t kTextColumns = 80;
 // Writes the report as it goes, one run at a time.
 void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis, bool details = false);
-// WriteTextReport with details.
-void WriteDetailedTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
-                             const Analysis& analysis);
 // The summary alone, as the report ends.
 void WriteTextSummary(std::ostream& out, const std::vector<LabelledLog>& logs,
                       const Analysis& analysis);
