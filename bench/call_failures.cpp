@@ -7,8 +7,6 @@ namespace kalvor {
 
 CCallFailures::CCallFailures() : m_entries(), m_entryCount(0), m_unlisted(0) {}
 
-CCallFailures::~CCallFailures() {}
-
 void CCallFailures::Add(const char* call, int code) {
   if (code == 0) return;
   for (int i = 0; i < m_entryCount; ++i) {

@@ -18,7 +18,6 @@ class CCallFailures {
   static constexpr int kMaxEntries = 16;
 
   CCallFailures();
-  virtual ~CCallFailures();
 
   // Tallies a nonzero code; 0 is success and ignored.
   void Add(const char* call, int code);

@@ -9,8 +9,6 @@ namespace kalvor {
 CJsonLine::CJsonLine(char* buffer, size_t size)
     : m_buffer(buffer), m_size(size), m_length(0), m_cut(false), m_depth(0), m_empty() {}
 
-CJsonLine::~CJsonLine() {}
-
 void CJsonLine::Raw(const char* bytes, size_t length) {
   if (m_cut || length > m_size - m_length) {
     m_cut = true;

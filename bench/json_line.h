@@ -14,7 +14,6 @@ class CJsonLine {
   static constexpr int kMaxDepth = 8;
 
   CJsonLine(char* buffer, size_t size);
-  virtual ~CJsonLine();
 
   void BeginObject(const char* key);
   void EndObject();

@@ -4,6 +4,7 @@
 
 #include "bench/call_failures.h"
 #include "bench/counts.h"
+#include "bench/done_message.h"
 #include "bench/log_note.h"
 #include "bench/run_record.h"
 #include "bench/series_times.h"
@@ -105,8 +106,7 @@ void RunBenchmark() {
   RotateSeries(log, failures, counts.RotateSolid, times.solid);
   WriteEventBlock(log, texts::kFinished);
 
-  WriteSummary(log, openTime, zoomTime, counts.RotateEdge, times.edge, counts.Render, times.render,
-               counts.RotateSolid, times.solid);
+  WriteSummary(log, openTime, zoomTime, counts, times);
   // The run is on disk, and its record beside it, before the message waits
   // for the user: a host that ends meanwhile loses nothing.
   log.Flush();
@@ -115,7 +115,7 @@ void RunBenchmark() {
   }
   const char* note = LostLogNote(log.Account());
   if (note != nullptr) WriteStandardErrorLine(note);
-  ShowMessage(fileName, note, texts::kDoneCaption);
+  ShowDoneMessage(fileName, note);
   log.Close();
 
   FreeSeriesTimes(times);

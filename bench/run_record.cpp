@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bench/json_line.h"
+#include "bench/machine_names.h"
 #include "files/ini_file.h"
 #include "kalvor_version.h"
 #include "text/cp1251.h"
@@ -102,6 +103,14 @@ void Machine(CJsonLine& line, const MachineFacts& machine) {
   line.String("path", machine.hostPath);
   line.String("version", machine.hostVersion);
   line.EndObject();
+  line.BeginObject("machine");
+  line.String("name", machine.machineName);
+  line.String("id", machine.machineId);
+  line.EndObject();
+  line.BeginObject("driver");
+  line.String("version", machine.driverVersion);
+  line.String("date", machine.driverDate);
+  line.EndObject();
 }
 
 void OpenGl(CJsonLine& line, const OpenGlFacts& opengl) {
@@ -148,10 +157,16 @@ void WriteRunRecord(const RunFacts& run) {
     around->version = KALVOR_VERSION;
     around->modelFound = ReadFileFacts(run.modelName, &around->model);
     ReadMachineFacts(&around->machine);
+    NameMachine(&around->machine);
     ReadOpenGlFacts(&around->opengl);
-    const size_t length = FormatRunRecord(run, *around, line, kRecordSize);
-    const FileHandle file = length > 0 ? OpenLogFile("Kalvor.runs.jsonl") : kNoFile;
-    WriteFileBlock(file, line, static_cast<int>(length));
+    // The line goes after a line feed of its own: a record cut before it
+    // (a full disk, a file-size limit) ends there and spoils only itself.
+    const size_t length = FormatRunRecord(run, *around, line + 1, kRecordSize - 1);
+    const FileHandle file = length > 0 ? OpenSharedAppendFile("Kalvor.runs.jsonl") : kNoFile;
+    const int last = LastFileByte(file);
+    const bool fresh = last < 0 || last == '\n';
+    line[0] = '\n';
+    WriteFileBlock(file, fresh ? line + 1 : line, static_cast<int>(length + (fresh ? 0 : 1)));
     CloseFileHandle(file);
   }
   delete[] line;

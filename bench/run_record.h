@@ -10,9 +10,9 @@
 #include "files/log_file.h"
 #include "platform/platform.h"
 
-class CIniFile;
-
 namespace kalvor {
+
+class CIniFile;
 
 // What the run itself knows at its end.
 struct RunFacts {
@@ -42,8 +42,9 @@ bool RecordWanted(CIniFile& settings);
 
 // Gathers the surroundings and appends the record to Kalvor.runs.jsonl in
 // the current folder with one write, under the log's rules: never to a
-// pipe, a device or a read-only file. Every failure is silent, and what the
-// file held stays.
+// pipe, a device or a read-only file. Runs ending together each append
+// their own line; a record begins on a fresh line when the file does not
+// end in one. Every failure is silent, and what the file held stays.
 void WriteRunRecord(const RunFacts& run);
 
 }  // namespace kalvor

@@ -1,5 +1,6 @@
 #include "bench/summary.h"
 
+#include "bench/summary_line.h"
 #include "bench/texts.h"
 #include "files/log_file.h"
 
@@ -7,23 +8,26 @@ namespace kalvor {
 
 namespace {
 
-// Room for the longest line any count or time can give (42 characters).
-const int kLineSize = 48;
+// One line with numbers, as FormatText writes it in the C locale.
+template <typename... Values>
+void WriteLine(CLogFile& log, const CSummaryFormat& format, Values... values) {
+  char line[kSummaryLineSize];
+  const int length = format.Format(line, values...);
+  log.Write(line, length);
+}
 
-// One line with numbers, formatted in the C locale.
 template <typename... Values>
 void WriteLine(CLogFile& log, const char* format, Values... values) {
-  char line[kLineSize];
-  FormatText(line, kLineSize, format, values...);
-  log.Write(line);
+  WriteLine(log, CSummaryFormat(format), values...);
 }
 
 void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
                  const char* averageFormat, int count, const double* times) {
   WriteLine(log, countFormat, count);
+  const CSummaryFormat item(itemFormat);
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
-    WriteLine(log, itemFormat, i + 1, times[i]);
+    WriteLine(log, item, i + 1, times[i]);
     sum += times[i];
   }
   // A negative count divides the zero sum, which prints as -0.0000.
@@ -33,20 +37,19 @@ void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
 
 }  // namespace
 
-void WriteSummary(CLogFile& log, double openTime, double zoomTime, int RotateEdge,
-                  const double* edgeTimes, int Render, const double* renderTimes, int RotateSolid,
-                  const double* solidTimes) {
+void WriteSummary(CLogFile& log, double openTime, double zoomTime, const BenchmarkCounts& counts,
+                  const SeriesTimes& times) {
   log.Write(texts::kRule);
   log.Write(texts::kSummaryTitle);
   log.Write(texts::kRule);
   WriteLine(log, texts::kOpenTime, openTime);
   WriteLine(log, texts::kZoomTime, zoomTime);
-  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage, RotateEdge,
-              edgeTimes);
-  WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, Render,
-              renderTimes);
   WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
-              RotateSolid, solidTimes);
+              counts.RotateEdge, times.edge);
+  WriteSeries(log, texts::kRenderCount, texts::kRenderItem, texts::kRenderAverage, counts.Render,
+              times.render);
+  WriteSeries(log, texts::kRotationCount, texts::kRotationItem, texts::kRotationAverage,
+              counts.RotateSolid, times.solid);
   log.Write(texts::kRule);
 }
 

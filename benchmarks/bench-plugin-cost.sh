@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The plug-in's own cost: the stand-in host at zero duration runs the whole
-# benchmark with ITERATIONS a series, and the script prints microseconds per
+# The plug-in's own cost. First in process: scripts/plugin-cost-host.cpp, a
+# host whose API calls return at once, runs the whole benchmark with
+# ITERATIONS a series, beside the floor of the same work (the run's log
+# bytes written in 100-byte blocks and two clock readings per timed call);
+# the script prints microseconds per iteration of both and their ratio
+# (Linux builds). Then the stand-in host at zero duration: microseconds per
 # iteration for the whole run and for the timed loops, and system calls per
-# 100-byte chunk of the log from strace. Given several builds it runs
-# them in turn (A B A B ...), so that they share the machine's state.
+# 100-byte chunk of the log from strace. Given several builds it runs them
+# in turn (A B A B ...), so that they share the machine's state.
 #
 # Usage: benchmarks/bench-plugin-cost.sh [--runs N] [--iterations N]
 #                                     [--strace-iterations N] BUILD_DIR...
@@ -16,7 +20,7 @@ runs=3
 iterations=1000000
 strace_iterations=10000
 builds=()
-usage() { sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
   case "$1" in
     -h | --help) usage; exit 0 ;;
@@ -49,6 +53,29 @@ cleanup() {
 trap cleanup EXIT
 
 is_windows() { [ -f "$1/bin/kalvor.dll" ]; }
+
+inprocess=$work/plugin-cost-host
+for build in "${builds[@]}"; do
+  is_windows "$build" && continue
+  [ -x "$inprocess" ] && break
+  "${CXX:-c++}" -O2 -std=c++17 -rdynamic -o "$inprocess" "$root/scripts/plugin-cost-host.cpp" -ldl ||
+    { echo "bench-plugin-cost: cannot build the in-process host" >&2; exit 1; }
+done
+
+# One in-process pair of build $1: the plug-in's run, then the floor of its
+# log; prints "plugin_us floor_us ratio" per iteration.
+inprocess_pair() {
+  local build=$1 dir plugin_ns floor_ns
+  dir=$(fresh_folder "$iterations")
+  : >"$dir/part.prt"
+  plugin_ns=$(cd "$dir" && "$inprocess" plugin "$build/kalvor.so" "$dir/part.prt" 2>&1 >/dev/null </dev/null | tail -1)
+  floor_ns=$(cd "$dir" && "$inprocess" floor Kalvor.log $((3 * iterations + 2)) 2>&1 >/dev/null | tail -1)
+  [[ "$plugin_ns" =~ ^[0-9]+$ && "$floor_ns" =~ ^[0-9]+$ ]] ||
+    { echo "bench-plugin-cost: the in-process host failed: $plugin_ns $floor_ns" >&2; exit 1; }
+  awk -v p="$plugin_ns" -v f="$floor_ns" -v n=$((3 * iterations)) \
+    'BEGIN { printf "%.3f %.3f %.3f\n", p / 1000 / n, f / 1000 / n, p / f }'
+  rm -rf "$dir"
+}
 
 # Runs the stand-in of build $1 in folder $2 with the file box answered by
 # $3 (a file, or --cancel); any further words go before the host command.
@@ -152,6 +179,10 @@ per_chunk() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s–%s", lo, hi }'; }
+# The file of build $2's figures of kind $1, one run a line.
+figures_of() { echo "$work/$1-$(echo "$2" | md5sum | cut -c1-8)"; }
+# Field $2 of the runs in file $1 as "median [min–max]".
+summarized() { echo "$(cut -d' ' -f"$2" "$1" | median) [$(cut -d' ' -f"$2" "$1" | range)]"; }
 
 : >"$work/part.prt"
 declare -A startup
@@ -161,23 +192,42 @@ for build in "${builds[@]}"; do
   startup[$build]=$(startup_ns "$build")
 done
 
+load_before=$(uptime)
 # Whole runs in turn, A B A B.
 for ((run = 1; run <= runs; ++run)); do
   for build in "${builds[@]}"; do
-    timed_run "$build" "${startup[$build]}" >>"$work/times-$(echo "$build" | md5sum | cut -c1-8)"
+    is_windows "$build" ||
+      inprocess_pair "$build" >>"$(figures_of pairs "$build")"
+    timed_run "$build" "${startup[$build]}" >>"$(figures_of times "$build")"
   done
 done
 
-echo "Plug-in cost, $iterations iterations a series, $runs runs each (median [min–max]);"
+load_after=$(uptime)
+echo "Plug-in cost in process, $iterations iterations a series, $runs pairs each (median [min–max]);"
+echo "the floor writes the run's log in 100-byte blocks and reads the clock twice per timed call."
+echo "Load before: ${load_before##*average: }; after: ${load_after##*average: }."
+echo
+echo "| build | plug-in µs/iteration | floor µs/iteration | plug-in ÷ floor |"
+echo "|---|---|---|---|"
+for build in "${builds[@]}"; do
+  if is_windows "$build"; then
+    echo "| $build | – | – | – (in process on Linux only) |"
+    continue
+  fi
+  pairs=$(figures_of pairs "$build")
+  echo "| $build | $(summarized "$pairs" 1) | $(summarized "$pairs" 2) | $(summarized "$pairs" 3) |"
+done
+echo
+echo "Plug-in cost in the stand-in host, $iterations iterations a series, $runs runs each (median [min–max]);"
 echo "system calls per chunk: the writing thread's under strace, from runs of $strace_iterations and"
 echo "$((2 * strace_iterations)) a series (the difference of their calls over that of their writes)."
 echo
 echo "| build | whole run µs/iteration | timed loops µs/iteration | calls/chunk, no size limit | calls/chunk, ulimit -f | writes = ⌈size/100⌉ |"
 echo "|---|---|---|---|---|---|"
 for build in "${builds[@]}"; do
-  times=$work/times-$(echo "$build" | md5sum | cut -c1-8)
-  whole="$(cut -d' ' -f1 "$times" | median) [$(cut -d' ' -f1 "$times" | range)]"
-  loop="$(cut -d' ' -f2 "$times" | median) [$(cut -d' ' -f2 "$times" | range)]"
+  times=$(figures_of times "$build")
+  whole=$(summarized "$times" 1)
+  loop=$(summarized "$times" 2)
   read -r -a free <<<"$(per_chunk "$build" unlimited)"
   read -r -a limited <<<"$(per_chunk "$build" 4000000)"
   exact="no: ${free[1]} writes for ${free[3]} bytes"

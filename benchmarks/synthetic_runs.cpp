@@ -59,7 +59,7 @@ bool WriteKalvorLog(long long runs, const std::function<SyntheticRun()>& next) {
     CLogFile log;
     log.Open();
     for (long long r = 0; r < runs; ++r) {
-      const SyntheticRun run = next();
+      SyntheticRun run = next();
       // The plug-in's order of events around its measurements.
       log.Write(kalvor::texts::kSeparator);
       log.Write(kalvor::texts::kSeparator);
@@ -70,9 +70,9 @@ bool WriteKalvorLog(long long runs, const std::function<SyntheticRun()>& next) {
             kalvor::texts::kRotating.c_str(), kalvor::texts::kFinished.c_str()}) {
         WriteEventBlock(log, event);
       }
-      WriteSummary(log, run.open, run.zoom, int(run.edges.size()), run.edges.data(),
-                   int(run.render.size()), run.render.data(), int(run.shaded.size()),
-                   run.shaded.data());
+      WriteSummary(log, run.open, run.zoom,
+                   {int(run.edges.size()), int(run.render.size()), int(run.shaded.size())},
+                   {run.edges.data(), run.render.data(), run.shaded.data()});
     }
     log.Close();
   }

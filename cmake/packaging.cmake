@@ -5,7 +5,8 @@ include(GNUInstallDirs)
 
 set(CPACK_PACKAGE_NAME kalvor)
 set(CPACK_PACKAGE_VENDOR "The Kalvor developers")
-set(CPACK_PACKAGE_CONTACT "The Kalvor developers")
+# A role address of the project, as a package's maintainer field needs one.
+set(CPACK_PACKAGE_CONTACT "Kalvor developers <dev@kalvor.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Display benchmark plug-in for a CAD host, and its log reader")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)

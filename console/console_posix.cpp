@@ -1,4 +1,5 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,26 @@ FileKind KindOf(std::FILE* file) {
   if (S_ISDIR(status.st_mode)) return FileKind::kFolder;
   if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return FileKind::kDevice;
   return FileKind::kOther;
+}
+
+std::FILE* OpenToRead(const std::string& path, FileKind* kind, std::string* reason) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    *reason = strerror(errno);
+    return nullptr;
+  }
+  // Reads wait again once it is known what they read from.
+  const int flags = fcntl(descriptor, F_GETFL);
+  std::FILE* file = flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0
+                        ? fdopen(descriptor, "rb")
+                        : nullptr;
+  if (file == nullptr) {
+    *reason = strerror(errno);
+    close(descriptor);
+    return nullptr;
+  }
+  *kind = KindOf(file);
+  return file;
 }
 
 bool IsStandardOutput(const std::string& path) {

@@ -45,6 +45,12 @@ enum class FileKind {
 // The kind of an open file; kOther when the system cannot say.
 FileKind KindOf(std::FILE* file);
 
+// Opens the file of a UTF-8 name for reading in binary, as OpenFile(path,
+// "rb") does but without waiting for a FIFO's writer, and sets *kind to what
+// was opened, so that the caller can refuse what is not a file before it
+// reads a byte (a FIFO could block it, a device never end).
+std::FILE* OpenToRead(const std::string& path, FileKind* kind, std::string* reason);
+
 // Whether standard output writes to the file at path, as the same device
 // and inode (Windows: volume and file index), links followed. False when
 // either cannot be examined, as for a console or a missing file.

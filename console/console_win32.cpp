@@ -10,44 +10,14 @@
 #include <cwchar>
 
 #include "console/console_text.h"
+#include "console/wide_text.h"
 
 namespace kalvor {
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int size = static_cast<int>(utf8.size());
-  std::wstring wide(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, &wide[0], static_cast<int>(wide.size()));
-  return wide;
-}
-
-std::string Utf8(const wchar_t* wide, int size) {
-  if (size <= 0) return std::string();
-  std::string utf8(WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide, size, &utf8[0], static_cast<int>(utf8.size()), nullptr,
-                      nullptr);
-  return utf8;
-}
-
 HANDLE Handle(ConsoleStream stream) {
   return GetStdHandle(stream == ConsoleStream::kOutput ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
-}
-
-// The system's words for an error code, without the line end it ends with.
-std::string ErrorText(DWORD code) {
-  wchar_t* text = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string words = Utf8(text, static_cast<int>(length));
-  LocalFree(text);
-  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' ||
-                            words.back() == '.')) {
-    words.pop_back();
-  }
-  return words.empty() ? "system error " + std::to_string(code) : words;
 }
 
 // A file's identity on disk: its volume and its index there.
@@ -83,7 +53,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;
   for (int i = 1; wide != nullptr && i < count; ++i) {
-    arguments.push_back(Utf8(wide[i], static_cast<int>(wcslen(wide[i]))));
+    arguments.push_back(Utf8Text(wide[i], static_cast<int>(wcslen(wide[i]))));
   }
   LocalFree(wide);
   return arguments;
@@ -94,7 +64,7 @@ bool WriteText(ConsoleStream stream, const std::string& utf8) {
   if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return utf8.empty();
   DWORD mode = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = Wide(utf8);
+    const std::wstring wide = WideText(utf8, kCodePageUtf8);
     for (size_t done = 0; done < wide.size();) {
       // Consoles take a limited amount of text per call.
       const DWORD piece = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
@@ -124,10 +94,11 @@ bool IsConsole(ConsoleStream stream) {
 
 std::FILE* OpenFile(const std::string& path, const char* mode, std::string* reason) {
   SetLastError(ERROR_SUCCESS);
-  std::FILE* file = _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+  std::FILE* file =
+      _wfopen(WideText(path, kCodePageUtf8).c_str(), WideText(mode, kCodePageUtf8).c_str());
   if (file == nullptr) {
     const DWORD code = GetLastError();
-    *reason = code != ERROR_SUCCESS ? ErrorText(code) : std::string(strerror(errno));
+    *reason = code != ERROR_SUCCESS ? SystemErrorText(code) : std::string(strerror(errno));
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
       *reason += "; another program has it open: close it and run again";
     }
@@ -151,13 +122,20 @@ FileKind KindOf(std::FILE* file) {
   }
 }
 
+std::FILE* OpenToRead(const std::string& path, FileKind* kind, std::string* reason) {
+  // Opening waits for nothing here: a pipe that is busy fails at once.
+  std::FILE* file = OpenFile(path, "rb", reason);
+  if (file != nullptr) *kind = KindOf(file);
+  return file;
+}
+
 bool IsStandardOutput(const std::string& path) {
   FileIdentity output, file;
   if (!Identify(Handle(ConsoleStream::kOutput), &output)) return false;
   // No access asked for: only the file's identity is read, whoever holds it.
-  const HANDLE handle =
-      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle = CreateFileW(WideText(path, kCodePageUtf8).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   const bool known = Identify(handle, &file);
   if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
   // Wine names no volume for a handle inherited from a Unix shell's

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "files/settings.h"
 #include "platform/platform.h"
 
 namespace kalvor {
@@ -46,7 +47,7 @@ bool CIniFile::Open(const char* name) {
 
 bool CIniFile::GetString(const char* section, const char* key, char* out, int size) {
   if (!m_opened) return false;
-  return ReadProfileString(m_path, section, key, out, size) != 0;
+  return ReadSettingsString(m_path, section, key, out, size) != 0;
 }
 
 }  // namespace kalvor

@@ -13,6 +13,10 @@ namespace {
 constexpr auto kTimestampFormat = ToCp1251Literal(log_texts::kTimestamp);
 static_assert(kTimestampFormat.valid);
 
+// The buffer's size: it goes to the file in blocks of exactly this many bytes.
+constexpr int kCapacity = 100;
+constexpr char kLogFileName[] = "Kalvor.log";
+
 }  // namespace
 
 void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]) {
@@ -23,10 +27,8 @@ void FormatTimestamp(const LocalTime& time, char (&text)[kTimestampSize]) {
 CLogFile::CLogFile()
     : m_flushed(false),
       m_fill(0),
-      m_capacity(100),
       m_file(kNoFile),
-      m_buffer(new (std::nothrow) char[m_capacity]),
-      m_fileName("Kalvor.log"),
+      m_buffer(new (std::nothrow) char[kCapacity]),
       m_account() {}
 
 CLogFile::~CLogFile() {
@@ -36,14 +38,15 @@ CLogFile::~CLogFile() {
 
 void CLogFile::Open() {
   if (IsOpen(m_file)) return;
-  m_file = OpenLogFile(m_fileName, &m_account.failure);
+  m_file = OpenLogFile(kLogFileName, &m_account.failure);
   m_account = {IsOpen(m_file), m_account.failure, 0, 0, 0, {}, {}};
   m_fill = 0;
   m_flushed = false;
 }
 
-void CLogFile::Write(const char* text) {
-  const int length = static_cast<int>(std::strlen(text));
+void CLogFile::Write(const char* text) { Write(text, static_cast<int>(std::strlen(text))); }
+
+void CLogFile::Write(const char* text, int length) {
   m_account.given += 2 + length;
   Append("\r\n", 2);
   Append(text, length);
@@ -54,15 +57,20 @@ void CLogFile::Write(const char* text) {
 // in the next chunk. Without a buffer every record is dropped.
 void CLogFile::Append(const char* data, int size) {
   if (m_buffer == nullptr) return;
+  if (size < kCapacity - m_fill) {
+    std::memcpy(m_buffer + m_fill, data, static_cast<size_t>(size));
+    m_fill += size;
+    return;
+  }
   while (size > 0) {
-    const int room = m_capacity - m_fill;
+    const int room = kCapacity - m_fill;
     const int count = size < room ? size : room;
     std::memcpy(m_buffer + m_fill, data, static_cast<size_t>(count));
     m_fill += count;
     data += count;
     size -= count;
-    if (m_fill == m_capacity) {
-      WriteBlock(m_capacity);
+    if (m_fill == kCapacity) {
+      WriteBlock(kCapacity);
       m_fill = 0;
     }
   }

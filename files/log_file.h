@@ -40,6 +40,8 @@ class CLogFile {
   void WriteEvent(const char* text);  // WriteTime, then Write.
   void Flush();                       // Writes what is pending; nothing when closed.
   void Close();                       // Flush, then closes; nothing when closed.
+  // One record of the length bytes of text, where the length is known.
+  void Write(const char* text, int length);
 
   // The account of the bytes since Open: what the records gave the log and
   // what the file took.
@@ -54,10 +56,8 @@ class CLogFile {
 
   bool m_flushed;
   int m_fill;  // m_buffer[0, m_fill) is pending.
-  int m_capacity;
   FileHandle m_file;
   char* m_buffer;
-  char m_fileName[256];
   LogAccount m_account;
 };
 

@@ -39,22 +39,4 @@ int LookupProfileFile(const char* data, size_t size, const char* section, const 
   return copied;
 }
 
-int ReadProfileFile(ProfileReader read, void* source, const char* section, const char* key,
-                    char* out, int out_size) {
-  if (out_size <= 0) return 0;
-  out[0] = '\0';
-  // One byte past the limit tells whether the file goes on.
-  char* bytes = new (std::nothrow) char[kProfileReadLimit + 1];
-  if (bytes == nullptr) return 0;
-  size_t count = 0;
-  while (count <= kProfileReadLimit) {
-    const size_t n = read(source, bytes + count, kProfileReadLimit + 1 - count);
-    if (n == 0) break;
-    count += n;
-  }
-  const int copied = LookupProfileFile(bytes, count, section, key, out, out_size);
-  delete[] bytes;
-  return copied;
-}
-
 }  // namespace kalvor

@@ -1,5 +1,6 @@
 // The settings lookup over the bytes read from a settings file: how much of
-// a file is read, and which encodings it is read in.
+// a file is searched, and which encodings it is read in. Pure: it touches
+// no file, so that the fuzz test drives it alone.
 #pragma once
 
 #include <cstddef>
@@ -18,13 +19,5 @@ const size_t kProfileReadLimit = 1u << 20;
 // empty, when the buffer for that form cannot be had.
 int LookupProfileFile(const char* data, size_t size, const char* section, const char* key,
                       char* out, int out_size);
-
-// Reads a settings file's first bytes through read, which places up to size
-// bytes in buffer and returns how many, 0 at the end or on failure, and
-// looks the key up in them as LookupProfileFile does. Returns 0, with out
-// empty, when the buffer for the bytes cannot be had.
-typedef size_t (*ProfileReader)(void* source, char* buffer, size_t size);
-int ReadProfileFile(ProfileReader read, void* source, const char* section, const char* key,
-                    char* out, int out_size);
 
 }  // namespace kalvor

@@ -21,7 +21,6 @@ class CFailedCalls {
   std::string TextOf(int code) const;
   // One line per call and code on standard error, each prefixed with program.
   void Report(const char* program) const;
-  virtual ~CFailedCalls() {}
 
  private:
   struct Failure {
@@ -85,7 +84,6 @@ class CCallRecord {
   // Names every failed call and every lost output on standard error, each
   // prefixed with program; true when there was any.
   bool Report(const char* program) const;
-  virtual ~CCallRecord() {}
 
  private:
   CHostCall Begin(const char* name);

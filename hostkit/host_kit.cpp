@@ -18,18 +18,19 @@ namespace {
 typedef void (*StartEntry)(char*, int*, int);
 typedef int (*UnloadEntry)(void);
 
+// path in UTF-8 on Windows, as OpenLibrary takes it.
 int RunPlugin(const char* program, const std::string& path, CCallRecord& calls) {
   std::string error;
   void* library = OpenLibrary(path.c_str(), &error);
   if (library == nullptr) {
-    Tell(program, "cannot load the plug-in: " + error);
+    Tell(program, "cannot load the plug-in: " + error, TextEncoding::kUtf8);
     return 3;
   }
   const auto ufsta = reinterpret_cast<StartEntry>(FindSymbol(library, "ufsta"));
   const auto ufusr_ask_unload =
       reinterpret_cast<UnloadEntry>(FindSymbol(library, "ufusr_ask_unload"));
   if (ufsta == nullptr || ufusr_ask_unload == nullptr) {
-    Tell(program, path + " does not export both ufsta and ufusr_ask_unload");
+    Tell(program, path + " does not export both ufsta and ufusr_ask_unload", TextEncoding::kUtf8);
     CloseLibrary(library);
     return 3;
   }
@@ -45,6 +46,7 @@ int RunPlugin(const char* program, const std::string& path, CCallRecord& calls) 
 
 // Where the values of the options every host has land.
 struct SharedOptions {
+  // In UTF-8 on Windows, as OpenLibrary takes it.
   std::string pluginPath;
   std::string tracePath;
 };
@@ -81,8 +83,13 @@ void AddSharedOptions(CLI::App& app, const HostProgram& program, SharedOptions* 
       ->type_name("FILE");
   program.addOwnOptions(app);
   options->pluginPath = DefaultPlugin();
-  app.add_option("PLUGIN", options->pluginPath,
-                 "the plug-in to load (default:\n" + options->pluginPath + ")")
+  // The command line is in the host's encoding.
+  app.add_option_function<std::string>(
+         "PLUGIN",
+         [options](const std::string& path) {
+           options->pluginPath = ToUtf8(path, TextEncoding::kHost);
+         },
+         "the plug-in to load (default:\n" + options->pluginPath + ")")
       ->type_name("");
 }
 
@@ -106,7 +113,8 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    PrintText(ConsoleStream::kOutput, app.help(), TextEncoding::kHost);
+    // Its one outside text is the default plug-in's path, in UTF-8.
+    PrintText(ConsoleStream::kOutput, app.help(), TextEncoding::kUtf8);
     return 0;
   } catch (const CLI::CallForVersion&) {
     PrintText(ConsoleStream::kOutput, app.version() + "\n", TextEncoding::kHost);
@@ -135,13 +143,14 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
 }
 
 std::string DefaultPlugin() {
-  const std::filesystem::path folder = ProgramFolder();
+  // UTF-8 paths, which Windows reads as wide text (elsewhere the bytes).
+  const std::filesystem::path folder = std::filesystem::u8path(ProgramFolder());
   std::string installed;
   for (const char* relative : {KALVOR_INSTALLED_PLUGIN_FOLDER, KALVOR_BUILT_PLUGIN_FOLDER}) {
-    const std::string path = (folder / relative / kPluginFileName).lexically_normal().string();
-    if (installed.empty()) installed = path;
+    const std::filesystem::path path = (folder / relative / kPluginFileName).lexically_normal();
+    if (installed.empty()) installed = path.u8string();
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) return path;
+    if (std::filesystem::is_regular_file(path, ignored)) return path.u8string();
   }
   return installed;
 }

@@ -68,6 +68,7 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program);
 // The plug-in a host loads when given none: where the packages install it
 // beside the program's folder, else where the build writes it, found from
 // the program's own folder. When neither is there, the installed place.
+// In UTF-8 on Windows, whatever the folder's characters.
 std::string DefaultPlugin();
 
 // A decimal integer that is the whole of text and fits an int.

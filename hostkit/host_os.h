@@ -11,15 +11,18 @@ namespace kalvor {
 // The plug-in's file name on this platform (kalvor.so, kalvor.dll).
 extern const char kPluginFileName[];
 
-// A loaded shared library, or null; on failure error says why.
+// A loaded shared library, or null; on failure error says why, in UTF-8.
+// The path is in UTF-8 on Windows, where it may hold any characters, and
+// the system's bytes elsewhere.
 void* OpenLibrary(const char* path, std::string* error);
 void* FindSymbol(void* library, const char* name);
 void CloseLibrary(void* library);
 
 bool StdinIsTerminal();
 
-// The folder of the running program, with no separator at its end; empty
-// when the system cannot tell.
+// The folder of the running program, with no separator at its end, in
+// UTF-8 on Windows whatever its characters; empty when the system cannot
+// tell.
 std::string ProgramFolder();
 
 // Runs write with the signal for a file beyond the size limit held, for

@@ -14,9 +14,9 @@ std::string Escaped(const std::string& text) {
   return std::string(out.data(), length);
 }
 
-void Tell(const char* program, const std::string& message) {
+void Tell(const char* program, const std::string& message, TextEncoding encoding) {
   PrintText(ConsoleStream::kError, std::string(program) + ": " + Escaped(message) + "\n",
-            TextEncoding::kHost);
+            encoding);
 }
 
 }  // namespace kalvor

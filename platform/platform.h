@@ -2,6 +2,7 @@
 // implementation file; nothing above this layer sees a system type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kalvor {
@@ -22,19 +23,30 @@ extern const char kPathSeparator;
 // Why a file could not be opened for writing.
 enum FileOpenFailure {
   kFileOpened,
-  kFileHeldElsewhere,  // another program holds it and lets others only read it
+  kFileHeldElsewhere,  // another run or program holds it and lets others only read it
   kFileNotWritable,    // anything else: read-only, not a file on disk, no permission
 };
 
-// Opens the log file for writing, creating it when missing and keeping its
-// content; others may read and write it meanwhile. The position is taken at
-// the end of the file here, once. Returns kNoFile on failure, and for a file
-// that is not a regular file on disk (a pipe, a device) or is read-only:
-// opening never waits, and no write to the log can raise a signal. Where a
-// write to a regular file can raise one (past a finite file-size limit), the
-// handle says so, and only then does a write pay for holding it. Sets
-// *failure, when given, to why it failed (kFileOpened on success).
+// Opens the log file for appending, creating it when missing and keeping its
+// content, and holds it for writing until it is closed: others may read it
+// meanwhile, but a second open for writing, this one's or another
+// program's, fails with kFileHeldElsewhere while it is held. Every write goes
+// to the file's end. Returns kNoFile on failure, and for a file that is not
+// a regular file on disk (a pipe, a device) or is read-only: opening never
+// waits, and no write to the log can raise a signal. Where a write to a
+// regular file can raise one (past a finite file-size limit), the handle
+// says so, and only then does a write pay for holding it. Sets *failure,
+// when given, to why it failed (kFileOpened on success).
 FileHandle OpenLogFile(const char* name, FileOpenFailure* failure = nullptr);
+
+// Opens the named file for appending under the log's rules, but held by no
+// one: others may read and append meanwhile, and each write goes whole to
+// the file's end. The handle can read too, for LastFileByte.
+FileHandle OpenSharedAppendFile(const char* name);
+
+// The last byte of the file opened by OpenSharedAppendFile, 0 to 255; -1
+// when the file is empty or cannot be read.
+int LastFileByte(FileHandle file);
 
 // Writes the block in one system call and returns the number of bytes the
 // system accepted: fewer than size, or 0, when the write failed. Failures are
@@ -44,8 +56,9 @@ int WriteFileBlock(FileHandle file, const char* data, int size);
 // Closes the file; kNoFile is ignored.
 void CloseFileHandle(FileHandle file);
 
-// True when the named file exists and can be opened for reading and writing
-// while others may only read it. A read-only file counts as absent.
+// True when the named file exists, is not read-only, and no other program
+// holds it open for writing where the system tells so (Windows). Others
+// reading it, this check among them, never stand in the way.
 bool CanUseSettingsFile(const char* name);
 
 // The current directory. Returns the length of the copied text when it fits
@@ -53,14 +66,33 @@ bool CanUseSettingsFile(const char* name);
 // needed, NUL included. Returns 0 on failure.
 unsigned CurrentDirectory(char* buffer, unsigned size);
 
-// Looks the key up in the section of the settings file at path and copies
-// its value, at most size - 1 bytes and a NUL, into out. Returns the number
-// of bytes copied; 0 when the key is missing, empty or the file unreadable.
-// Works wherever the platform can open path, in bounded time and memory.
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size);
+// The first bytes of the named file, at most size of them, into buffer.
+// Only a regular file on disk is read, so that reading never waits on a
+// pipe or a device. Returns how many bytes were read; -1 when the file
+// cannot be opened for reading or is no such file.
+long ReadFileStart(const char* name, char* buffer, size_t size);
+
+// The system's own lookup of a profile (INI) file, where the system has one:
+// copies the value of key in section of the named file, at most size - 1
+// bytes and a NUL, into out, and returns the number of bytes copied (0 for
+// a missing or empty value). It reads the whole file. Returns -1, writing
+// nothing, where the system has no such lookup, or where its lookup cannot
+// name the file: a full path beyond the system's limit, or one whose folder
+// names its narrow text cannot hold.
+int SystemProfileString(const char* name, const char* section, const char* key, char* out,
+                        int size);
 
 // A 32-bit millisecond counter that wraps around.
 uint32_t TickCount();
+
+// Milliseconds of a monotonic clock reading, truncated to 32 bits so that
+// the counter wraps every 2^32 ms like the system tick count it stands for,
+// where the system has no such counter.
+inline uint32_t MonotonicToTicks(int64_t seconds, long nanoseconds) {
+  const uint64_t ms =
+      static_cast<uint64_t>(seconds) * 1000u + static_cast<uint64_t>(nanoseconds / 1000000);
+  return static_cast<uint32_t>(ms);
+}
 
 // Broken-down local time, fields counted as in the C library's struct tm
 // (month from 0, year from 1900), with the milliseconds of the second.
@@ -85,11 +117,22 @@ int FormatText(char* out, int size, const char* format, ...)
 #endif
     ;
 
+// The encoding of a part of a message's text.
+enum TextEncoding {
+  kSystemText,  // the system's narrow text, in which the host names files
+  kPluginText,  // Windows-1251, the plug-in's own texts
+};
+struct MessagePart {
+  const char* text;
+  TextEncoding encoding;
+};
+
 // A modal message with one OK button: returns when the user has closed it.
-// The caption is Windows-1251, the text the host's file name. A note, when
-// not null, is a second line of Windows-1251 text. Where the message is text
-// on a terminal, the control characters of its text are escaped.
-void ShowMessage(const char* text, const char* note, const char* caption);
+// The caption is Windows-1251; the text is the count parts one after
+// another, each in its encoding, where a line feed of plug-in text starts a
+// new line. Where the message is text on a terminal, the control characters
+// of system text are escaped.
+void ShowMessage(const char* caption, const MessagePart* parts, int count);
 
 // Writes the bytes to the process's standard error in one piece; a closed
 // stream loses them and nothing else.
@@ -116,6 +159,23 @@ struct MachineFacts {
   int adapterCount;
   char hostPath[512];    // the program the plug-in runs in
   char hostVersion[64];  // its file version where the system keeps one
+  // What keeps one machine apart from others across its starts: its name
+  // (Linux: the host name; Windows: the computer name) and an id the
+  // system keeps for it (Linux: /etc/machine-id; Windows: the MachineGuid
+  // of HKLM\SOFTWARE\Microsoft\Cryptography).
+  char machineName[256];
+  char machineId[64];
+  // The first display adapter's driver where the system records it
+  // (Windows: DriverVersion and DriverDate of its class key); empty on
+  // Linux, where the OpenGL version names the driver.
+  char driverVersion[64];
+  char driverDate[32];
+  // Where the system describes itself in text files, their first bytes as
+  // they stand, empty elsewhere: the release's key=value lines, and the
+  // processors' "key : value" lines. The name and the model are read from
+  // them above this layer.
+  char releaseText[4096];
+  char processorText[4096];
 };
 
 // Fills facts from what the system tells without waiting: no call here

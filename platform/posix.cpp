@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <locale.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -16,8 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bench/ticks.h"
-#include "files/profile_file.h"
 #include "platform/platform.h"
 #include "text/cp1251.h"
 #include "text/terminal_text.h"
@@ -122,16 +121,51 @@ size_t ReadDescriptor(void* fd, char* buffer, size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Opens a regular, writable file for appending with the flags given besides,
+// creating it when missing; a created one takes whatever permissions the
+// process's file mode mask leaves it. Returns -1 on failure.
+int OpenAppendFile(const char* name, int flags) {
+  int fd = OpenRegularFile(name, flags | O_APPEND, true);
+  if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, flags | O_APPEND | O_CREAT, false);
+  return fd;
+}
+
+}  // namespace
+
 FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
-  // A read-only log is refused; a missing one is created, and taken
-  // whatever permissions the process's file mode mask leaves it. No lock
-  // keeps others from writing a file here: a failure is never a holder.
-  int fd = OpenRegularFile(name, O_WRONLY, true);
-  if (fd < 0 && errno == ENOENT) fd = OpenRegularFile(name, O_WRONLY | O_CREAT, false);
-  if (failure != nullptr) *failure = fd < 0 ? kFileNotWritable : kFileOpened;
+  // The log is held by a lock on the open file, which others' reading
+  // ignores: another run that finds it taken gives up at once.
+  int fd = OpenAppendFile(name, O_WRONLY);
+  FileOpenFailure why = fd < 0 ? kFileNotWritable : kFileOpened;
+  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? kFileHeldElsewhere : kFileNotWritable;
+    close(fd);
+    fd = -1;
+  }
+  if (failure != nullptr) *failure = why;
   if (fd < 0) return kNoFile;
-  lseek(fd, 0, SEEK_END);
   return FileHandle{fd, RegularFileGuard()};
+}
+
+FileHandle OpenSharedAppendFile(const char* name) {
+  const int fd = OpenAppendFile(name, O_RDWR);
+  if (fd < 0) return kNoFile;
+  return FileHandle{fd, RegularFileGuard()};
+}
+
+int LastFileByte(FileHandle file) {
+  if (!IsOpen(file)) return -1;
+  const int fd = static_cast<int>(file.system);
+  struct stat status;
+  if (fstat(fd, &status) != 0 || status.st_size <= 0) return -1;
+  unsigned char byte = 0;
+  ssize_t n;
+  do {
+    n = pread(fd, &byte, 1, status.st_size - 1);
+  } while (n < 0 && errno == EINTR);
+  return n == 1 ? byte : -1;
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {
@@ -168,15 +202,21 @@ unsigned CurrentDirectory(char* buffer, unsigned size) {
   return result;
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  if (size <= 0) return 0;
-  out[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return 0;
-  const int copied = ReadProfileFile(ReadDescriptor, &fd, section, key, out, size);
+long ReadFileStart(const char* name, char* buffer, size_t size) {
+  int fd = OpenRegularFile(name, O_RDONLY, false);
+  if (fd < 0) return -1;
+  size_t length = 0;
+  while (length < size) {
+    const size_t n = ReadDescriptor(&fd, buffer + length, size - length);
+    if (n == 0) break;
+    length += n;
+  }
   close(fd);
-  return copied;
+  return static_cast<long>(length);
 }
+
+// The system has no profile lookup: the plug-in's own serves.
+int SystemProfileString(const char*, const char*, const char*, char*, int) { return -1; }
 
 uint32_t TickCount() {
   timespec now;
@@ -215,21 +255,19 @@ int FormatText(char* out, int size, const char* format, ...) {
   return wanted < size ? wanted : size - 1;
 }
 
-void ShowMessage(const char* text, const char* note, const char* caption) {
+void ShowMessage(const char* caption, const MessagePart* parts, int count) {
   // On a terminal the box is lines on standard output: the caption, the
-  // text with its control characters escaped, the note when there is one
-  // and, when a user can answer on standard input, how to close it. It is
-  // closed by a line on standard input, or by its end. A closed output only
-  // loses the box.
+  // text in UTF-8 and, when a user can answer on standard input, how to
+  // close it. It is closed by a line on standard input, or by its end. A
+  // closed output only loses the box.
   static const char kCloseHint[] = "\n(Enter closes this message)\n";
-  const size_t kNoteRoom = 512;
   char box[2048];
   size_t length = Cp1251ToUtf8(caption, box, sizeof box - 2);
   box[length++] = '\n';
-  length += EscapeControls(text, box + length, sizeof box - length - sizeof kCloseHint - kNoteRoom);
-  if (note != nullptr) {
-    box[length++] = '\n';
-    length += Cp1251ToUtf8(note, box + length, kNoteRoom - 1);
+  for (int i = 0; i < count; ++i) {
+    const size_t room = sizeof box - length - sizeof kCloseHint;
+    length += parts[i].encoding == kPluginText ? Cp1251ToUtf8(parts[i].text, box + length, room)
+                                               : EscapeControls(parts[i].text, box + length, room);
   }
   const bool answerable = isatty(STDIN_FILENO) == 1;
   const char* end = answerable ? kCloseHint : kCloseHint + sizeof kCloseHint - 2;
@@ -269,17 +307,8 @@ namespace {
 // NUL-terminated text; empty when it cannot be read. System files under
 // /proc and /sys are regular files whose reading never waits.
 void ReadSmallFile(const char* path, char* text, size_t size) {
-  text[0] = '\0';
-  int fd = OpenRegularFile(path, O_RDONLY, false);
-  if (fd < 0) return;
-  size_t length = 0;
-  while (length + 1 < size) {
-    const size_t n = ReadDescriptor(&fd, text + length, size - 1 - length);
-    if (n == 0) break;
-    length += n;
-  }
-  text[length] = '\0';
-  close(fd);
+  const long length = ReadFileStart(path, text, size - 1);
+  text[length > 0 ? length : 0] = '\0';
 }
 
 // Copies at most size - 1 bytes of text[0, length) and a NUL into out.
@@ -287,31 +316,6 @@ void CopyText(const char* text, size_t length, char* out, size_t size) {
   if (length >= size) length = size - 1;
   std::memcpy(out, text, length);
   out[length] = '\0';
-}
-
-// The value of the first line of text that starts with key, after the
-// separator character and the blanks that follow it, up to the line's end;
-// quotes around it are dropped. Empty when no line has the key.
-void LineValue(const char* text, const char* key, char separator, char* out, size_t size) {
-  out[0] = '\0';
-  const size_t keyLength = std::strlen(key);
-  for (const char* line = text; *line != '\0';) {
-    const char* end = std::strchr(line, '\n');
-    if (end == nullptr) end = line + std::strlen(line);
-    if (std::strncmp(line, key, keyLength) == 0) {
-      const char* value = line + keyLength;
-      while (value < end && (*value == ' ' || *value == '\t')) ++value;
-      if (value < end && *value == separator) {
-        ++value;
-        while (value < end && (*value == ' ' || *value == '\t' || *value == '"')) ++value;
-        const char* last = end;
-        while (last > value && (last[-1] == '"' || last[-1] == ' ' || last[-1] == '\r')) --last;
-        CopyText(value, static_cast<size_t>(last - value), out, size);
-        return;
-      }
-    }
-    line = *end == '\0' ? end : end + 1;
-  }
 }
 
 // The kernel's description of display adapter n: its PCI vendor and device
@@ -337,19 +341,14 @@ bool DisplayAdapter(int n, char* out, size_t size) {
 
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
-  // The first lines say what is read here: the name, the first processor.
-  char text[4096];
-  ReadSmallFile("/etc/os-release", text, sizeof text);
-  LineValue(text, "PRETTY_NAME", '=', facts->system, sizeof facts->system);
+  ReadSmallFile("/etc/os-release", facts->releaseText, sizeof facts->releaseText);
+  ReadSmallFile("/proc/cpuinfo", facts->processorText, sizeof facts->processorText);
   utsname names;
   if (uname(&names) == 0) {
-    if (facts->system[0] == '\0')
-      CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
+    CopyText(names.sysname, std::strlen(names.sysname), facts->system, sizeof facts->system);
     FormatText(facts->systemVersion, sizeof facts->systemVersion, "%s %s %s", names.sysname,
                names.release, names.machine);
   }
-  ReadSmallFile("/proc/cpuinfo", text, sizeof text);
-  LineValue(text, "model name", ':', facts->processor, sizeof facts->processor);
   const long processors = sysconf(_SC_NPROCESSORS_ONLN);
   facts->logicalProcessors = processors > 0 ? static_cast<int>(processors) : 0;
   facts->memory = PhysicalMemorySize();
@@ -361,6 +360,16 @@ void ReadMachineFacts(MachineFacts* facts) {
   }
   const ssize_t length = readlink("/proc/self/exe", facts->hostPath, sizeof facts->hostPath - 1);
   facts->hostPath[length > 0 ? length : 0] = '\0';
+  if (gethostname(facts->machineName, sizeof facts->machineName - 1) != 0)
+    facts->machineName[0] = '\0';
+  // The id is 32 lower-case hexadecimal digits and a line feed.
+  ReadSmallFile("/etc/machine-id", facts->machineId, sizeof facts->machineId);
+  size_t digits = 0;
+  while ((facts->machineId[digits] >= '0' && facts->machineId[digits] <= '9') ||
+         (facts->machineId[digits] >= 'a' && facts->machineId[digits] <= 'f')) {
+    ++digits;
+  }
+  facts->machineId[digits] = '\0';
 }
 
 void ReadOpenGlFacts(OpenGlFacts* facts) {

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 
-#include "files/profile_file.h"
 #include "platform/platform.h"
 
 namespace kalvor {
@@ -17,12 +16,12 @@ const char kPathSeparator = '\\';
 
 namespace {
 
-// The text as wide characters in out, cut to what fits; empty when it
-// cannot be decoded.
-template <size_t Size>
-void Decode(const char* text, UINT codePage, wchar_t (&out)[Size]) {
-  if (MultiByteToWideChar(codePage, 0, text, -1, out, static_cast<int>(Size)) == 0) out[0] = L'\0';
-  out[Size - 1] = L'\0';
+// The text as wide characters in out, size of them with the NUL; empty
+// when it cannot be decoded or does not fit. Returns the length.
+size_t Decode(const char* text, UINT codePage, wchar_t* out, size_t size) {
+  const int length = MultiByteToWideChar(codePage, 0, text, -1, out, static_cast<int>(size));
+  out[length > 0 ? length - 1 : 0] = L'\0';
+  return length > 0 ? static_cast<size_t>(length - 1) : 0;
 }
 
 bool IsDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
@@ -33,46 +32,61 @@ bool IsReadOnly(HANDLE file) {
          (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-size_t ReadHandle(void* file, char* buffer, size_t size) {
-  DWORD n = 0;
-  if (!ReadFile(*static_cast<HANDLE*>(file), buffer, static_cast<DWORD>(size), &n, nullptr))
-    return 0;
-  return n;
-}
-
-// Our own lookup of a settings file that the system's lookup cannot name:
-// the file as the relative path opens it.
-int ReadProfileByHandle(const char* path, const char* section, const char* key, char* out,
-                        int size) {
-  out[0] = '\0';
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
-  const int copied =
-      IsDiskFile(file) ? ReadProfileFile(ReadHandle, &file, section, key, out, size) : 0;
-  CloseHandle(file);
-  return copied;
-}
-
 }  // namespace
 
-FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
-  FileOpenFailure why = kFileOpened;
-  HANDLE file = CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+namespace {
+
+// Opens a file on disk that is not read-only with the access given, created
+// when missing and its content kept, sharing it as given. Sets *failure.
+HANDLE OpenDiskFile(const char* name, DWORD access, DWORD share, FileOpenFailure* failure) {
+  *failure = kFileOpened;
+  HANDLE file =
+      CreateFileA(name, access, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    why = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
+    *failure = GetLastError() == ERROR_SHARING_VIOLATION ? kFileHeldElsewhere : kFileNotWritable;
   } else if (!IsDiskFile(file) || IsReadOnly(file)) {
     // An administrator's open may pass a read-only file; it still counts as
     // one that cannot be written, and so does anything but a file on disk.
     CloseHandle(file);
     file = INVALID_HANDLE_VALUE;
-    why = kFileNotWritable;
+    *failure = kFileNotWritable;
   }
+  return file;
+}
+
+}  // namespace
+
+FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
+  // Append access alone makes every write go to the end; sharing it only
+  // for reading holds it against every other writer.
+  FileOpenFailure why;
+  HANDLE file = OpenDiskFile(name, FILE_APPEND_DATA, FILE_SHARE_READ, &why);
   if (failure != nullptr) *failure = why;
   if (file == INVALID_HANDLE_VALUE) return kNoFile;
-  SetFilePointer(file, 0, nullptr, FILE_END);
   return FileHandle{reinterpret_cast<intptr_t>(file), 0};
+}
+
+FileHandle OpenSharedAppendFile(const char* name) {
+  FileOpenFailure why;
+  HANDLE file = OpenDiskFile(name, FILE_APPEND_DATA | FILE_READ_DATA,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, &why);
+  if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  return FileHandle{reinterpret_cast<intptr_t>(file), 0};
+}
+
+int LastFileByte(FileHandle file) {
+  if (!IsOpen(file)) return -1;
+  HANDLE handle = reinterpret_cast<HANDLE>(file.system);
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(handle, &size) || size.QuadPart <= 0) return -1;
+  const ULONGLONG at = static_cast<ULONGLONG>(size.QuadPart - 1);
+  OVERLAPPED where = {};
+  where.Offset = static_cast<DWORD>(at);
+  where.OffsetHigh = static_cast<DWORD>(at >> 32);
+  unsigned char byte = 0;
+  DWORD n = 0;
+  if (!ReadFile(handle, &byte, 1, &n, &where) || n != 1) return -1;
+  return byte;
 }
 
 int WriteFileBlock(FileHandle file, const char* data, int size) {
@@ -90,36 +104,50 @@ void CloseFileHandle(FileHandle file) {
 }
 
 bool CanUseSettingsFile(const char* name) {
-  HANDLE file = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Reading while letting others only read fails while another program
+  // holds the file for writing, and never while others read it.
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
+  const bool readOnly = IsReadOnly(file);
   CloseHandle(file);
-  // An administrator's open may pass a read-only file; it still counts as
-  // read-only.
-  const DWORD attributes = GetFileAttributesA(name);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+  return !readOnly;
 }
 
 unsigned CurrentDirectory(char* buffer, unsigned size) {
   return GetCurrentDirectoryA(size, buffer);
 }
 
-int ReadProfileString(const char* path, const char* section, const char* key, char* out, int size) {
-  if (size <= 0) return 0;
-  // The system's lookup names the file by its full path in the ANSI code
-  // page, which must fit the platform's path limit and name the file (it
-  // does not where the folder's name has characters outside the code page),
-  // and reads the whole file: it serves only a file within the read limit.
-  char fullPath[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path, MAX_PATH, fullPath, nullptr);
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  const bool named = length != 0 && length < MAX_PATH &&
-                     GetFileAttributesExA(fullPath, GetFileExInfoStandard, &data);
-  if (!named || data.nFileSizeHigh != 0 || data.nFileSizeLow > kProfileReadLimit) {
-    return ReadProfileByHandle(path, section, key, out, size);
+long ReadFileStart(const char* name, char* buffer, size_t size) {
+  HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  if (!IsDiskFile(file)) {
+    CloseHandle(file);
+    return -1;
   }
+  size_t length = 0;
+  DWORD n = 0;
+  while (length < size &&
+         ReadFile(file, buffer + length, static_cast<DWORD>(size - length), &n, nullptr) && n > 0) {
+    length += n;
+  }
+  CloseHandle(file);
+  return static_cast<long>(length);
+}
+
+int SystemProfileString(const char* name, const char* section, const char* key, char* out,
+                        int size) {
+  // The system's lookup names the file by its full path in the ANSI code
+  // page, which must fit the platform's path limit and name the file: it
+  // does not where a folder's name has characters outside the code page.
+  char fullPath[MAX_PATH];
+  const DWORD length = GetFullPathNameA(name, MAX_PATH, fullPath, nullptr);
+  if (length == 0 || length >= MAX_PATH || GetFileAttributesA(fullPath) == INVALID_FILE_ATTRIBUTES)
+    return -1;
+  if (size <= 0) return 0;
   return static_cast<int>(
-      GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), path));
+      GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), name));
 }
 
 uint32_t TickCount() {
@@ -165,21 +193,19 @@ int FormatText(char* out, int size, const char* format, ...) {
   return length;
 }
 
-void ShowMessage(const char* text, const char* note, const char* caption) {
-  // The caption and the note are Windows-1251 and the text, the host's file
-  // name, is in the ANSI code page: shown as wide text, all read right
-  // everywhere.
+void ShowMessage(const char* caption, const MessagePart* parts, int count) {
+  // Plug-in text is Windows-1251 and system text, the host's file name, is
+  // in the ANSI code page: shown as wide text, all read right everywhere.
   wchar_t wideText[1024 + 2 + 512];
-  wchar_t wideNote[512];
-  wchar_t wideCaption[128];
-  Decode(text, CP_ACP, wideText);
-  if (note != nullptr) {
-    Decode(note, 1251, wideNote);
-    const size_t length = wcslen(wideText) < 1024 ? wcslen(wideText) : 1023;
-    wideText[length] = L'\n';
-    wcscpy(wideText + length + 1, wideNote);
+  size_t length = 0;
+  wideText[0] = L'\0';
+  for (int i = 0; i < count; ++i) {
+    const UINT codePage = parts[i].encoding == kPluginText ? 1251 : CP_ACP;
+    length += Decode(parts[i].text, codePage, wideText + length,
+                     sizeof wideText / sizeof *wideText - length);
   }
-  Decode(caption, 1251, wideCaption);
+  wchar_t wideCaption[128];
+  Decode(caption, 1251, wideCaption, sizeof wideCaption / sizeof *wideCaption);
   MessageBoxW(nullptr, wideText, wideCaption, MB_OK);
 }
 
@@ -254,6 +280,18 @@ void HostFileVersion(char* out, int size) {
 
 }  // namespace
 
+// A text value of the registry in the 64-bit view, where a 32-bit process
+// is otherwise shown another; empty when it is not there.
+static void RegistryText(const wchar_t* key, const wchar_t* name, char* out, int size) {
+  wchar_t value[128];
+  DWORD bytes = sizeof value;
+  out[0] = '\0';
+  if (RegGetValueW(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr,
+                   value, &bytes) == ERROR_SUCCESS) {
+    ToUtf8(value, out, size);
+  }
+}
+
 void ReadMachineFacts(MachineFacts* facts) {
   *facts = MachineFacts();
   FormatText(facts->system, sizeof facts->system, "Windows");
@@ -297,6 +335,17 @@ void ReadMachineFacts(MachineFacts* facts) {
   path[length < MAX_PATH ? length : MAX_PATH - 1] = L'\0';
   ToUtf8(path, facts->hostPath, sizeof facts->hostPath);
   HostFileVersion(facts->hostVersion, sizeof facts->hostVersion);
+  wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1];
+  DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;
+  if (GetComputerNameW(computer, &computerLength))
+    ToUtf8(computer, facts->machineName, sizeof facts->machineName);
+  RegistryText(L"SOFTWARE\\Microsoft\\Cryptography", L"MachineGuid", facts->machineId,
+               sizeof facts->machineId);
+  // The display adapters' class; 0000 is the first adapter's driver.
+  const wchar_t* const display =
+      L"SYSTEM\\CurrentControlSet\\Control\\Class\\{4d36e968-e325-11ce-bfc1-08002be10318}\\0000";
+  RegistryText(display, L"DriverVersion", facts->driverVersion, sizeof facts->driverVersion);
+  RegistryText(display, L"DriverDate", facts->driverDate, sizeof facts->driverDate);
 }
 
 void ReadOpenGlFacts(OpenGlFacts* facts) {

@@ -11,11 +11,12 @@
 #include "console/console_text.h"
 #include "kalvor_version.h"
 #include "report/console_output.h"
-#include "report/file_buffer.h"
+#include "report/input/file_buffer.h"
 #include "report/input/log_parser.h"
 #include "report/input/run_records_input.h"
 #include "report/model/analysis.h"
 #include "report/output_paths.h"
+#include "report/views/display_text.h"
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
@@ -26,7 +27,6 @@
 #include "report/words/language.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
-#include "text/terminal_text.h"
 #include "text/utf8.h"
 
 using namespace kalvor;
@@ -77,22 +77,8 @@ const char* const kDescription[] = {
     "Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.",
 };
 
-// Any bytes as text a terminal shows as they are: decoded when they are not
-// UTF-8, control characters as \xHH.
-std::string Shown(const std::string& bytes) {
-  const std::string text = kalvor::DecodeUtf8OrCp1251(bytes);
-  std::string shown;
-  // Piece by piece between NULs, which end the escaping function's input.
-  for (size_t start = 0; start <= text.size();) {
-    const size_t end = std::min(text.find('\0', start), text.size());
-    const std::string piece = text.substr(start, end - start);
-    std::string escaped(piece.size() * 4 + 1, '\0');  // \xHH at most per byte
-    escaped.resize(kalvor::EscapeControls(piece.c_str(), &escaped[0], escaped.size()));
-    shown += escaped + (end < text.size() ? "\\x00" : "");
-    start = end + 1;
-  }
-  return shown;
-}
+// Any bytes as text a terminal shows as they are.
+constexpr auto& Shown = TerminalText;
 
 // A message on standard error, made of text of ours and Shown() pieces,
 // within kColumns; returns status, for the exit code it goes with.
@@ -334,6 +320,13 @@ int Run(const std::vector<std::string>& arguments) {
   if (inputs.empty()) {
     std::error_code error;
     if (!std::filesystem::exists("Kalvor.log", error)) {
+      // Started from a file manager: no command line to name the logs on.
+      if (kalvor::AloneOnConsole()) {
+        return Message(2, Tr("there is no Kalvor.log in this folder. To read logs, drag Kalvor.log "
+                             "files onto kalvor-report.exe, or open a command prompt and run "
+                             "kalvor-report.exe with their names, for example: kalvor-report.exe "
+                             "\"C:\\Bench\\Kalvor.log\""));
+      }
       kalvor::WriteText(kalvor::ConsoleStream::kError, Tr(kUsage));
       return Message(2,
                      Tr("no Kalvor.log in the current folder; name the logs to read (see --help)"));
@@ -388,9 +381,13 @@ int Run(const std::vector<std::string>& arguments) {
     outputs.push_back({"the report", "-",
                        [&](std::ostream& out) { WriteTextReport(out, logs, analysis, details); }});
   }
-  std::vector<std::string> inputPaths;
-  for (const auto& input : inputs) inputPaths.push_back(input.second);
-  const std::string clash = CheckOutputs(outputs, inputPaths);
+  // Each log and the run record beside it.
+  std::vector<InputFile> inputFiles;
+  for (const auto& input : inputs) {
+    inputFiles.push_back({"the log", input.second});
+    inputFiles.push_back({"the run record", RunRecordPath(input.second)});
+  }
+  const std::string clash = CheckOutputs(outputs, inputFiles);
   if (!clash.empty()) return Message(2, Shown(clash));
 
   bool read = true;
@@ -399,11 +396,8 @@ int Run(const std::vector<std::string>& arguments) {
   }
   if (!read) return 1;
   // The run record beside each log says what its runs measured.
-  for (LabelledLog& log : logs) {
-    for (const std::string& warning : ReadRunRecords(&log)) Message(0, Shown(warning));
-    for (const RunContext& record : log.unmatched) {
-      Message(0, Shown(UnmatchedRecordText(RunRecordPath(log.path), log, record)));
-    }
+  for (const RecordWarning& warning : ReadRunRecords(&logs)) {
+    Message(0, Shown(RecordWarningText(warning)));
   }
   const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 

@@ -39,7 +39,7 @@ std::string DerivedPath(const std::string& path, const std::string& suffix) {
 }
 
 std::string CheckOutputs(const std::vector<OutputFile>& outputs,
-                         const std::vector<std::string>& inputs) {
+                         const std::vector<InputFile>& inputs) {
   for (size_t i = 0; i < outputs.size(); ++i) {
     const OutputFile& output = outputs[i];
     if (output.path == "-") {
@@ -49,10 +49,10 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
                      outputs[j].option);
         }
       }
-      for (const std::string& input : inputs) {
-        if (kalvor::IsStandardOutput(input)) {
-          return Say("standard output is the log {}: {} would write over it; send it elsewhere",
-                     input, output.option);
+      for (const InputFile& input : inputs) {
+        if (kalvor::IsStandardOutput(input.path)) {
+          return Say("standard output is {} {}: {} would write over it; send it elsewhere",
+                     Tr(input.what.c_str()), input.path, output.option);
         }
       }
       continue;
@@ -60,9 +60,10 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
     if (NamesFolder(output.path)) {
       return Say("{} {} names a folder; give it a file name", output.option, output.path);
     }
-    for (const std::string& input : inputs) {
-      if (SameFile(output.path, input)) {
-        return Say("{} would write {} over the log {}", output.option, output.path, input);
+    for (const InputFile& input : inputs) {
+      if (SameFile(output.path, input.path)) {
+        return Say("{} would write {} over {} {}", output.option, output.path,
+                   Tr(input.what.c_str()), input.path);
       }
     }
     for (size_t j = i + 1; j < outputs.size(); ++j) {

@@ -17,12 +17,18 @@ struct OutputFile {
 // out.csv -> out-runs.csv (suffix "runs")
 std::string DerivedPath(const std::string& path, const std::string& suffix);
 
+// A file the report reads, which no output may write.
+struct InputFile {
+  std::string what;  // "the log", "the run record", for messages
+  std::string path;  // UTF-8
+};
+
 // Empty when every output names a file (not a folder, no trailing
 // separator) of its own that is no input either, and standard output, when
 // an output goes there, is no input; otherwise the message that says what
 // is wrong. Paths are compared as written, made absolute and normalized (for
 // files that do not exist yet), and as the same file on disk (links).
 std::string CheckOutputs(const std::vector<OutputFile>& outputs,
-                         const std::vector<std::string>& inputs);
+                         const std::vector<InputFile>& inputs);
 
 }  // namespace kalvor

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux|win32|occt|report|bench]...
+# Usage: scripts/install-deps.sh [linux|win32|occt|report|fleet|bench|release]...
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev binutils locales clang libclang-rt-14-dev libcli11-dev dpkg-dev help2man man-db)
@@ -17,7 +17,10 @@ for part in "$@"; do
                        zlib1g-dev time jq)
             # A decimal comma and a decimal point, for the spreadsheet output's test.
             wanted_locales+=(ru_RU.UTF-8 en_US.UTF-8) ;;
+    fleet) packages+=(libsqlite3-dev sqlite3 libpq-dev postgresql-15 nodejs npm) ;;
     bench) packages+=(strace) ;;
+    # The Debian package's checks.
+    release) packages+=(lintian) ;;
     *) echo "install-deps: unknown part $part" >&2; exit 2 ;;
   esac
 done

@@ -5,7 +5,7 @@
 # makes the release packages and checks what they hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh linux win32 occt report
+scripts/install-deps.sh linux win32 occt report fleet release
 
 jobs=$(nproc)
 for preset in default asan fuzz win32; do

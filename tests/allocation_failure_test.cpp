@@ -14,6 +14,7 @@
 #endif
 
 #include "bench/run_benchmark.h"
+#include "files/settings.h"
 #include "host/uf.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
@@ -162,7 +163,7 @@ TEST_F(AllocationFailureTest, LookupInALargeFileHoldsAFewMegabytes) {
   WriteFileBytes(path, "[Options]\nRender=3\n" + std::string(8u << 20, ';'));
   char out[25];
   StartCounting(0);
-  ReadProfileString(path.c_str(), "Options", "RotateEdge", out, sizeof out);
+  ReadSettingsString(path.c_str(), "Options", "RotateEdge", out, sizeof out);
   StopCounting();
   EXPECT_LE(g_peak - g_held, 4u << 20);
 }

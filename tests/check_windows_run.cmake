@@ -8,22 +8,7 @@
 # Takes: EMULATOR WINEPREFIX STANDIN PLUGIN REPORT INI WORK XMLLINT
 #        ROTATE_EDGE RENDER ROTATE_SOLID
 set(errors "")
-
-function(windows_path path out)
-  string(REPLACE "/" "\\" path "Z:${path}")
-  set(${out} "${path}" PARENT_SCOPE)
-endfunction()
-
-function(wine dir out)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env KALVOR_WINEPREFIX=${WINEPREFIX}
-                          ${EMULATOR} ${ARGN}
-                  WORKING_DIRECTORY ${dir} RESULT_VARIABLE code
-                  OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr)
-  if(NOT code EQUAL 0)
-    message(FATAL_ERROR "${ARGN}: exit ${code}\n${stdout}\n${stderr}")
-  endif()
-  set(${out} "${stdout}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/wine_process.cmake)
 
 function(count_lines file regex out)
   file(STRINGS ${file} lines ENCODING UTF-8 REGEX "${regex}")

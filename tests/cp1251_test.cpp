@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/cp1251_text.h"
+
 #if !defined(_WIN32)
 #include <iconv.h>
 

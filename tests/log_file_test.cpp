@@ -11,6 +11,7 @@
 #endif
 
 #include <cstring>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -103,6 +104,70 @@ TEST_F(LogFileTest, TwoLogsInARowAppendToOneFile) {
     log.Close();
   }
   EXPECT_EQ(LogBytes(), "\r\nfirst\r\nsecond");
+}
+
+// Two runs at once: the first holds the log until it closes it, the second
+// is told the log is held and writes nothing, and others still read it.
+TEST_F(LogFileTest, OpenLogIsHeldAgainstASecondLogUntilClosed) {
+  // A full buffer: the first log's record is on disk while it is held.
+  const std::string record = TextOfRecordSize(100);
+  CLogFile first;
+  first.Open();
+  first.Write(record.c_str());
+  CLogFile second;
+  second.Open();
+  EXPECT_FALSE(second.Account().opened);
+  EXPECT_EQ(second.Account().failure, kFileHeldElsewhere);
+  second.Write("second");
+  second.Close();
+  EXPECT_EQ(LogBytes(), "\r\n" + record);
+  first.Close();
+  CLogFile third;
+  third.Open();
+  EXPECT_TRUE(third.Account().opened);
+  third.Write("third");
+  third.Close();
+  EXPECT_EQ(LogBytes(), "\r\n" + record + "\r\nthird");
+}
+
+// Each write goes to the file's end as it is then, not as it was at the
+// open: what another writer appended meanwhile stays.
+TEST_F(LogFileTest, WritesGoToTheEndOthersLeft) {
+  struct Opener {
+    const char* name;
+    FileHandle (*open)(const char*);
+  };
+  const Opener openers[] = {
+  // Windows keeps every other writer from a held log; a lock does not.
+#if !defined(_WIN32)
+      {"log", [](const char* name) { return OpenLogFile(name); }},
+#endif
+      {"shared", OpenSharedAppendFile},
+  };
+  for (const Opener& opener : openers) {
+    const std::string path = m_dir.File(std::string(opener.name) + ".txt");
+    WriteFileBytes(path, "before;");
+    const FileHandle file = opener.open(path.c_str());
+    ASSERT_TRUE(IsOpen(file)) << opener.name;
+    std::ofstream(path, std::ios::binary | std::ios::app) << "other;";
+    EXPECT_EQ(WriteFileBlock(file, "mine;", 5), 5);
+    CloseFileHandle(file);
+    EXPECT_EQ(ReadFileBytes(path), "before;other;mine;") << opener.name;
+  }
+}
+
+TEST_F(LogFileTest, LastFileByteOfTheSharedAppendFile) {
+  struct Case {
+    const char* bytes;
+    int last;
+  };
+  for (const Case& c : {Case{"", -1}, Case{"{}\n", '\n'}, Case{"{\"cut\xFF", 0xFF}}) {
+    WriteFileBytes(m_dir.File("records.txt"), c.bytes);
+    const FileHandle file = OpenSharedAppendFile(m_dir.File("records.txt").c_str());
+    EXPECT_EQ(LastFileByte(file), c.last) << c.bytes;
+    CloseFileHandle(file);
+  }
+  EXPECT_EQ(LastFileByte(kNoFile), -1);
 }
 
 TEST_F(LogFileTest, DestroyingAnOpenLogDropsPendingBytes) {

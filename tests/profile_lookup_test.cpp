@@ -1,4 +1,4 @@
-// The settings lookup, case by case, through the platform's ReadProfileString:
+// The settings lookup, case by case, through ReadSettingsString:
 // our own lookup on POSIX, the system's on Windows. Both must give the same.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,10 @@
 #endif
 
 #include "files/profile_file.h"
+#include "files/settings.h"
 #include "platform/platform.h"
 #include "support/temp_dir.h"
-#include "text/utf16.h"
+#include "support/utf16_text.h"
 
 namespace kalvor {
 namespace {
@@ -120,7 +121,7 @@ TEST(ProfileLookupTest, FollowsTheRulesOfTheSystemLookup) {
     WriteFileBytes(path, c.file);
     char out[8192];
     std::memset(out, '#', sizeof out);
-    const int result = ReadProfileString(path.c_str(), c.section, c.key, out, c.size);
+    const int result = ReadSettingsString(path.c_str(), c.section, c.key, out, c.size);
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(std::string(out), c.value) << c.name;
     EXPECT_EQ(out[c.size], '#') << c.name << ": wrote past the size";
@@ -161,7 +162,7 @@ TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
   for (const Case& c : cases) {
     char out[25];
     const auto start = std::chrono::steady_clock::now();
-    ReadProfileString(c.path.c_str(), "Options", c.key, out, sizeof out);
+    ReadSettingsString(c.path.c_str(), "Options", c.key, out, sizeof out);
     const std::chrono::duration<double, std::milli> spent =
         std::chrono::steady_clock::now() - start;
     EXPECT_EQ(std::string(out), c.value) << c.path << " " << c.key;
@@ -171,38 +172,45 @@ TEST(ProfileLookupTest, LargeFilesAreReadOnlyUpToTheLimit) {
   }
 }
 
-TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
-  struct Case {
-    const char* name;
-    size_t beyond;  // bytes of the key line past the limit
-    std::string value;
-  };
-  const Case cases[] = {
-      {"the line ends at the limit", 0, "12345"},
-      {"its line break past it", 1, ""},
-      {"the limit inside the value", 3, ""},
-  };
-  const std::string line = "\nRender=12345\n";
-  for (const Case& c : cases) {
-    std::string file = "[Options]";
-    file += std::string(kProfileReadLimit - file.size() - line.size() + c.beyond, ';');
-    file += line + "more";
-    CTempDir dir;
-    WriteFileBytes(dir.File("cut.ini"), file);
-    char out[25];
-    ReadProfileString(dir.File("cut.ini").c_str(), "Options", "Render", out, sizeof out);
-    EXPECT_EQ(std::string(out), c.value) << c.name;
-  }
-}
-
 TEST(ProfileLookupTest, FifoIsNotWaitedFor) {
   CTempDir dir;
   ASSERT_EQ(mkfifo(dir.File("fifo.ini").c_str(), 0666), 0);
   char out[25] = "untouched";
-  EXPECT_EQ(ReadProfileString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_EQ(ReadSettingsString(dir.File("fifo.ini").c_str(), "Options", "Render", out, 25), 0);
   EXPECT_STREQ(out, "");
 }
 #endif
+
+// At the read limit: a file within it goes to the system lookup where
+// there is one, a longer one to ours.
+TEST(ProfileLookupTest, LineCutAtTheLimitIsNotSearched) {
+  struct Case {
+    const char* name;
+    std::string tail;  // the file's end, from the line break before the key
+    size_t past;       // bytes of the tail past the limit
+    std::string value;
+  };
+  const Case cases[] = {
+      {"the line ends at the limit", "\nRender=12345\nmore", 4, "12345"},
+      {"its line break past it", "\nRender=12345\nmore", 5, ""},
+      {"the limit inside the value", "\nRender=12345\nmore", 7, ""},
+      // The last line has no line end: a file of exactly the limit is read
+      // whole, and one byte more on that line makes it a line that is cut.
+      {"the file ends at the limit", "\nRender=12345", 0, "12345"},
+      {"one byte more on the last line", "\nRender=123456", 1, ""},
+  };
+  for (const Case& c : cases) {
+    std::string file = "[Options]";
+    file += std::string(kProfileReadLimit - file.size() - (c.tail.size() - c.past), ';');
+    file += c.tail;
+    ASSERT_EQ(file.size(), kProfileReadLimit + c.past) << c.name;
+    CTempDir dir;
+    WriteFileBytes(dir.File("cut.ini"), file);
+    char out[25];
+    ReadSettingsString(dir.File("cut.ini").c_str(), "Options", "Render", out, sizeof out);
+    EXPECT_EQ(std::string(out), c.value) << c.name;
+  }
+}
 
 // The packages' sample: CRLF lines and comment lines before its section.
 TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
@@ -212,7 +220,7 @@ TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
   } kSample[] = {{"RotateEdge", "5"}, {"RotateSolid", "5"}, {"Render", "3"}};
   for (const auto& entry : kSample) {
     char out[25];
-    EXPECT_EQ(ReadProfileString(KALVOR_SAMPLE_SETTINGS, "Options", entry.key, out, sizeof out), 1)
+    EXPECT_EQ(ReadSettingsString(KALVOR_SAMPLE_SETTINGS, "Options", entry.key, out, sizeof out), 1)
         << entry.key;
     EXPECT_STREQ(out, entry.value) << entry.key;
   }
@@ -221,7 +229,7 @@ TEST(ProfileLookupTest, ReadsTheSampleSettingsFile) {
 TEST(ProfileLookupTest, MissingFileGivesNothing) {
   CTempDir dir;
   char out[25] = "untouched";
-  EXPECT_EQ(ReadProfileString(dir.File("absent.ini").c_str(), "Options", "Render", out, 25), 0);
+  EXPECT_EQ(ReadSettingsString(dir.File("absent.ini").c_str(), "Options", "Render", out, 25), 0);
   EXPECT_STREQ(out, "");
   EXPECT_FALSE(std::filesystem::exists(dir.File("absent.ini")));
 }

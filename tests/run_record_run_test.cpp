@@ -115,6 +115,18 @@ TEST_F(RunRecordRunTest, EachRunAppendsOneLine) {
   EXPECT_EQ(records[2]["model"]["name"], kMissingAssembly);
 }
 
+// A record cut short before (a full disk, a file-size limit) spoils only
+// itself: the next one starts on a line of its own.
+TEST_F(RunRecordRunTest, RecordAfterACutOneStartsOnAFreshLine) {
+  const std::string cut = "{\"kalvor\": \"1.0\", \"start\": {\"te";
+  WriteFileBytes(m_dir.File("Kalvor.runs.jsonl"), cut);
+  Run({"--file", kMissingAssembly});
+  const std::vector<std::string> lines = TextLines(RecordBytes());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], cut);
+  EXPECT_EQ(json::parse(lines[1])["model"]["name"], kMissingAssembly);
+}
+
 TEST_F(RunRecordRunTest, ContextZeroWritesNoRecord) {
   Settings("[Options]\r\nContext=0\r\nRotateEdge=2\r\n");
   const HostRun run = Run({"--file", kMissingAssembly});

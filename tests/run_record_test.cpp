@@ -284,6 +284,12 @@ struct RecordFixture {
                   "PCI 0x1af4:0x1050 virtio-pci");
     std::snprintf(around.machine.adapters[1], sizeof around.machine.adapters[1], "second");
     std::snprintf(around.machine.hostPath, sizeof around.machine.hostPath, "/opt/host/bin/host");
+    std::snprintf(around.machine.machineName, sizeof around.machine.machineName, "ws-042");
+    std::snprintf(around.machine.machineId, sizeof around.machine.machineId,
+                  "0f6c1d2e3a4b5c6d7e8f90a1b2c3d4e5");
+    std::snprintf(around.machine.driverVersion, sizeof around.machine.driverVersion,
+                  "31.0.15.3742");
+    std::snprintf(around.machine.driverDate, sizeof around.machine.driverDate, "9-20-2023");
     around.opengl.current = true;
     std::snprintf(around.opengl.renderer, sizeof around.opengl.renderer,
                   "llvmpipe (LLVM 15.0.6, 256 bits)");
@@ -322,6 +328,8 @@ TEST(RunRecordTest, RecordSaysWhatWasMeasured) {
     "memory": 25272983552,
     "adapters": ["PCI 0x1af4:0x1050 virtio-pci", "second"],
     "host": {"path": "/opt/host/bin/host", "version": ""},
+    "machine": {"name": "ws-042", "id": "0f6c1d2e3a4b5c6d7e8f90a1b2c3d4e5"},
+    "driver": {"version": "31.0.15.3742", "date": "9-20-2023"},
     "opengl": {"renderer": "llvmpipe (LLVM 15.0.6, 256 bits)", "vendor": "Mesa",
                "version": "4.5 (Compatibility Profile) Mesa 22.3.6"}
   })json");
@@ -358,6 +366,9 @@ TEST(RunRecordTest, LongestTextsStillFitTheRecord) {
     fill(text, sizeof m.system);
   }
   fill(m.hostPath, sizeof m.hostPath);
+  fill(m.machineName, sizeof m.machineName);
+  for (char* text : {m.machineId, m.driverVersion}) fill(text, sizeof m.machineId);
+  fill(m.driverDate, sizeof m.driverDate);
   m.adapterCount = MachineFacts::kMaxAdapters;
   for (char* text : {f.around.opengl.renderer, f.around.opengl.vendor, f.around.opengl.version}) {
     fill(text, sizeof f.around.opengl.renderer);
@@ -373,6 +384,8 @@ TEST(RunRecordTest, LongestTextsStillFitTheRecord) {
   EXPECT_EQ(record["model"]["name"], name);
   EXPECT_EQ(record["calls"].size(), static_cast<size_t>(CCallFailures::kMaxEntries));
   EXPECT_EQ(record["host"]["path"], std::string(sizeof m.hostPath - 1, '\x01'));
+  EXPECT_EQ(record["machine"]["name"], std::string(sizeof m.machineName - 1, '\x01'));
+  EXPECT_EQ(record["driver"]["date"], std::string(sizeof m.driverDate - 1, '\x01'));
 }
 
 }  // namespace

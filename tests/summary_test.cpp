@@ -27,13 +27,12 @@ struct Series {
   std::vector<double> times;
 };
 
-std::string Summary(double openTime, double zoomTime, const Series& edge, const Series& render,
-                    const Series& solid) {
+std::string Summary(double openTime, double zoomTime, Series edge, Series render, Series solid) {
   CTempDir dir;
   CLogFile log;
   log.Open();
-  WriteSummary(log, openTime, zoomTime, edge.count, edge.times.data(), render.count,
-               render.times.data(), solid.count, solid.times.data());
+  WriteSummary(log, openTime, zoomTime, {edge.count, render.count, solid.count},
+               {edge.times.data(), render.times.data(), solid.times.data()});
   log.Close();
   return ReadFileBytes(dir.File("Kalvor.log"));
 }
@@ -79,10 +78,28 @@ TEST(SummaryTest, SeriesEdgeCounts) {
        {2, {12.5, 12.5}},
        {"Закрашиваем сборку: 2 раз", "1. Рендеринг сборки:   12.5000",
         "2. Рендеринг сборки:   12.5000", "Среднее время рендеринга   12.5000"}},
+      // The sum in 64-bit doubles is just below 0.014, its average below the
+      // tie; in the x87 unit's 80 bits it would print 0.0018.
+      {"a tie of 2, 2, 2, 2, 2, 1, 2, 1 ms rounds as the 64-bit sum does",
+       {8, {0.002, 0.002, 0.002, 0.002, 0.002, 0.001, 0.002, 0.001}},
+       {"Закрашиваем сборку: 8 раз", "1. Рендеринг сборки:    0.0020",
+        "2. Рендеринг сборки:    0.0020", "3. Рендеринг сборки:    0.0020",
+        "4. Рендеринг сборки:    0.0020", "5. Рендеринг сборки:    0.0020",
+        "6. Рендеринг сборки:    0.0010", "7. Рендеринг сборки:    0.0020",
+        "8. Рендеринг сборки:    0.0010", "Среднее время рендеринга    0.0017"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SeriesLines(c.series), Records(c.lines)) << c.name;
   }
+}
+
+TEST(SummaryTest, AverageIsThatOfSumsInDoubles) {
+  // Added in the x87 unit's 80 bits, the last sum and the division give
+  // 0.0253 for this series; in 64-bit doubles 0.0252.
+  const std::vector<double> times = {0.020, 0.017, 0.024, 0.024, 0.020, 0.027,
+                                     0.026, 0.031, 0.029, 0.024, 0.021, 0.040};
+  const std::string lines = SeriesLines({12, times});
+  EXPECT_NE(lines.find(ToCp1251("Среднее время рендеринга    0.0252")), std::string::npos) << lines;
 }
 
 TEST(SummaryTest, AverageSumsInIndexOrder) {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/utf16_text.h"
+
 using namespace kalvor;
 
 namespace {

@@ -3,10 +3,15 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,9 @@ std::string ErrorText(const std::string& utf8) { return utf8; }
 // The note of a run whose log could not be written.
 const std::string kLogNotWritable =
     "Результаты этого теста не сохранены в Kalvor.log: в файл нельзя записать";
+// The note of a run whose log another run or program holds.
+const std::string kLogHeld =
+    "Результаты этого теста не сохранены в Kalvor.log: файл занят другой программой";
 
 std::string ErrorReport(const std::string& message) {
   return kNewline + "Error:" + kNewline + message + kNewline + kNewline;
@@ -433,6 +441,19 @@ TEST_F(WholeRunTest, SettingsFileOpenForWritingElsewhereIsIgnored) {
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
 }
 
+// Another run, or a reader, has the settings file open to read it: this run
+// still gets its counts.
+TEST_F(WholeRunTest, SettingsFileBeingReadElsewhereGivesItsCounts) {
+  Settings("[Options]\nRotateEdge=3\n");
+  for (const DWORD sharing : {DWORD{FILE_SHARE_READ}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+    std::filesystem::remove(m_dir.File("Kalvor.log"));
+    CHeldFile held(m_dir.File("Kalvor.ini"), GENERIC_READ, sharing);
+    ASSERT_TRUE(held.Held());
+    const HostRun run = Run(With({"--file", kAssembly}));
+    EXPECT_EQ(CompareRunRecords(Log(), {3, 1, 1}, TimesFromTrace(run.trace, 3)), "") << sharing;
+  }
+}
+
 TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
   const std::string before = "\r\nwhat was there before";
   WriteFileBytes(m_dir.File("Kalvor.log"), before);
@@ -443,21 +464,46 @@ TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
   }();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
-  EXPECT_EQ(run.err, kNewline +
-                         ToCp1251("Результаты этого теста не сохранены в Kalvor.log: файл занят "
-                                  "другой программой") +
-                         kNewline);
+  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
   EXPECT_EQ(Log(), before);
   EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
             std::string::npos);
 }
 
-TEST_F(WholeRunTest, LogOpensWhileOpenForReadingAndWritingElsewhere) {
+TEST_F(WholeRunTest, LogOpenForWritingElsewhereIsSaidToBeHeld) {
+  const std::string before = "\r\nwhat was there before";
+  WriteFileBytes(m_dir.File("Kalvor.log"), before);
   CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ | GENERIC_WRITE,
                  FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_TRUE(held.Held());
   const HostRun run = Run(With({"--file", kAssembly}));
+  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
+  EXPECT_EQ(Log(), before);
+}
+
+TEST_F(WholeRunTest, LogOpensWhileReadElsewhere) {
+  CHeldFile held(m_dir.File("Kalvor.log"), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  ASSERT_TRUE(held.Held());
+  const HostRun run = Run(With({"--file", kAssembly}));
   EXPECT_EQ(CompareRunRecords(Log(), {1, 1, 1}, TimesFromTrace(run.trace, 1)), "");
+}
+#else
+// Another run holds the log: this one is told so, and writes nothing there.
+TEST_F(WholeRunTest, LogHeldByAnotherRunIsSaidToBeLost) {
+  const std::string before = "\r\nwhat was there before";
+  WriteFileBytes(m_dir.File("Kalvor.log"), before);
+  const int holder = open(m_dir.File("Kalvor.log").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+  const HostRun run = Run(With({"--file", kAssembly}));
+  close(holder);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(CallNames(run.trace), kFullRun);
+  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
+  EXPECT_NE(run.out.find(kLogHeld), std::string::npos) << run.out;
+  EXPECT_EQ(Log(), before);
+  EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
+            std::string::npos);
 }
 #endif
 

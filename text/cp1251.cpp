@@ -42,20 +42,4 @@ size_t Cp1251ToUtf8(const char* text, char* out, size_t size) {
 
 std::string Cp1251ToUtf8(const char* text) { return Cp1251ToUtf8(text, std::strlen(text)); }
 
-std::string Utf8ToCp1251(const std::string& utf8, bool* exact) {
-  std::string out;
-  out.reserve(utf8.size());
-  bool all = true;
-  for (size_t at = 0; at < utf8.size();) {
-    char32_t codePoint = 0;
-    const size_t length = Utf8SequenceAt(utf8, at, &codePoint);
-    char byte = '?';
-    if (length == 0 || !EncodeCp1251Char(codePoint, &byte)) all = false;
-    out.push_back(length == 0 ? '?' : byte);
-    at += length == 0 ? 1 : length;
-  }
-  if (exact != nullptr) *exact = all;
-  return out;
-}
-
 }  // namespace kalvor

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string>
 
+#include "text/utf8.h"
+
 namespace kalvor {
 
 // Code points of the bytes 0x80 to 0xFF; 0x98 is unassigned (U+FFFD).
@@ -52,20 +54,9 @@ template <std::size_t N>
 constexpr Cp1251Literal<N> ToCp1251Literal(const char (&utf8)[N]) {
   Cp1251Literal<N> out;
   for (std::size_t at = 0; at + 1 < N;) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-    const std::size_t length = lead < 0x80             ? 1
-                               : (lead & 0xE0) == 0xC0 ? 2
-                               : (lead & 0xF0) == 0xE0 ? 3
-                                                       : 0;
-    if (length == 0 || at + length >= N) {
-      out.valid = false;
-      return out;
-    }
-    char32_t codePoint = length == 1 ? lead : length == 2 ? (lead & 0x1F) : (lead & 0x0F);
-    for (std::size_t i = 1; i < length; ++i) {
-      codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[at + i]) & 0x3F);
-    }
-    if (!EncodeCp1251Char(codePoint, &out.bytes[out.size])) {
+    char32_t codePoint = 0;
+    const std::size_t length = Utf8SequenceAt(utf8, N - 1, at, &codePoint);
+    if (length == 0 || !EncodeCp1251Char(codePoint, &out.bytes[out.size])) {
       out.valid = false;
       return out;
     }
@@ -82,10 +73,5 @@ std::string Cp1251ToUtf8(const char* text, size_t size);
 // The same into out without allocating: the whole characters that fit in
 // size - 1 bytes, then a NUL when size > 0. Returns the length written.
 size_t Cp1251ToUtf8(const char* text, char* out, size_t size);
-
-// Encodes UTF-8 as Windows-1251. A character the code page lacks, or a byte
-// that is not well-formed UTF-8, becomes '?' and makes *exact false (when
-// given).
-std::string Utf8ToCp1251(const std::string& utf8, bool* exact = nullptr);
 
 }  // namespace kalvor

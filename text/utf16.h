@@ -1,9 +1,8 @@
 // UTF-16 in either byte order, as settings files saved by Windows editors
-// hold it, to and from UTF-8.
+// hold it, as UTF-8.
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 namespace kalvor {
 
@@ -12,9 +11,5 @@ namespace kalvor {
 // NUL is added. A lone surrogate becomes U+FFFD and an odd last byte is
 // dropped. Returns the length written. Allocates nothing.
 size_t Utf16ToUtf8(const char* data, size_t size, bool bigEndian, char* out);
-
-// UTF-8 text as UTF-16 units in the byte order, without a mark; a byte that
-// is not well-formed UTF-8 becomes U+FFFD.
-std::string Utf8ToUtf16(const std::string& utf8, bool bigEndian);
 
 }  // namespace kalvor

@@ -8,34 +8,6 @@ size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint) {
   return Utf8SequenceAt(text.data(), text.size(), at, codePoint);
 }
 
-size_t Utf8SequenceAt(const char* text, size_t size, size_t at, char32_t* codePoint) {
-  const unsigned char lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) {
-    *codePoint = lead;
-    return 1;
-  }
-  size_t length;
-  char32_t value, minimum;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (at + length > size) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const unsigned char next = static_cast<unsigned char>(text[at + i]);
-    if (!IsUtf8Continuation(next)) return 0;
-    value = (value << 6) | (next & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  *codePoint = value;
-  return length;
-}
-
 bool IsValidUtf8(const std::string& bytes) {
   char32_t codePoint;
   for (size_t at = 0; at < bytes.size();) {
@@ -77,11 +49,6 @@ size_t EncodeUtf8(char32_t codePoint, char* out) {
   out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
   out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
   return 4;
-}
-
-void AppendUtf8(char32_t codePoint, std::string* out) {
-  char bytes[4];
-  out->append(bytes, EncodeUtf8(codePoint, bytes));
 }
 
 std::string DecodeUtf8OrCp1251(const std::string& bytes) {

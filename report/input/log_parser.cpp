@@ -265,7 +265,10 @@ void CLogReader::StartRun(std::int64_t number) {
   m_open.stage = Stage::kEvents;
   m_open.nextEvent = 1;
   m_open.run.firstLine = number;
-  if (m_timestamp && number - m_timestampLine <= kTimestampReach) m_open.run.start = m_timestamp;
+  if (m_timestamp && number - m_timestampLine <= kTimestampReach) {
+    m_open.run.start = m_timestamp;
+    m_open.run.end = m_timestamp;
+  }
 }
 
 void CLogReader::EndRun() {
@@ -346,6 +349,7 @@ bool CLogReader::Take(RunCursor& cursor, const std::string& line, std::int64_t n
       }
       if (cursor.nextEvent < kEvents.size() && line == kEvents[cursor.nextEvent]) {
         ++cursor.nextEvent;
+        if (m_timestamp && number - m_timestampLine <= kTimestampReach) cursor.run.end = m_timestamp;
         return true;
       }
       return false;

@@ -11,7 +11,8 @@ namespace kalvor {
 
 // Splits the log into runs, reading it line by line. A run starts with its
 // start event; its summary gives the figures. A run that ends before its
-// summary does is incomplete. A run whose summary does not hold what it
+// summary does is incomplete. Its start and end are the timestamps of its
+// first and last events. A run whose summary does not hold what it
 // announces, or holds a figure that is not a time, is damaged; so are two
 // runs whose records are mixed: a run that another's start cuts short, and
 // that other run, once a line turns up in it that does not fit. Lines that

@@ -112,6 +112,13 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
   const std::string hostVersion = Text(host, "version");
   context.host =
       Joined(Text(host, "path"), hostVersion.empty() ? "" : "version " + hostVersion, ", ");
+  context.hostVersion = hostVersion;
+  const json& machine = Member(record, "machine");
+  context.machineName = Text(machine, "name");
+  context.machineId = Text(machine, "id");
+  const json& driver = Member(record, "driver");
+  context.driverVersion = Text(driver, "version");
+  context.driverDate = Text(driver, "date");
   const json& opengl = Member(record, "opengl");
   context.renderer = Text(opengl, "renderer");
   context.vendor = Text(opengl, "vendor");
@@ -121,32 +128,31 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
 
 }  // namespace
 
-RunContexts ReadRunContexts(std::istream& in) {
-  RunContexts contexts;
+RecordLines ReadRunContexts(std::istream& in, const std::function<void(RunContext&&)>& take) {
+  RecordLines lines;
   CLineReader reader(in, kMaxRecordLineBytes);
   std::string bytes;
   std::uint64_t length = 0;
-  const auto warn = [&](std::int64_t line, std::string text) {
-    ++contexts.warningCount;
-    if (contexts.warnings.size() < kKeptWarnings)
-      contexts.warnings.push_back({line, std::move(text)});
+  const auto damaged = [&](std::int64_t line, std::string text) {
+    ++lines.damagedCount;
+    if (lines.damaged.size() < kShownRecordWarnings) lines.damaged.push_back({line, std::move(text)});
   };
   for (std::int64_t line = 1; reader.Next(&bytes, &length); ++line) {
     if (length == 0) continue;
     if (length > kMaxRecordLineBytes) {
-      warn(line, "run record line of " + std::to_string(length) + " bytes skipped: too long");
+      damaged(line, "run record line of " + std::to_string(length) + " bytes skipped: too long");
       continue;
     }
     std::optional<RunContext> context = ParseRecord(bytes);
     if (!context) {
-      warn(line, "run record line skipped: not a record of a run");
+      damaged(line, "run record line skipped: not a record of a run");
       continue;
     }
     context->line = line;
-    contexts.runs.push_back(std::move(*context));
+    take(std::move(*context));
   }
-  if (!reader.Good()) warn(0, "run record could not be read to its end");
-  return contexts;
+  lines.readToEnd = reader.Good();
+  return lines;
 }
 
 }  // namespace kalvor

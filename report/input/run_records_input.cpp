@@ -1,16 +1,22 @@
 #include "report/input/run_records_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 
+#include "console/console_text.h"
+#include "report/input/file_buffer.h"
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
 #include "report/model/what_was_measured.h"
+#include "report/words/language.h"
 
 namespace kalvor {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Where(const std::string& path, std::int64_t line) {
   return line > 0 ? path + ":" + std::to_string(line) : path;
@@ -27,7 +33,6 @@ std::vector<std::string> GroupsOf(const LabelledLog& log) {
   return groups;
 }
 
-
 // The part of the log whose runs belong to the group, under its own label:
 // the label and what tells the group apart, its model's file name, its
 // renderer, or both.
@@ -38,7 +43,7 @@ LabelledLog GroupOf(const LabelledLog& log, const std::string& group, bool model
     const std::optional<RunContext>& context = log.contexts[r];
     if (MeasuredGroup(context ? &*context : nullptr) != group) continue;
     if (context && part.log.runs.empty()) {
-      const std::string model = std::filesystem::u8path(context->model).filename().u8string();
+      const std::string model = fs::u8path(context->model).filename().u8string();
       part.label = log.label + " [" + (models ? model : "") + (models && renderers ? ", " : "") +
                    (renderers ? Renderer(*context) : "") + "]";
     }
@@ -69,48 +74,157 @@ bool Differ(const LabelledLog& log, Field field) {
 }  // namespace
 
 std::string RunRecordPath(const std::string& logPath) {
-  return (std::filesystem::u8path(logPath).parent_path() / "Kalvor.runs.jsonl").u8string();
+  return (fs::u8path(logPath).parent_path() / "Kalvor.runs.jsonl").u8string();
 }
 
-std::vector<std::string> AttachRunRecords(const RunContexts& contexts, const std::string& path,
-                                          LabelledLog* log) {
-  std::vector<std::string> warnings;
-  for (const Warning& warning : contexts.warnings) {
-    warnings.push_back(Where(path, warning.line) + ": " + warning.text);
-  }
-  const auto hidden = contexts.warningCount - static_cast<std::int64_t>(contexts.warnings.size());
-  if (hidden > 0)
-    warnings.push_back(path + ": " + std::to_string(hidden) + " more warnings not shown");
+namespace {
 
-  const JoinedRuns joined = JoinRuns(log->log, contexts);
-  log->contexts.assign(log->log.runs.size(), std::nullopt);
-  for (std::size_t r = 0; r < log->log.runs.size(); ++r) {
-    const RunContext* context = joined.contextOfRun[r];
-    if (context == nullptr) continue;
-    log->contexts[r] = *context;
-    if (Failed(*context)) log->log.runs[r].damage |= kFailedRun;
+// 1170919 as "1,170,919".
+std::string Grouped(std::int64_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+std::string RunWords(const RunRecord& run) {
+  return run.start ? Say("the run that started {}", Readable(*run.start))
+                   : Tr("the run without a timestamp");
+}
+
+// The records of one file joined to the logs beside it.
+void JoinRecordFile(const std::string& path, std::istream& in,
+                    const std::vector<LabelledLog*>& logs, std::vector<RecordWarning>* warnings) {
+  std::vector<const ParsedLog*> parsed;
+  std::string names;
+  for (const LabelledLog* log : logs) {
+    parsed.push_back(&log->log);
+    names = names.empty() ? log->path : Say("{} nor {}", names, log->path);
   }
-  log->unmatched.clear();
-  for (const RunContext* context : joined.unmatched) log->unmatched.push_back(*context);
+  CRunJoiner joiner(parsed);
+  const RecordLines lines =
+      ReadRunContexts(in, [&](RunContext&& record) { joiner.Take(std::move(record)); });
+  for (const Warning& warning : lines.damaged) {
+    warnings->push_back({Where(path, warning.line) + ": " + warning.text});
+  }
+  const auto hidden = lines.damagedCount - static_cast<std::int64_t>(lines.damaged.size());
+  if (hidden > 0) {
+    warnings->push_back({Say("{}: \u2026 and {} more lines are no record", path, Grouped(hidden))});
+  }
+  if (!lines.readToEnd) warnings->push_back({Say("{}: could not be read to its end", path)});
+  for (const UnmatchedRecord& unmatched : joiner.Unmatched()) {
+    const RunContext& record = unmatched.record;
+    warnings->push_back({Say("{}: the run that started {} is not in {}", Where(path, record.line),
+                             Readable(record.start), names),
+                         record});
+  }
+  const auto more = joiner.UnmatchedCount() - static_cast<std::int64_t>(joiner.Unmatched().size());
+  if (more > 0) {
+    warnings->push_back({Say("{}: \u2026 and {} more records match no run", path, Grouped(more))});
+  }
+
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    LabelledLog& log = *logs[l];
+    std::int64_t without = 0;
+    for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
+      const RunJoin& join = joiner.Runs()[l][r];
+      RunRecord& run = log.log.runs[r];
+      if (join.Joined()) {
+        log.contexts[r] = join.record;
+        if (Failed(*join.record)) run.damage |= kFailedRun;
+        continue;
+      }
+      if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
+      const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
+      if (join.shared) {
+        warnings->push_back({Say("{} has no record: the one at {} matches another run as well, "
+                                 "and which is its run is not known",
+                                 where, Where(path, join.lines[0]))});
+      } else if (join.matches > 1) {
+        warnings->push_back({Say("{} has no record: the records at lines {} and {} of {} both "
+                                 "match it, and which is its own is not known",
+                                 where, join.lines[0], join.lines[1], path)});
+      } else {
+        warnings->push_back({lines.damagedCount > 0
+                                 ? Say("{} has no record in {}; it may be one of its damaged lines",
+                                       where, path)
+                                 : Say("{} has no record in {}", where, path)});
+      }
+    }
+    if (without > static_cast<std::int64_t>(kShownRecordWarnings)) {
+      warnings->push_back(
+          {Say("{}: \u2026 and {} more runs have no record in {}", log.path,
+               Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)), path)});
+    }
+  }
+}
+
+// Why what was opened is no record to read; "" for a file.
+std::string NotARecord(FileKind kind) {
+  switch (kind) {
+    case FileKind::kRegular:
+      return "";
+    case FileKind::kFolder:
+      return Tr("is a folder");
+    case FileKind::kDevice:
+      return Tr("is a device");
+    case FileKind::kOther:
+      break;
+  }
+  return Tr("is a pipe or socket");
+}
+
+// A file of ours open through stdio, closed when it goes.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::vector<RecordWarning> ReadRunRecords(std::vector<LabelledLog>* logs) {
+  // The logs by the record file beside them, each file once.
+  struct RecordFile {
+    std::string path, identity;
+    std::vector<LabelledLog*> logs;
+  };
+  std::vector<RecordFile> files;
+  for (LabelledLog& log : *logs) {
+    log.contexts.assign(log.log.runs.size(), std::nullopt);
+    const std::string path = RunRecordPath(log.path);
+    std::error_code error;
+    const std::string identity = fs::weakly_canonical(fs::u8path(path), error).u8string();
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&](const RecordFile& f) { return f.identity == identity; });
+    if (file == files.end()) {
+      files.push_back({path, identity, {&log}});
+    } else {
+      file->logs.push_back(&log);
+    }
+  }
+  std::vector<RecordWarning> warnings;
+  for (const RecordFile& file : files) {
+    std::error_code error;
+    if (!fs::exists(fs::u8path(file.path), error)) continue;
+    std::string reason;
+    FileKind kind = FileKind::kOther;
+    std::unique_ptr<std::FILE, FileCloser> opened(OpenToRead(file.path, &kind, &reason));
+    if (opened == nullptr) {
+      warnings.push_back(
+          {Say("{}: cannot be read: {}; the runs are shown without their records", file.path,
+               reason)});
+      continue;
+    }
+    const std::string notARecord = NotARecord(kind);
+    if (!notARecord.empty()) {
+      warnings.push_back(
+          {Say("{}: {}, not a run record; the runs are shown without their records", file.path,
+               notARecord)});
+      continue;
+    }
+    CFileBuffer buffer(opened.get());
+    std::istream in(&buffer);
+    JoinRecordFile(file.path, in, file.logs, &warnings);
+  }
   return warnings;
-}
-
-std::vector<std::string> ReadRunRecords(LabelledLog* log) {
-  const std::string path = RunRecordPath(log->path);
-  // The names are UTF-8: on Windows a narrow path would be read in the ANSI
-  // code page and miss a folder of other characters.
-  const std::filesystem::path file = std::filesystem::u8path(path);
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) {
-    log->contexts.assign(log->log.runs.size(), std::nullopt);
-    return {};
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in || std::filesystem::is_directory(file, error)) {
-    log->contexts.assign(log->log.runs.size(), std::nullopt);
-    return {path + ": cannot be read; the runs are shown without their records"};
-  }
-  return AttachRunRecords(ReadRunContexts(in), path, log);
 }
 
 std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::size_t* baseline) {
@@ -133,8 +247,12 @@ std::vector<Note> GroupByWhatWasMeasured(std::vector<LabelledLog>* logs, std::si
     const bool models = Differ(log, [](const RunContext& c) { return c.model; });
     const bool renderers = Differ(log, Renderer);
     const std::vector<std::string> all = GroupsOf(log);
-    notes.push_back({NoteKind::kSplitByMeasured, grouped.size(), {}, log.label,
-                     static_cast<int>(groups.size()), all.size()});
+    notes.push_back({NoteKind::kSplitByMeasured,
+                     grouped.size(),
+                     {},
+                     log.label,
+                     static_cast<int>(groups.size()),
+                     all.size()});
     for (const std::string& group : all) {
       grouped.push_back(GroupOf(log, group, models, renderers));
       source.push_back(l);

@@ -59,11 +59,11 @@ struct LabelSummary {
 
 // Why an estimate has no test.
 enum class NoTest {
-  kNone,           // it has one
-  kOneRun,         // one run on a side
-  kNoMeasuredRun,  // no run with a measurement on one side
-  kNoSharedSeries, // overall: no series both labels have with two runs or more
-  kRefused,        // the test refused: Estimate::refusal says why
+  kNone,            // it has one
+  kOneRun,          // one run on a side
+  kNoMeasuredRun,   // no run with a measurement on one side
+  kNoSharedSeries,  // overall: no series both labels have with two runs or more
+  kRefused,         // the test refused: Estimate::refusal says why
 };
 
 // One label against the baseline: at one series, or overall.

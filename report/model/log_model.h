@@ -48,12 +48,11 @@ enum Damage : unsigned {
   kInterleaved = 8u,    // its records are mixed with another run's
   kFailedRun = 16u,     // its run record lists failed host calls or bytes the log lost
 };
-const unsigned kAllDamage[] = {kCountMismatch, kMissingFigure, kRefusedFigure, kInterleaved,
-                               kFailedRun};
 
 struct RunRecord {
   std::int64_t firstLine = 0;    // 1-based line of its start event
   std::optional<LogTime> start;  // from the timestamp of its start event
+  std::optional<LogTime> end;    // from the timestamp of its last event
   bool complete = false;         // the summary was there to its closing rule
   unsigned damage = 0;           // Damage flags; 0 for a sound run
   std::optional<double> openTime;

@@ -19,8 +19,6 @@ struct LabelledLog {
   // Each run's record from Kalvor.runs.jsonl beside the log, by run; none
   // for a run without one.
   std::vector<std::optional<RunContext>> contexts = {};
-  // Records beside the log of runs the log does not hold, in their order.
-  std::vector<RunContext> unmatched = {};
 };
 
 // Measurements of one run, valid while its log lives.

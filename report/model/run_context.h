@@ -40,17 +40,22 @@ struct RunContext {
   std::optional<std::int64_t> memory;
   std::vector<std::string> adapters;
   std::string host;                         // path, and version when there is one
+  std::string hostVersion;                  // the host's version alone
+  std::string machineName, machineId;       // the machine's name and stable id
+  std::string driverVersion, driverDate;    // the display driver's, where the system gives them
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
-};
-
-struct RunContexts {
-  std::vector<RunContext> runs;
-  std::vector<Warning> warnings;  // the first kKeptWarnings
-  std::int64_t warningCount = 0;
 };
 
 // Whether the run failed: timed host calls failed, or the log did not take
 // every byte.
 bool Failed(const RunContext& context);
+
+// A warning for the reader of the run records beside a log: its text, and
+// for a record that matches no run of the log, that record, whose failure
+// report/words adds.
+struct RecordWarning {
+  std::string text;
+  std::optional<RunContext> unmatched = std::nullopt;
+};
 
 }  // namespace kalvor

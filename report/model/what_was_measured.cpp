@@ -73,6 +73,13 @@ std::string MeasuredGroup(const RunContext* context) {
   return context->model + " with " + Renderer(*context);
 }
 
+const char* MeasuredFieldKey(MeasuredField field) {
+  const char* const keys[] = {"model",          "host",           "system",
+                              "processor",      "adapter",        "opengl_renderer",
+                              "opengl_version", "kalvor_version", "counts"};
+  return keys[static_cast<int>(field)];
+}
+
 std::vector<std::string> MeasuredValues(const std::vector<const RunContext*>& runs,
                                         MeasuredField field) {
   std::vector<std::string> values;

@@ -36,9 +36,13 @@ enum class MeasuredField {
   kCounts,
 };
 const MeasuredField kAllMeasuredFields[] = {
-    MeasuredField::kModel,     MeasuredField::kHost,      MeasuredField::kSystem,
-    MeasuredField::kProcessor, MeasuredField::kAdapter,   MeasuredField::kRenderer,
+    MeasuredField::kModel,     MeasuredField::kHost,          MeasuredField::kSystem,
+    MeasuredField::kProcessor, MeasuredField::kAdapter,       MeasuredField::kRenderer,
     MeasuredField::kGlVersion, MeasuredField::kKalvorVersion, MeasuredField::kCounts};
+
+// The field's name in data files: "model", ..., "opengl_renderer",
+// "opengl_version", "kalvor_version", "counts".
+const char* MeasuredFieldKey(MeasuredField field);
 
 // The different values the runs' records give of the field, each once, in
 // order of first appearance; "" for a record without it. None when no run

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "kalvor_version.h"
@@ -51,7 +52,10 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
   const std::string log = LogBytes(ExampleRunLines());
   WriteFileBytes("a.log", log);
   WriteFileBytes("g-runs.csv", log);
+  const std::string record = "{\"kalvor\":\"1.0.0\"}\n";
+  WriteFileBytes("Kalvor.runs.jsonl", record);
   std::filesystem::create_symlink("a.log", "link.log");
+  std::filesystem::create_symlink("Kalvor.runs.jsonl", "record-link");
   std::filesystem::create_directory("folder");
   const struct {
     const char* arguments;
@@ -69,6 +73,12 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
       {"--csv folder a.log", "--csv folder names a folder"},
       {"--csv g.csv --json folder/ a.log", "--json folder/ names a folder"},
       {"--csv g.csv --baseline nobody a.log", "not one of the labels"},
+      // The run record beside a log is read as the log is.
+      {"--json Kalvor.runs.jsonl a.log", "over the run record"},
+      {"--csv Kalvor.runs.jsonl a.log", "over the run record"},
+      {"--plot ./Kalvor.runs.jsonl a.log", "over the run record"},
+      {"--html record-link a.log", "over the run record"},
+      {"--markdown folder/Kalvor.runs.jsonl folder/a.log", "over the run\n    record"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments), 2) << c.arguments;
@@ -77,6 +87,8 @@ TEST(ReportCommandTest, RefusesClashingOutputsBeforeWritingAnything) {
     ExpectPrefixedErrors();
     EXPECT_EQ(ReadFileBytes("a.log"), log);
     EXPECT_EQ(ReadFileBytes("g-runs.csv"), log);
+    EXPECT_EQ(ReadFileBytes("Kalvor.runs.jsonl"), record);
+    EXPECT_FALSE(std::filesystem::exists("folder/Kalvor.runs.jsonl"));
     for (const char* made : {"g.csv", "x.csv", "x-runs.csv", "out.md", "sub", "-runs",
                              "-comparison", "folder/-runs"}) {
       EXPECT_FALSE(std::filesystem::exists(made)) << c.arguments << " wrote " << made;
@@ -146,23 +158,31 @@ TEST(ReportCommandTest, RefusesToWriteIntoALogThroughStandardOutput) {
   CTempDir dir;
   const std::string log = LogBytes(ExampleRunLines());
   WriteFileBytes("a.log", log);
+  const std::string record = "{\"kalvor\":\"1.0.0\"}\n";
+  WriteFileBytes("Kalvor.runs.jsonl", record);
   std::filesystem::create_symlink("a.log", "link.log");
+  std::filesystem::create_symlink("Kalvor.runs.jsonl", "record-link");
   const struct {
     const char* arguments;
     const char* output;
+    const char* message;
   } cases[] = {
-      {"a.log", "1<>a.log"},
-      {"a.log", ">>a.log"},
-      {"a.log", ">>link.log"},
-      {"link.log", "1<>a.log"},
-      {"--json - --label x=a.log", ">>a.log"},
-      {"--markdown - a.log", "1<>link.log"},
+      {"a.log", "1<>a.log", "standard output is the log"},
+      {"a.log", ">>a.log", "standard output is the log"},
+      {"a.log", ">>link.log", "standard output is the log"},
+      {"link.log", "1<>a.log", "standard output is the log"},
+      {"--json - --label x=a.log", ">>a.log", "standard output is the log"},
+      {"--markdown - a.log", "1<>link.log", "standard output is the log"},
+      {"--json - a.log", ">>Kalvor.runs.jsonl", "standard output is the run record"},
+      {"a.log", "1<>Kalvor.runs.jsonl", "standard output is the run record"},
+      {"--csv x.csv --json - a.log", ">>record-link", "standard output is the run record"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Report(c.arguments, c.output), 2) << c.arguments << " " << c.output;
-    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "standard output is the log"))
+    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
         << c.arguments << " " << c.output << ": " << ReadFileBytes("report-err.txt");
     EXPECT_EQ(ReadFileBytes("a.log"), log) << c.arguments << " " << c.output;
+    EXPECT_EQ(ReadFileBytes("Kalvor.runs.jsonl"), record) << c.arguments << " " << c.output;
   }
   // Standard output elsewhere, and a log that comes through a pipe.
   ASSERT_EQ(mkfifo("pipe.log", 0600), 0);
@@ -220,6 +240,112 @@ TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), ": 1 log, baseline utf8.log."));
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"),
                   "Summary: utf8.log alone; give two logs or more to compare them"));
+}
+
+// The record of the example run, with the given model and calls.
+std::string ExampleRecord(const std::string& model, const std::string& calls = "[]") {
+  return R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},)"
+         R"("end":{"iso":"2011-06-09T14:30:42.683"},"model":{"name":")" +
+         model + R"("},"calls":)" + calls +
+         R"(,"log":{"opened":true,"given":1200,"accepted":1200}})"
+         "\n";
+}
+
+TEST(ReportCommandTest, ARecordThatIsNoFileIsRefusedWithoutWaiting) {
+  CTempDir dir;
+  WriteFileBytes("Kalvor.log", LogBytes(ExampleRunLines()));
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* message;
+  } cases[] = {
+      {"a FIFO no one writes", [] { ASSERT_EQ(mkfifo("Kalvor.runs.jsonl", 0600), 0); },
+       "Kalvor.runs.jsonl: is a pipe or socket, not a run record"},
+      {"a link to /dev/full",
+       [] { std::filesystem::create_symlink("/dev/full", "Kalvor.runs.jsonl"); },
+       "Kalvor.runs.jsonl: is a device, not a run record"},
+      {"a link to /dev/zero",
+       [] { std::filesystem::create_symlink("/dev/zero", "Kalvor.runs.jsonl"); },
+       "Kalvor.runs.jsonl: is a device, not a run record"},
+      {"a folder", [] { std::filesystem::create_directory("Kalvor.runs.jsonl"); },
+       "Kalvor.runs.jsonl: is a folder, not a run record"},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    // The run is still reported, without its record.
+    EXPECT_EQ(Report("--details Kalvor.log"), 0) << c.name << ": " << ReadFileBytes("report-err.txt");
+    EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
+        << c.name << ": " << ReadFileBytes("report-err.txt");
+    EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared")) << c.name;
+    std::filesystem::remove("Kalvor.runs.jsonl");
+  }
+}
+
+// Whether the text holds no control character but the line feed.
+bool OnlyLineFeeds(const std::string& text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = text[i];
+    const bool c1 = c == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if ((c < 0x20 && c != '\n') || c == 0x7F || c1) return false;
+  }
+  return true;
+}
+
+TEST(ReportCommandTest, ControlCharactersOfARecordReachNoOutputRaw) {
+  CTempDir dir;
+  WriteFileBytes("Kalvor.log", LogBytes(ExampleRunLines()));
+  // A model whose name breaks a line and colours a terminal; a failed call
+  // whose name sets a terminal's title and rings its bell.
+  const std::string model = "/m/gear\nbox\x1b[31m.asm\xc2\x9b" "2J";
+  WriteFileBytes("Kalvor.runs.jsonl",
+                 ExampleRecord(R"(/m/gear\nbox\u001b[31m.asm\u009b2J)",
+                               R"([{"call":"UF_\u001b]0;x\u0007open","code":5,"count":1}])"));
+  // The summary and every table.
+  ASSERT_EQ(Report("Kalvor.log"), 0) << ReadFileBytes("report-err.txt");
+  const std::string summary = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(OnlyLineFeeds(summary)) << summary;
+  EXPECT_TRUE(Has(summary, "gear\\x0abox\\x1b[31m.asm")) << summary;
+  ASSERT_EQ(Report("--details Kalvor.log"), 0) << ReadFileBytes("report-err.txt");
+  const std::string text = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(OnlyLineFeeds(text)) << text;
+  EXPECT_TRUE(Has(text, "/m/gear\\x0abox\\x1b[31m.asm\\xc2\\x9b2J")) << text;
+  EXPECT_TRUE(Has(text, "UF_\\x1b]0;x\\x07open returned 5")) << text;
+
+  ASSERT_EQ(Report("Kalvor.log --csv out.csv --excel sheet.csv"), 0)
+      << ReadFileBytes("report-err.txt");
+  for (const char* file : {"out.csv", "out-runs.csv", "out-comparison.csv", "sheet.csv"}) {
+    const std::string csv = ReadFileBytes(file);
+    EXPECT_TRUE(OnlyLineFeeds(csv)) << file << ": " << csv;
+  }
+  // The runs of both, each on one line of its own under the header.
+  EXPECT_EQ(TextLines(ReadFileBytes("out-runs.csv")).size(), 2u);
+  EXPECT_TRUE(Has(ReadFileBytes("out-runs.csv"), "UF_\\x1b]0;x\\x07open returned 5"));
+  EXPECT_TRUE(Has(ReadFileBytes("sheet.csv"), "UF_\\x1b]0;x\\x07open returned 5"));
+
+  // JSON keeps the text, in its own escapes.
+  ASSERT_EQ(Report("Kalvor.log --json -"), 0) << ReadFileBytes("report-err.txt");
+  const std::string json = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(OnlyLineFeeds(json));
+  EXPECT_TRUE(Has(json, R"(/m/gear\nbox\u001b[31m.asm\u009b2J)")) << json;
+}
+
+TEST(ReportCommandTest, RecordsOfNoRunAreCountedNotListed) {
+  CTempDir dir;
+  WriteFileBytes("Kalvor.log", LogBytes(ExampleRunLines()));
+  std::string records = ExampleRecord("/m/gearbox.asm");
+  for (int i = 0; i < 5000; ++i) {
+    records += R"({"kalvor":"1.0.0","start":{"iso":"2012-01-01T10:00:00.000"}})" "\n";
+  }
+  for (int i = 0; i < 300; ++i) records += "not a record\n";
+  WriteFileBytes("Kalvor.runs.jsonl", records);
+  ASSERT_EQ(Report("--details Kalvor.log"), 0);
+  const std::string errors = ReadFileBytes("report-err.txt");
+  EXPECT_LT(TextLines(errors).size(), 100u) << errors;
+  EXPECT_TRUE(Has(errors, "Kalvor.runs.jsonl: \u2026 and 4,990 more records match no run")) << errors;
+  EXPECT_TRUE(Has(errors, "Kalvor.runs.jsonl: \u2026 and 290 more lines are no record")) << errors;
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "/m/gearbox.asm"));
 }
 
 }  // namespace

@@ -120,6 +120,32 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
       HasNote(logs, analysis, "a: measurements outside Tukey's fences: 1 of 10 at open (flagged"));
 }
 
+TEST(AnalysisTest, WarnsOfADriftBeyondTheLevelOverTheSixSeries) {
+  // Open drifts; every other series repeats one value and has none.
+  struct Case {
+    std::vector<std::string> opens;
+    bool note;
+  } cases[] = {
+      // p 1.2e-05 (t approximation), below 0.05 / 6.
+      {{"1.00", "1.03", "0.99", "1.05", "1.08", "1.04", "1.10", "1.12", "1.09", "1.15", "1.13",
+        "1.18"},
+       true},
+      // p 0.033 (exact): below 0.05 alone, so chance over six series.
+      {{"1.0", "1.2", "1.1", "1.3", "1.25", "1.4"}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string& open : c.opens) runs.push_back(RunWithOpen(open));
+    const std::vector<LabelledLog> logs = {LogOf("a", runs)};
+    const Analysis analysis = Analyse(logs, 0);
+    const SeriesSummary& open = analysis.labels[0].series[static_cast<int>(Series::kOpen)];
+    ASSERT_TRUE(open.drift) << c.opens.size() << " runs";
+    EXPECT_EQ(open.drift->trend, c.note) << c.opens.size() << " runs";
+    EXPECT_EQ(HasNote(logs, analysis, "a: open drifts over its runs in time order"), c.note)
+        << c.opens.size() << " runs";
+  }
+}
+
 const Estimate& OpenOf(const Analysis& analysis) {
   return analysis.comparisons[0].series[static_cast<int>(Series::kOpen)];
 }
@@ -142,8 +168,8 @@ TEST(AnalysisTest, ComparesRunValuesAndLeavesDamagedRunsOut) {
   EXPECT_NEAR(open.ratio, std::cbrt(2.0 * 2.1 * 2.2) / std::cbrt(1.0 * 1.1 * 1.2), 1e-12);
   EXPECT_TRUE(open.significant);
   EXPECT_EQ(open.significant, open.low > 1.0);
-  EXPECT_TRUE(
-      HasNote(logs, analysis, "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
+  EXPECT_TRUE(HasNote(logs, analysis,
+                      "b: 1 of 4 runs left out of the comparisons (0 incomplete, 1 damaged)"));
   // Only open differs between the labels: the other series have one value a
   // side repeated, with no spread, and stay out of the overall figure.
   EXPECT_TRUE(HasNote(logs, analysis, "b against a: 3 runs against 3; below 5 runs a side"));
@@ -260,7 +286,9 @@ TEST(AnalysisTest, EverySeriesGetsAVerdictWhenItsRunsAllowOne) {
     EXPECT_EQ(open.equivalent, c.equivalent) << c.name;
     EXPECT_EQ(open.differenceMs.has_value(), c.scale == stats::Scale::kLinear) << c.name;
     // Runs needed are never below five.
-    if (open.runsFor10) EXPECT_GE(*open.runsFor10, stats::kEnoughRuns) << c.name;
+    if (open.runsFor10) {
+      EXPECT_GE(*open.runsFor10, stats::kEnoughRuns) << c.name;
+    }
     const std::string verdict =
         SeriesVerdict(logs, analysis, analysis.comparisons[0], Series::kOpen);
     EXPECT_NE(verdict.find(c.words), std::string::npos) << c.name << ": " << verdict;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "report/model/report_data.h"
 #include "sample_logs.h"
 #include "support/cp1251_text.h"
@@ -70,6 +72,22 @@ TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
   const int brokenLine = static_cast<int>(lines.size()) - 6 + 2;
   EXPECT_EQ(warned, (std::vector<std::int64_t>{2, 45, 49, brokenLine}));
   EXPECT_NE(log.warnings[0].text.find("what the file held before"), std::string::npos);
+}
+
+TEST(LogParserTest, ARunStartsAtATimestampUpToThreeLinesBeforeIt) {
+  // Lines between the start event's timestamp and the event itself.
+  struct Case {
+    int between;
+    bool start;
+  } cases[] = {{0, true}, {2, true}, {3, false}};
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = ExampleRunLines();
+    const auto event = std::find(lines.begin(), lines.end(), "Начинаем тест");
+    lines.insert(event, static_cast<std::size_t>(c.between), "a line of something else");
+    const ParsedLog log = ParseLog(LogBytes(lines));
+    ASSERT_EQ(log.runs.size(), 1u) << c.between;
+    EXPECT_EQ(log.runs[0].start.has_value(), c.start) << c.between << " lines between";
+  }
 }
 
 TEST(LogParserTest, InputThatIsNoLogGivesNoRuns) {

@@ -1,7 +1,5 @@
 // The run record beside a log: reading it, joining it to the log's runs,
 // and what it says of a label's runs.
-#include "report/input/run_context_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,10 +7,12 @@
 #include <vector>
 
 #include "report/input/log_parser.h"
+#include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/measured_table.h"
 #include "report/words/report_words.h"
+#include "sample_logs.h"
 #include "support/host_process.h"
 #include "support/temp_dir.h"
 
@@ -32,15 +32,22 @@ const std::string kRecord =
     R"json("opengl":{"renderer":"llvmpipe (LLVM 15.0.6, 256 bits)","vendor":"Mesa/X.org",)json"
     R"json("version":"4.5 (Compatibility Profile) Mesa 22.3.6"}})json";
 
-RunContexts Read(const std::string& bytes) {
+// A record file's records and the lines that are none.
+struct ReadRecords {
+  std::vector<RunContext> runs;
+  RecordLines lines;
+};
+ReadRecords Read(const std::string& bytes) {
   std::istringstream in(bytes);
-  return ReadRunContexts(in);
+  ReadRecords read;
+  read.lines = ReadRunContexts(in, [&](RunContext&& run) { read.runs.push_back(std::move(run)); });
+  return read;
 }
 
 TEST(RunContextTest, RecordIsReadWithEveryMember) {
-  const RunContexts contexts = Read(kRecord + "\n");
+  const ReadRecords contexts = Read(kRecord + "\n");
   ASSERT_EQ(contexts.runs.size(), 1u);
-  EXPECT_EQ(contexts.warningCount, 0);
+  EXPECT_EQ(contexts.lines.damagedCount, 0);
   const RunContext& c = contexts.runs[0];
   EXPECT_EQ(c.line, 1);
   EXPECT_EQ(c.kalvor, "1.0.0");
@@ -85,17 +92,17 @@ TEST(RunContextTest, DamagedLinesAreWarnedAboutAndSkipped) {
   };
   for (const Case& c : cases) {
     // Between two sound records, after an empty line.
-    const RunContexts contexts = Read(kRecord + "\n\n" + c.line + "\n" + kRecord);
+    const ReadRecords contexts = Read(kRecord + "\n\n" + c.line + "\n" + kRecord);
     EXPECT_EQ(contexts.runs.size(), c.read ? 3u : 2u) << c.name;
-    EXPECT_EQ(contexts.warningCount, c.read ? 0 : 1) << c.name;
+    EXPECT_EQ(contexts.lines.damagedCount, c.read ? 0 : 1) << c.name;
     if (!c.read) {
-      ASSERT_EQ(contexts.warnings.size(), 1u) << c.name;
-      EXPECT_EQ(contexts.warnings[0].line, 3) << c.name;
+      ASSERT_EQ(contexts.lines.damaged.size(), 1u) << c.name;
+      EXPECT_EQ(contexts.lines.damaged[0].line, 3) << c.name;
     }
     EXPECT_EQ(contexts.runs.back().line, 4) << c.name;
   }
   // Members of the wrong type read as absent.
-  const RunContexts odd =
+  const ReadRecords odd =
       Read(R"({"kalvor":"1.0.0","start":{"iso":"2026-12-22T10:35:08.920"},"model":"x","calls":{},)"
            R"("counts":{"Render":"3"},"adapters":[1,"a"],"log":{"opened":"yes"}})");
   ASSERT_EQ(odd.runs.size(), 1u);
@@ -159,13 +166,15 @@ TEST(RunContextTest, FailureTextNamesFailedCallsAndLostBytes) {
 }
 
 TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
-  RunContexts contexts = Read(kRecord + "\n" + kRecord + "\n" + kRecord);
+  ReadRecords contexts = Read(kRecord + "\n" + kRecord + "\n" + kRecord);
   ASSERT_EQ(contexts.runs.size(), 3u);
   contexts.runs[2].model = "/work/sample/linkage.stp";
   contexts.runs[2].renderer.clear();
   contexts.runs[2].glVersion.clear();
   contexts.runs[1].processor.clear();
-  const LabelledLog log{"cards", "Kalvor.log", {},
+  const LabelledLog log{"cards",
+                        "Kalvor.log",
+                        {},
                         {contexts.runs[0], std::nullopt, contexts.runs[1], contexts.runs[2]}};
   const Table table = WhatWasMeasuredTable(log);
   const std::vector<std::pair<std::string, std::string>> expected = {
@@ -185,11 +194,107 @@ TEST(RunJoinTest, MeasuredTableListsEachDifferentValueOnce) {
     EXPECT_EQ(cells[1].text, expected[i].first);
     EXPECT_EQ(cells[2].text, expected[i].second) << cells[1].text;
   }
-  const Table unrecorded = WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
+  const Table unrecorded =
+      WhatWasMeasuredTable(LabelledLog{"none", "Kalvor.log", {}, {std::nullopt}});
   for (size_t i = 0; i < unrecorded.rows; ++i) EXPECT_EQ(unrecorded.row(i)[2].text, "not recorded");
   EXPECT_NE(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[2]));
   EXPECT_EQ(MeasuredGroup(&contexts.runs[0]), MeasuredGroup(&contexts.runs[1]));
   EXPECT_EQ(MeasuredGroup(nullptr), "");
+}
+
+// The records joined to the runs of one log, in their order.
+CRunJoiner Joined(const ParsedLog& log, std::vector<RunContext> records) {
+  CRunJoiner joiner({&log});
+  for (RunContext& record : records) joiner.Take(std::move(record));
+  return joiner;
+}
+
+// The model of each run's joined record, "" for a run without one.
+std::vector<std::string> JoinedModels(const CRunJoiner& joiner) {
+  std::vector<std::string> models;
+  for (const RunJoin& join : joiner.Runs()[0]) models.push_back(join.Joined() ? join.record->model : "");
+  return models;
+}
+
+TEST(RunJoinTest, RecordsJoinTheRunOfTheirStartAndEndOrNone) {
+  // Runs that all start at 14:30:35.120 and end as given.
+  const auto log = [](std::vector<std::string> ends) {
+    std::string bytes;
+    for (const std::string& end : ends) {
+      std::vector<std::string> lines = ExampleRunLines();
+      for (std::string& line : lines) {
+        if (line.size() > 12 && line.substr(line.size() - 12) == "14:30:42:683")
+          line.replace(line.size() - 12, 12, end);
+      }
+      bytes += LogBytes(lines);
+    }
+    return ParseLog(bytes);
+  };
+  const std::string sound = R"("opened":true,"given":1200,"accepted":1200)";
+  const auto record = [](const std::string& end, const std::string& model,
+                         const std::string& log) {
+    return R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T)" +
+           end + R"("},"model":{"name":")" + model + R"("},"log":{)" + log + "}}\n";
+  };
+  const struct {
+    const char* name;
+    std::vector<std::string> ends;  // of the log's runs
+    std::string records;
+    std::vector<std::string> models;  // joined, by run
+    std::int64_t unmatched;
+  } cases[] = {
+      {"one millisecond, told apart by the end, records in the other order",
+       {"14:30:42:683", "14:30:44:001"},
+       record("14:30:44.001", "B.asm", sound) + record("14:30:42.683", "A.asm", sound),
+       {"A.asm", "B.asm"},
+       0},
+      {"two runs alike: one record matches both",
+       {"14:30:42:683", "14:30:42:683"},
+       record("14:30:42.683", "A.asm", sound),
+       {"", ""},
+       0},
+      {"two records of one run",
+       {"14:30:42:683"},
+       record("14:30:42.683", "A.asm", sound) + record("14:30:42.683", "B.asm", sound),
+       {""},
+       0},
+      {"another end", {"14:30:42:683"}, record("14:30:42.684", "A.asm", sound), {""}, 1},
+      {"a run the log never took, started with the one it holds",
+       {"14:30:42:683"},
+       record("14:30:42.683", "B.asm", R"("opened":false,"failure":"held","given":1200)"),
+       {""},
+       1},
+      {"bytes the log lost: the start alone",
+       {"14:30:40:277"},
+       record("14:30:42.683", "A.asm", R"("opened":true,"given":1200,"accepted":900)"),
+       {"A.asm"},
+       0},
+  };
+  for (const auto& c : cases) {
+    const ParsedLog parsed = log(c.ends);
+    ASSERT_EQ(parsed.runs.size(), c.ends.size()) << c.name;
+    const CRunJoiner joiner = Joined(parsed, Read(c.records).runs);
+    EXPECT_EQ(JoinedModels(joiner), c.models) << c.name;
+    EXPECT_EQ(joiner.UnmatchedCount(), c.unmatched) << c.name;
+  }
+}
+
+TEST(RunJoinTest, KeepsAtMostOneRecordPerRunAndTheFirstUnmatchedOnly) {
+  const ParsedLog log = ParseLog(LogBytes(ExampleRunLines()));
+  CRunJoiner joiner({&log});
+  const std::string matching =
+      R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T14:30:42.683"},"log":{"opened":true}})";
+  joiner.Take(std::move(Read(matching).runs[0]));
+  for (int i = 0; i < 5000; ++i) {
+    RunContext other = Read(matching).runs[0];
+    other.start.minute = 31;
+    other.line = i + 2;
+    joiner.Take(std::move(other));
+  }
+  EXPECT_TRUE(joiner.Runs()[0][0].Joined());
+  EXPECT_EQ(joiner.UnmatchedCount(), 5000);
+  ASSERT_EQ(joiner.Unmatched().size(), kShownRecordWarnings);
+  EXPECT_EQ(joiner.Unmatched()[0].record.line, 2);
 }
 
 // Runs of the built plug-in in the stand-in host: a log and a record as the
@@ -202,7 +307,7 @@ class RunJoinRunTest : public ::testing::Test {
     RunStandin(m_dir.Path().string(), options);
   }
   ParsedLog Log() const { return ParseLog(ReadFileBytes(m_dir.File("Kalvor.log"))); }
-  RunContexts Records() const { return Read(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"))); }
+  ReadRecords Records() const { return Read(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"))); }
   CTempDir m_dir;
 };
 
@@ -216,23 +321,27 @@ TEST_F(RunJoinRunTest, EachRunIsJoinedToItsOwnRecord) {
   WriteFileBytes(m_dir.File("Kalvor.ini"), "[Options]\nContext=0\n");
   Run({"--file", m_dir.File("linkage.stp")});
   const ParsedLog log = Log();
-  const RunContexts records = Records();
+  const ReadRecords records = Records();
   ASSERT_EQ(log.runs.size(), 4u);
   ASSERT_EQ(records.runs.size(), 3u);
-  EXPECT_EQ(records.warningCount, 0);
-  const JoinedRuns joined = JoinRuns(log, records);
-  ASSERT_EQ(joined.contextOfRun.size(), 4u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(joined.contextOfRun[i], &records.runs[i]) << i;
-  EXPECT_EQ(joined.contextOfRun[3], nullptr);
-  EXPECT_TRUE(joined.unmatched.empty());
+  EXPECT_EQ(records.lines.damagedCount, 0);
+  const CRunJoiner joiner = Joined(log, records.runs);
+  const std::vector<RunJoin>& joins = joiner.Runs()[0];
+  ASSERT_EQ(joins.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(joins[i].Joined()) << i;
+    EXPECT_EQ(joins[i].record->line, records.runs[i].line) << i;
+  }
+  EXPECT_EQ(joins[3].matches, 0);
+  EXPECT_EQ(joiner.UnmatchedCount(), 0);
 
-  EXPECT_FALSE(Failed(*joined.contextOfRun[0]));
-  EXPECT_EQ(FailureText(*joined.contextOfRun[1]),
+  EXPECT_FALSE(Failed(*joins[0].record));
+  EXPECT_EQ(FailureText(*joins[1].record),
             "host calls failed: UF_PART_open returned 5, UF_VIEW_zoom_view returned 5, "
             "UF_VIEW_rotate_view returned 5 (2 calls), UF_VIEW_set_visualization returned 5");
   // The two models are two groups.
-  EXPECT_EQ(MeasuredGroup(joined.contextOfRun[0]), MeasuredGroup(joined.contextOfRun[1]));
-  EXPECT_NE(MeasuredGroup(joined.contextOfRun[0]), MeasuredGroup(joined.contextOfRun[2]));
+  EXPECT_EQ(MeasuredGroup(&*joins[0].record), MeasuredGroup(&*joins[1].record));
+  EXPECT_NE(MeasuredGroup(&*joins[0].record), MeasuredGroup(&*joins[2].record));
 }
 
 TEST_F(RunJoinRunTest, RecordOfARunTheLogLacksIsLeftUnmatched) {
@@ -244,14 +353,15 @@ TEST_F(RunJoinRunTest, RecordOfARunTheLogLacksIsLeftUnmatched) {
   Run({"--file", m_dir.File("gearbox.stp")});
   std::filesystem::remove(m_dir.File("Kalvor.log"));
   WriteFileBytes(m_dir.File("Kalvor.log"), log);
-  const RunContexts records = Records();
+  const ReadRecords records = Records();
   ASSERT_EQ(records.runs.size(), 2u);
-  const JoinedRuns joined = JoinRuns(Log(), records);
-  ASSERT_EQ(joined.contextOfRun.size(), 1u);
-  EXPECT_EQ(joined.contextOfRun[0], &records.runs[0]);
-  ASSERT_EQ(joined.unmatched.size(), 1u);
-  EXPECT_EQ(joined.unmatched[0], &records.runs[1]);
-  EXPECT_EQ(FailureText(*joined.unmatched[0]), "Kalvor.log could not be written");
+  const ParsedLog parsed = Log();
+  const CRunJoiner joiner = Joined(parsed, records.runs);
+  ASSERT_EQ(joiner.Runs()[0].size(), 1u);
+  EXPECT_TRUE(joiner.Runs()[0][0].Joined());
+  ASSERT_EQ(joiner.UnmatchedCount(), 1);
+  EXPECT_EQ(joiner.Unmatched()[0].record.line, 2);
+  EXPECT_EQ(FailureText(joiner.Unmatched()[0].record), "Kalvor.log could not be written");
 }
 
 }  // namespace

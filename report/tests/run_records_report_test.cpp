@@ -28,6 +28,15 @@ void DetailedText(std::ostream& out, const std::vector<LabelledLog>& logs,
   WriteTextReport(out, logs, analysis, true);
 }
 
+// The records read beside the logs, and the warnings as the reader sees them.
+std::vector<std::string> WarningsOf(std::vector<LabelledLog>* logs) {
+  std::vector<std::string> texts;
+  for (const RecordWarning& warning : ReadRunRecords(logs)) {
+    texts.push_back(RecordWarningText(warning));
+  }
+  return texts;
+}
+
 class RunRecordsReportTest : public ::testing::Test {
  protected:
   void Run(const std::string& model, std::vector<std::string> more = {}) {
@@ -39,13 +48,10 @@ class RunRecordsReportTest : public ::testing::Test {
   // The log of the folder under a label, with its records attached, and
   // the warnings the report gives of them.
   LabelledLog Labelled(const std::string& label, std::vector<std::string>* warnings) const {
-    LabelledLog log{label, m_dir.File("Kalvor.log"),
-                    ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))};
-    *warnings = ReadRunRecords(&log);
-    for (const RunContext& record : log.unmatched) {
-      warnings->push_back(UnmatchedRecordText(RunRecordPath(log.path), log, record));
-    }
-    return log;
+    std::vector<LabelledLog> logs = {
+        {label, m_dir.File("Kalvor.log"), ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")))}};
+    *warnings = WarningsOf(&logs);
+    return logs[0];
   }
   CTempDir m_dir;
 };
@@ -103,7 +109,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   const nlohmann::json json = nlohmann::json::parse(Written(WriteReportJson, logs, analysis));
   EXPECT_EQ(json["labels"][0]["measured"]["model"], m_dir.File("gearbox.stp"));
   EXPECT_EQ(json["labels"][1]["measured"]["model"], m_dir.File("linkage.stp"));
-  EXPECT_EQ(json["labels"][0]["measured"]["OpenGL renderer"], "no OpenGL context");
+  EXPECT_EQ(json["labels"][0]["measured"]["opengl_renderer"], "no OpenGL context");
   EXPECT_EQ(json["labels"][0]["measured"]["counts"],
             "RotateEdge=1 Render=1 RotateSolid=1 (defaults)");
   EXPECT_EQ(json["labels"][0]["compared_runs"], 2);
@@ -132,16 +138,16 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
     options.args = {"--file", other.File("linkage.stp")};
     RunStandin(other.Path().string(), options);
   }
-  LabelledLog second{"new card", other.File("Kalvor.log"),
-                     ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  std::vector<LabelledLog> second = {
+      {"new card", other.File("Kalvor.log"), ParseLog(ReadFileBytes(other.File("Kalvor.log")))}};
   EXPECT_TRUE(ReadRunRecords(&second).empty());
-  logs.push_back(second);
+  logs.push_back(second[0]);
   // A third without any record.
   std::filesystem::remove(other.File("Kalvor.runs.jsonl"));
-  LabelledLog third{"no record", other.File("Kalvor.log"),
-                    ParseLog(ReadFileBytes(other.File("Kalvor.log")))};
+  std::vector<LabelledLog> third = {
+      {"no record", other.File("Kalvor.log"), ParseLog(ReadFileBytes(other.File("Kalvor.log")))}};
   EXPECT_TRUE(ReadRunRecords(&third).empty());
-  logs.push_back(third);
+  logs.push_back(third[0]);
 
   std::size_t baseline = 0;
   const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &baseline);
@@ -182,6 +188,76 @@ TEST_F(RunRecordsReportTest, DamagedRecordLinesAndRecordsOfLostRunsAreWarnedAbou
                     m_dir.File("Kalvor.log") + ": Kalvor.log was held by another program"}));
   ASSERT_EQ(log.contexts.size(), 1u);
   EXPECT_TRUE(log.contexts[0].has_value());
+}
+
+TEST_F(RunRecordsReportTest, RunsWhoseRecordIsCutOrMissingAreNamedByTheirStart) {
+  for (int i = 0; i < 4; ++i) Run("gearbox.stp");
+  const std::vector<std::string> records = TextLines(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")));
+  ASSERT_EQ(records.size(), 4u);
+  const ParsedLog parsed = ParseLog(ReadFileBytes(m_dir.File("Kalvor.log")));
+  ASSERT_EQ(parsed.runs.size(), 4u);
+  const std::string path = RunRecordPath(m_dir.File("Kalvor.log"));
+  const std::string log = m_dir.File("Kalvor.log");
+  const auto run = [&](std::size_t r) {
+    return log + ":" + std::to_string(parsed.runs[r].firstLine) + ": the run that started " +
+           Readable(*parsed.runs[r].start);
+  };
+  const std::string cut = records[1].substr(0, records[1].size() / 2);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"the second cut, the third on a line of its own",
+       records[0] + "\n" + cut + "\n" + records[2] + "\n" + records[3] + "\n",
+       {path + ":2: run record line skipped: not a record of a run",
+        run(1) + " has no record in " + path + "; it may be one of its damaged lines"}},
+      {"the second cut and the third glued to it",
+       records[0] + "\n" + cut + records[2] + "\n" + records[3] + "\n",
+       {path + ":2: run record line skipped: not a record of a run",
+        run(1) + " has no record in " + path + "; it may be one of its damaged lines",
+        run(2) + " has no record in " + path + "; it may be one of its damaged lines"}},
+      {"the last missing",
+       records[0] + "\n" + records[1] + "\n" + records[2] + "\n",
+       {run(3) + " has no record in " + path}},
+      {"the first twice",
+       records[0] + "\n" + records[0] + "\n" + records[1] + "\n" + records[2] + "\n" + records[3] + "\n",
+       {run(0) + " has no record: the records at lines 1 and 2 of " + path +
+        " both match it, and which is its own is not known"}},
+  };
+  for (const auto& c : cases) {
+    WriteFileBytes(path, c.bytes);
+    std::vector<std::string> warnings;
+    Labelled("cards", &warnings);
+    EXPECT_EQ(warnings, c.warnings) << c.name;
+  }
+}
+
+TEST_F(RunRecordsReportTest, LogsThatShareARecordAreJoinedWithoutWarnings) {
+  Run("gearbox.stp");
+  std::filesystem::rename(m_dir.File("Kalvor.log"), m_dir.File("a.log"));
+  Run("gearbox.stp");
+  Run("gearbox.stp");
+  std::filesystem::rename(m_dir.File("Kalvor.log"), m_dir.File("b.log"));
+  std::vector<LabelledLog> logs;
+  for (const char* name : {"a.log", "b.log"}) {
+    logs.push_back({name, m_dir.File(name), ParseLog(ReadFileBytes(m_dir.File(name)))});
+  }
+  EXPECT_EQ(WarningsOf(&logs), std::vector<std::string>{});
+  ASSERT_EQ(logs[0].contexts.size(), 1u);
+  ASSERT_EQ(logs[1].contexts.size(), 2u);
+  EXPECT_EQ(logs[0].contexts[0]->line, 1);
+  EXPECT_EQ(logs[1].contexts[0]->line, 2);
+  EXPECT_EQ(logs[1].contexts[1]->line, 3);
+  // A record of neither is said once, naming both.
+  std::string records = ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"));
+  WriteFileBytes(m_dir.File("Kalvor.runs.jsonl"),
+                 records + R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},)"
+                           R"("log":{"opened":true}})" "\n");
+  EXPECT_EQ(WarningsOf(&logs),
+            std::vector<std::string>{RunRecordPath(m_dir.File("a.log")) +
+                                     ":4: the run that started 2011-06-09 14:30:35.120 is not in " +
+                                     m_dir.File("a.log") + " nor " + m_dir.File("b.log")});
 }
 
 }  // namespace

@@ -68,6 +68,13 @@ on_console ru_RU.UTF-8 "$report" "$compare" "--label 'Карта В=Карта �
 for text in "не удаётся прочитать Карта В/Kalvor.log:" "Нажмите Enter"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
+# Started with no log named and none in its folder, as by a double-click:
+# what to do, in words, before the window closes.
+on_console en_US.UTF-8 "$report"
+for text in "there is no Kalvor.log in this folder" "files onto kalvor-report.exe" \
+  "open a command prompt" "Press Enter to close"; do
+  grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
+done
 # In Russian, as the Russian user's language; the summary on the last screen.
 on_console ru_RU.UTF-8 "$report" "$compare"
 for text in "базовая метка Карта А" "Итог: каждая метка против базовой, Карта А" \

@@ -4,13 +4,14 @@
 
 #include <cmath>
 
-#include "text/utf8.h"
+#include "report/views/display_text.h"
 
 namespace kalvor {
 
 std::string CsvField(const std::string& bytes, const CsvStyle& style) {
-  const std::string text = DecodeUtf8OrCp1251(bytes);
-  const char special[] = {style.separator, '"', '\r', '\n', '\0'};
+  // No control character reaches the file: a field never spans lines.
+  const std::string text = TerminalText(bytes);
+  const char special[] = {style.separator, '"', '\0'};
   if (text.find_first_of(special) == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -46,7 +47,9 @@ void WriteCsvRows(std::ostream& out, const Table& table, const CsvStyle& style) 
       if (!first) line += style.separator;
       first = false;
       const Cell& cell = cells[c];
-      if (cell.number) {
+      if (cell.number && cell.figure != Figure::kNumber) {
+        line += std::to_string(static_cast<long long>(*cell.number));
+      } else if (cell.number) {
         line += CsvNumber(*cell.number, style);
       } else if (!cell.none) {
         line += CsvField(cell.text, style);

@@ -14,8 +14,8 @@ struct CsvStyle {
   char decimal = '.';
 };
 
-// Any bytes as one field: decoded as text of unknown encoding, quoted when
-// it holds the separator, a quote or a line end.
+// Any bytes as one field on one line: TerminalText, quoted when it holds
+// the separator or a quote.
 std::string CsvField(const std::string& bytes, const CsvStyle& style = {});
 // The shortest text that reads back as the same number, with the style's
 // decimal symbol.

@@ -6,14 +6,12 @@
 #include "report/views/json_table.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
+#include "report/words/headings.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 
 namespace kalvor {
 namespace {
-
-const char kZoneNote[] =
-    "local time of the machine that wrote the log; the log records no time zone";
 
 // The header once, before the first table's rows.
 void WriteCsv(std::ostream& out, const Table& table, const CsvStyle& style, bool* header) {
@@ -26,12 +24,9 @@ void WriteCsv(std::ostream& out, const Table& table, const CsvStyle& style, bool
 
 void WriteMeasurementsCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                           const Analysis& analysis) {
-  WriteCsvHeader(out, MeasurementsTable(logs, {}));
+  bool header = true;
   for (std::size_t l = 0; l < logs.size(); ++l) {
-    for (std::size_t r = 0; r < logs[l].log.runs.size(); ++r) {
-      WriteCsvRows(out, MeasurementsTable(
-                            logs, RunMeasurements(logs, analysis, l, static_cast<int>(r + 1))));
-    }
+    WriteCsv(out, MeasurementsTable(logs, analysis, l), {}, &header);
   }
 }
 
@@ -77,9 +72,9 @@ Json LabelJson(const std::vector<LabelledLog>& logs, const Analysis& analysis, s
   if (HasRunRecords(logs[l])) {
     const Table measured = WhatWasMeasuredTable(logs[l]);
     Json& fields = json["measured"] = Json::object();
+    // Its rows are the fields in order, under their names for data files.
     for (std::size_t r = 0; r < measured.rows; ++r) {
-      const std::vector<Cell> cells = measured.row(r);
-      fields[JsonText(cells[1].text).get<std::string>()] = JsonText(cells[2].text);
+      fields[MeasuredFieldKey(kAllMeasuredFields[r])] = JsonText(measured.row(r)[2].text);
     }
   }
   const Table series = SeriesTable(logs, analysis, l);
@@ -114,7 +109,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis) {
   Json head = {{"schema_version", kJsonSchemaVersion},
                {"tool", {{"name", "kalvor-report"}, {"version", KALVOR_VERSION}}},
-               {"timestamps", std::string("ISO 8601 without offset: ") + kZoneNote},
+               {"timestamps", std::string(kTimestampsNote)},
                {"time_zone", "unknown"},
                {"tests", std::string(kMethodText)},
                {"baseline", JsonText(logs[analysis.baseline].label)},

@@ -8,6 +8,7 @@
 
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
@@ -65,7 +66,7 @@ std::string RowSvg(const Scale& scale, const Row& row, double y) {
       row.overall ? " font-weight=\"bold\"" : "", XmlText(row.title));
   if (!e.tested) {
     return svg + fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\" fill=\"#777\">{}</text></g>\n",
-                             kPlotLeft + 10, y + 4, XmlText(Tr("not compared")));
+                             kPlotLeft + 10, y + 4, XmlText(Tr(kNotCompared)));
   }
   const std::string colour = e.significant ? "#c0392b" : e.equivalent ? "#1e8449" : "#555";
   const double low = scale.X(PercentOf(e.low)), high = scale.X(PercentOf(e.high));
@@ -93,7 +94,7 @@ std::string RowSvg(const Scale& scale, const Row& row, double y) {
 
 std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                        const LabelComparison& comparison) {
-  std::vector<Row> rows = {{Tr("overall"), &comparison.composite, true}};
+  std::vector<Row> rows = {{Tr(kOverallRow), &comparison.composite, true}};
   for (Series series : kAllSeries) {
     rows.push_back({SeriesTitle(series), &comparison.series[static_cast<int>(series)], false});
   }
@@ -109,8 +110,7 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
       "font-size=\"12\" role=\"img\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">{2}</text>\n",
       kWidth, height,
-      XmlText(
-          Say("{} against {}: the difference in percent, with its interval", candidate, baseline)));
+      XmlText(ForestTitle(candidate, baseline)));
   // The band of sameness: a ratio within [1 / (1 + m), 1 + m].
   const double m = margin / 100;
   const double bandLeft = scale.X(PercentOf(1 / (1 + m))), bandRight = scale.X(margin);
@@ -119,7 +119,7 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
       "height=\"{:.1f}\" fill=\"#d5f5e3\"/>\n"
       "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#1e8449\">{}</text>\n",
       bandLeft, kTop - 8, bandRight - bandLeft, plotHeight + 8, (bandLeft + bandRight) / 2,
-      kTop - 12, XmlText(Say("the same within ±{} %", Shortest(margin))));
+      kTop - 12, XmlText(SameBand(margin)));
   const double axisY = kTop + plotHeight + 4;
   for (double tick : scale.axis.ticks) {
     const double x = scale.X(tick);
@@ -139,7 +139,7 @@ std::string ForestPlot(const std::vector<LabelledLog>& logs, const Analysis& ana
       "<text class=\"faster\" x=\"{3:.1f}\" y=\"{5:.1f}\">{6}</text>\n"
       "<text class=\"slower\" x=\"{4:.1f}\" y=\"{5:.1f}\" text-anchor=\"end\">{7}</text>\n",
       zero, kTop - 8, axisY, kPlotLeft, kPlotLeft + kPlotWidth, axisY + 34,
-      XmlText(Say("← {} faster", candidate)), XmlText(Say("{} slower →", candidate)));
+      XmlText(FasterEnd(candidate)), XmlText(SlowerEnd(candidate)));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     svg += RowSvg(scale, rows[r], kTop + kRowHeight * (r + 0.5));
   }

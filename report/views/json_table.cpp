@@ -1,5 +1,7 @@
 #include "report/views/json_table.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 #include "text/utf8.h"
@@ -39,14 +41,32 @@ Json JsonCell(const Cell& cell) {
 
 Json JsonRow(const Table& table, const std::vector<Cell>& cells) {
   Json row = Json::object();
+  // A table's keys differ: each is added at the end, without looking for it first.
+  auto& members = static_cast<Json::object_t::Container&>(row.get_ref<Json::object_t&>());
   for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    if (table.columns[c].views & kJsonView) row[table.columns[c].key] = JsonCell(cells[c]);
+    if (table.columns[c].views & kJsonView)
+      members.emplace_back(table.columns[c].key, JsonCell(cells[c]));
   }
   return row;
 }
 
 std::string JsonDump(const Json& json, int indent) {
-  return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+  const std::string text = json.dump(indent, ' ', false, Json::error_handler_t::replace);
+  // U+007F to U+009F escaped too, which a terminal may take for controls.
+  // They stand only inside strings, and the text is UTF-8: U+0080 to
+  // U+009F are C2 80 to C2 9F.
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = text[i], next = i + 1 < text.size() ? text[i + 1] : 0;
+    if (c == 0x7F || (c == 0xC2 && next >= 0x80 && next <= 0x9F)) {
+      escaped += fmt::format("\\u{:04x}", c == 0x7F ? c : next);
+      i += c == 0x7F ? 0 : 1;
+    } else {
+      escaped += static_cast<char>(c);
+    }
+  }
+  return escaped;
 }
 
 }  // namespace kalvor

@@ -12,9 +12,8 @@ Table WhatWasMeasuredTable(const LabelledLog& log) {
     rows.push_back({TextCell(log.label), TextCell(MeasuredFieldName(field)),
                     TextCell(MeasuredValueText(MeasuredValues(runs, field)))});
   }
-  return Fixed({{"label", "label", 12, true, kCsvView},
-                {"field", "measured", 15, true},
-                {"value", "value", 61, true}},
+  return Fixed({ColumnOf("label", 12, true, kCsvView), ColumnOf("field", 15, true),
+                ColumnOf("value", 61, true)},
                std::move(rows), 2);
 }
 

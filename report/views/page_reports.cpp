@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "kalvor_version.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/display_text.h"
 #include "report/views/forest_plot.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
 #include "report/views/svg_plot.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
@@ -96,7 +96,7 @@ void WriteTable(Page& page, const Table& table) {
     if (table.columns[c].views & kPageView) shown.push_back(c);
   }
   std::vector<std::string> texts;
-  for (size_t c : shown) texts.push_back(Tr(table.columns[c].title.c_str()));
+  for (size_t c : shown) texts.push_back(table.columns[c].title);
   page.BeginTable();
   page.Row(texts, true);
   for (size_t r = 0; r < table.rows; ++r) {
@@ -148,17 +148,17 @@ void WriteSummary(Page& page, const std::vector<LabelledLog>& logs, const Analys
 
 template <class Page>
 void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
-  page.Paragraph(ReportHeader(logs, analysis) + " " + MethodPointer());
+  page.Paragraph(TextLead(logs.size(), logs[analysis.baseline].label) + " " + MethodPointer());
   WriteSummary(page, logs, analysis);
   for (const LabelComparison& comparison : analysis.comparisons) {
-    page.Heading(2, Say("{} against {}, run by run:", logs[comparison.label].label,
-                        logs[analysis.baseline].label));
+    page.Heading(2, TextComparisonHeading(logs[comparison.label].label,
+                                          logs[analysis.baseline].label));
     page.BeginList();
     Verdict(page, comparison.composite, OverallVerdict(logs, analysis, comparison));
-    const std::string resolution = ResolutionLine(comparison.composite);
-    if (!resolution.empty()) page.Item(Tr("Overall, ") + resolution + ".", "note");
+    const std::string resolution = OverallResolution(comparison.composite);
+    if (!resolution.empty()) page.Item(resolution, "note");
     page.EndList();
-    page.Paragraph(Tr("Per series (secondary; simultaneous intervals over the series):"));
+    page.Paragraph(Tr(kPerSeriesHeading));
     page.BeginList();
     for (Series series : kAllSeries) {
       Verdict(page, comparison.series[static_cast<int>(series)],
@@ -168,13 +168,13 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
     WriteTable(page, ComparisonTable(logs, analysis, comparison));
   }
   if (!analysis.notes.empty()) {
-    page.Heading(2, Tr("Notes"));
+    page.Heading(2, Tr(kNotesHeading));
     page.BeginList();
     for (const std::string& note : NoteTexts(logs, analysis)) page.Item(note, "note");
     page.EndList();
   }
   for (size_t l = 0; l < logs.size(); ++l) {
-    page.Heading(2, logs[l].label + " (" + logs[l].path + "): " + RunCounts(analysis.labels[l]));
+    page.Heading(2, LabelHeading(logs[l].label, logs[l].path, analysis.labels[l]));
     if (HasRunRecords(logs[l])) WriteTable(page, WhatWasMeasuredTable(logs[l]));
     WriteTable(page, SeriesTable(logs, analysis, l));
     WriteTable(page, RunsTable(logs, analysis, l));
@@ -186,14 +186,14 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
 void WriteMarkdownReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                          const Analysis& analysis) {
   CMarkdownPage page(out);
-  out << "# " << Tr("Kalvor report") << "\n\n";
+  out << "# " << Tr(kReportTitle) << "\n\n";
   WritePage(page, logs, analysis);
 }
 
 void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis) {
   CHtmlPage page(out);
-  const std::string title = Tr("Kalvor report");
+  const std::string title = Tr(kReportTitle);
   out << "<!DOCTYPE html>\n<html lang=\"" << (CurrentLanguage() == Language::kRussian ? "ru" : "en")
       << "\"><head><meta charset=\"utf-8\"><title>" << XmlText(title)
       << "</title>\n<style>body{font-family:sans-serif;margin:1.5em;"
@@ -203,7 +203,7 @@ void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
          "</style></head>\n<body>\n<h1>"
       << XmlText(title) << "</h1>\n";
   WritePage(page, logs, analysis);
-  page.Heading(2, Tr("Measurements by label"));
+  page.Heading(2, Tr(kChartsHeading));
   out << SvgPlotElement(logs) << "</body></html>\n";
 }
 

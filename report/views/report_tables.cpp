@@ -8,16 +8,13 @@
 
 #include "report/stats/constants.h"
 #include "report/views/cells.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
-
-// The series' names where the terminal has room for eight characters.
-const char* const kShortTitles[kSeriesCount] = {"open",   "zoom",   "edges",
-                                                "switch", "regen.", "shaded"};
 
 std::string Key(Series series, const char* suffix) {
   return std::string(SeriesKey(series)) + suffix;
@@ -43,39 +40,40 @@ std::optional<double> Of(const std::optional<Figures>& figures, Value value) {
 
 Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label) {
   Table table;
-  table.columns = {{"label", "label", 12, true, kDataView},
-                   {"file", "file", 12, true, kDataView},
-                   {"run", "run", 5},
-                   {"line", "line", 8, false, kDataView},
-                   {"start", "start", 23, true, kDataView},
-                   {"start_shown", "start", 23, true, kShownViews},
-                   {"state", "state", 10, true},
-                   {"damage", "damage", 20, true, kPageView | kDataView}};
+  table.columns = {ColumnOf("label", 12, true, kDataView),
+                   ColumnOf("file", 12, true, kDataView),
+                   ColumnOf("run", 5),
+                   ColumnOf("line", 8, false, kDataView),
+                   ColumnOf("start", 23, true, kDataView),
+                   ColumnOf("start_shown", 23, true, kShownViews),
+                   ColumnOf("state", 10, true),
+                   ColumnOf("damage", 20, true, kPageView | kDataView)};
   for (LogSeries series : kAllLogSeries) {
     table.columns.push_back(
-        {std::string("announced_") + LogSeriesName(series), "announced", 4, false, kJsonView});
+        ColumnOf(std::string("announced_") + LogSeriesName(series), 4, false, kJsonView));
   }
   table.keyColumns = 3;  // label, file and run; the first two only in data files
   for (Series series : kAllSeries) {
-    table.columns.push_back({Key(series, "_n"), "n", 4, false, kDataView});
-    table.columns.push_back({Key(series, "_warmup"), "warm-up", 8, false, kDataView});
-    table.columns.push_back({SeriesKey(series), SeriesTitle(series), 8, false, kAllViews,
-                             kShortTitles[static_cast<int>(series)]});
-    table.columns.push_back({Key(series, "_measurements"), "measurements", 8, false, kJsonView});
-    table.columns.push_back({Key(series, "_outliers"), "outliers", 8, false, kJsonView});
+    table.columns.push_back(ColumnOf(Key(series, "_n"), 4, false, kDataView));
+    table.columns.push_back(ColumnOf(Key(series, "_warmup"), 8, false, kDataView));
+    table.columns.push_back(ColumnOf(SeriesKey(series), 8));
+    table.columns.push_back(ColumnOf(Key(series, "_measurements"), 8, false, kJsonView));
+    table.columns.push_back(ColumnOf(Key(series, "_outliers"), 8, false, kJsonView));
   }
   const LabelledLog& log = logs[label];
   table.rows = log.log.runs.size();
-  table.row = [&logs, &analysis, &log, label](std::size_t r) {
+  table.row = [&logs, &analysis, &log, label, columns = table.columns.size()](std::size_t r) {
     const RunRecord& run = log.log.runs[r];
-    std::vector<Cell> cells = {TextCell(log.label),
-                               TextCell(log.path),
-                               CountCell(static_cast<long long>(r + 1)),
-                               CountCell(run.firstLine),
-                               run.start ? TextCell(Iso8601(*run.start)) : NoneCell(),
-                               TextCell(run.start ? Readable(*run.start) : "-"),
-                               TextCell(StateText(run)),
-                               run.damage ? TextCell(RunDamageText(log, r)) : NoneCell()};
+    std::vector<Cell> cells;
+    cells.reserve(columns);
+    cells.push_back(TextCell(log.label));
+    cells.push_back(TextCell(log.path));
+    cells.push_back(CountCell(static_cast<long long>(r + 1)));
+    cells.push_back(CountCell(run.firstLine));
+    cells.push_back(run.start ? TextCell(Iso8601(*run.start)) : NoneCell());
+    cells.push_back(TextCell(run.start ? Readable(*run.start) : "-"));
+    cells.push_back(TextCell(StateText(run)));
+    cells.push_back(run.damage ? TextCell(RunDamageText(log, r)) : NoneCell());
     for (const std::optional<int>& count : run.announced) cells.push_back(OptionalCount(count));
     for (Series series : kAllSeries) {
       const std::vector<Measurement> measurements =
@@ -98,29 +96,28 @@ Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, 
 
 Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                   std::size_t label) {
-  std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
-                                 {"series", "series", 19, true, kShownViews | kCsvView},
-                                 {"runs", "runs", 5},
-                                 {"n", "n", 6},
-                                 {"warmups", "warm-ups", 5, false, kDataView},
-                                 {"warmup_median", "warm-up", 8},
-                                 {"median", "median", 8},
-                                 {"q1", "q1", 8, false, kPageView | kDataView},
-                                 {"q3", "q3", 8, false, kPageView | kDataView},
-                                 {"mean", "mean", 8, false, kPageView | kDataView},
-                                 {"sd", "sd", 8, false, kPageView | kDataView},
-                                 {"min", "min", 8, false, kDataView},
-                                 {"max", "max", 8, false, kDataView},
-                                 {"outliers", "outl.", 5},
-                                 {"between_run_sd_percent", "betw.%", 6},
-                                 {"within_run_sd_percent", "with.%", 6},
-                                 {"intraclass_correlation", "ICC", 5},
-                                 {"more_runs_not_more_rotations", "more runs", 3, false, kDataView},
-                                 {"drift_spearman_rho", "rho", 5, false, kDataView},
-                                 {"drift_p", "p", 7, false, kDataView},
-                                 {"drift_change_percent", "drift %", 6, false, kDataView},
-                                 {"drift_trend", "trend", 3, false, kDataView},
-                                 {"run_values", "run values", 8, false, kJsonView}};
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs", 5),
+                                 ColumnOf("n", 6),
+                                 ColumnOf("warmups", 5, false, kDataView),
+                                 ColumnOf("warmup_median", 8),
+                                 ColumnOf("median", 8),
+                                 ColumnOf("q1", 8, false, kPageView | kDataView),
+                                 ColumnOf("q3", 8, false, kPageView | kDataView),
+                                 ColumnOf("mean", 8, false, kPageView | kDataView),
+                                 ColumnOf("sd", 8, false, kPageView | kDataView),
+                                 ColumnOf("min", 8, false, kDataView),
+                                 ColumnOf("max", 8, false, kDataView),
+                                 ColumnOf("outliers", 5),
+                                 ColumnOf("between_run_sd_percent", 6),
+                                 ColumnOf("within_run_sd_percent", 6),
+                                 ColumnOf("intraclass_correlation", 5),
+                                 ColumnOf("more_runs_not_more_rotations", 3, false, kDataView),
+                                 ColumnOf("drift_spearman_rho", 5, false, kDataView),
+                                 ColumnOf("drift_p", 7, false, kDataView),
+                                 ColumnOf("drift_change_percent", 6, false, kDataView),
+                                 ColumnOf("drift_trend", 3, false, kDataView)};
   std::vector<std::vector<Cell>> rows;
   for (Series series : kAllSeries) {
     const SeriesSummary& s = analysis.labels[label].series[static_cast<int>(series)];
@@ -149,8 +146,7 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
          DataCell(Of(d, &DriftFigures::rho)),
          DataCell(Of(d, &DriftFigures::p)),
          DataCell(Of(d, &DriftFigures::percent)),
-         d ? FlagCell(d->trend) : NoneCell(),
-         ListCell(s.runValues)});
+         d ? FlagCell(d->trend) : NoneCell()});
   }
   return Fixed(std::move(columns), std::move(rows), 2);
 }
@@ -158,37 +154,39 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
   // The levels the rows hold: the overall figure's, and the series' simultaneous one.
-  const std::string levels = fmt::format("CI: {} overall, {} per series", Level(stats::kConfidence),
-                                         Level(1 - stats::kAlpha / std::max(comparison.family, 1)));
-  const double margin = comparison.composite.marginPercent;
-  std::vector<Column> columns = {{"label", "label", 12, true, kCsvView},
-                                 {"baseline", "baseline", 12, true, kCsvView},
-                                 {"series", "series", 19, true, kShownViews | kCsvView},
-                                 {"runs_shown", "runs", 6, false, kShownViews},
-                                 {"runs", "runs", 5, false, kDataView},
-                                 {"baseline_runs", "baseline runs", 5, false, kDataView},
-                                 {"n", "n", 6, false, kDataView},
-                                 {"baseline_n", "baseline n", 6, false, kDataView},
-                                 {"scale", "scale", 6, true},
-                                 {"ratio", "ratio", 7},
-                                 {"ci_shown", levels, 13, false, kShownViews},
-                                 {"ci_low", "ci_low", 7, false, kDataView},
-                                 {"ci_high", "ci_high", 7, false, kDataView},
-                                 {"confidence", "confidence", 6, false, kJsonView},
-                                 {"p", "p", 7},
-                                 {"significant", "significant", 3, false, kDataView},
-                                 {"difference_shown", "difference ms", 13, false, kShownViews},
-                                 {"difference_ms", "difference_ms", 7, false, kDataView},
-                                 {"difference_low_ms", "difference_low_ms", 7, false, kDataView},
-                                 {"difference_high_ms", "difference_high_ms", 7, false, kDataView},
-                                 {"equivalent", fmt::format("same ±{:g} %", margin), 3},
-                                 {"margin", "margin", 4, false, kDataView},
-                                 {"resolvable_percent", "±% at the CI", 6},
-                                 {"runs_for_5_percent", "for 5%", 6},
-                                 {"runs_for_10_percent", "for 10%", 7},
-                                 {"runs_for_same", "for same", 8},
-                                 {"verdict", "verdict", 40, true, kDataView},
-                                 {"reason", "reason", 40, true, kJsonView}};
+  Column interval = ColumnOf("ci_shown", 13, false, kShownViews);
+  interval.title =
+      IntervalColumnTitle(stats::kConfidence, 1 - stats::kAlpha / std::max(comparison.family, 1));
+  Column same = ColumnOf("equivalent", 3);
+  same.title = SameColumnTitle(comparison.composite.marginPercent);
+  std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
+                                 ColumnOf("baseline", 12, true, kCsvView),
+                                 ColumnOf("series", 19, true, kShownViews | kCsvView),
+                                 ColumnOf("runs_shown", 6, false, kShownViews),
+                                 ColumnOf("runs", 5, false, kDataView),
+                                 ColumnOf("baseline_runs", 5, false, kDataView),
+                                 ColumnOf("n", 6, false, kDataView),
+                                 ColumnOf("baseline_n", 6, false, kDataView),
+                                 ColumnOf("scale", 6, true),
+                                 ColumnOf("ratio", 7),
+                                 interval,
+                                 ColumnOf("ci_low", 7, false, kDataView),
+                                 ColumnOf("ci_high", 7, false, kDataView),
+                                 ColumnOf("confidence", 6, false, kJsonView),
+                                 ColumnOf("p", 7),
+                                 ColumnOf("significant", 3, false, kDataView),
+                                 ColumnOf("difference_shown", 13, false, kShownViews),
+                                 ColumnOf("difference_ms", 7, false, kDataView),
+                                 ColumnOf("difference_low_ms", 7, false, kDataView),
+                                 ColumnOf("difference_high_ms", 7, false, kDataView),
+                                 same,
+                                 ColumnOf("margin", 4, false, kDataView),
+                                 ColumnOf("resolvable_percent", 6),
+                                 ColumnOf("runs_for_5_percent", 6),
+                                 ColumnOf("runs_for_10_percent", 7),
+                                 ColumnOf("runs_for_same", 8),
+                                 ColumnOf("verdict", 40, true, kDataView),
+                                 ColumnOf("reason", 40, true, kJsonView)};
   const std::string& name = logs[comparison.label].label;
   const std::string& base = logs[analysis.baseline].label;
   std::vector<std::vector<Cell>> rows;
@@ -231,7 +229,7 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
          TextCell(verdict),
          t ? NoneCell() : TextCell(NoTestText(e))});
   };
-  row(Tr("overall"), comparison.composite, OverallVerdict(logs, analysis, comparison));
+  row(Tr(kOverallRow), comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
     row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
         SeriesVerdict(logs, analysis, comparison, series));
@@ -239,23 +237,42 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
   return Fixed(std::move(columns), std::move(rows), 3);
 }
 
-Table MeasurementsTable(const std::vector<LabelledLog>& logs,
-                        std::vector<Measurement> measurements) {
+Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        std::size_t label) {
   Table table;
-  table.columns = {
-      {"label", "label", 12, true}, {"file", "file", 12, true},   {"run", "run", 5},
-      {"start", "start", 23, true}, {"state", "state", 10, true}, {"series", "series", 19, true},
-      {"index", "index", 5},        {"seconds", "seconds", 8},    {"warmup", "warm-up", 3},
-      {"outlier", "outlier", 3}};
-  const auto held = std::make_shared<std::vector<Measurement>>(std::move(measurements));
-  table.rows = held->size();
-  table.row = [&logs, held](std::size_t i) {
-    const Measurement& m = (*held)[i];
-    const LabelledLog& log = logs[m.label];
+  table.columns = {ColumnOf("label", 12, true), ColumnOf("file", 12, true),
+                   ColumnOf("run", 5),          ColumnOf("start", 23, true),
+                   ColumnOf("state", 10, true), ColumnOf("series", 19, true),
+                   ColumnOf("index", 5),        ColumnOf("seconds", 8),
+                   ColumnOf("warmup", 3),       ColumnOf("outlier", 3)};
+  const LabelledLog& log = logs[label];
+  // Where each run's rows start, and the last run's measurements and start,
+  // made once.
+  struct Runs {
+    std::vector<std::size_t> firstRow;
+    int run = 0;
+    std::vector<Measurement> measurements;
+    Cell start;
+  };
+  const auto runs = std::make_shared<Runs>();
+  for (const RunRecord& run : log.log.runs) {
+    runs->firstRow.push_back(table.rows);
+    for (Series series : kAllSeries) table.rows += Times(log.log, run, series).size();
+  }
+  table.row = [&logs, &analysis, &log, label, runs](std::size_t i) {
+    const auto next = std::upper_bound(runs->firstRow.begin(), runs->firstRow.end(), i);
+    const int run = static_cast<int>(next - runs->firstRow.begin());
+    if (run != runs->run) {
+      runs->measurements = RunMeasurements(logs, analysis, label, run);
+      runs->run = run;
+      const std::optional<LogTime>& start = log.log.runs[static_cast<std::size_t>(run - 1)].start;
+      runs->start = start ? TextCell(Iso8601(*start)) : NoneCell();
+    }
+    const Measurement& m = runs->measurements[i - *(next - 1)];
     return std::vector<Cell>{TextCell(log.label),
                              TextCell(log.path),
                              CountCell(m.run),
-                             m.record->start ? TextCell(Iso8601(*m.record->start)) : NoneCell(),
+                             runs->start,
                              TextCell(StateText(*m.record)),
                              TextCell(SeriesKey(m.series)),
                              CountCell(static_cast<long long>(m.index)),

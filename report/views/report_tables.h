@@ -13,8 +13,7 @@ namespace kalvor {
 // One row per run of the label: its number, start, state and damage, the
 // counts its summary announced, and per series its measurements (with the
 // outliers among them), its warm-up and its value.
-Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                std::size_t label);
+Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t label);
 
 // One row per series of the label over its compared runs: runs and
 // measurements, warm-up, median, quartiles, mean, sd, range, outliers,
@@ -34,7 +33,8 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
 // unknown zone), state, series, index from 1 within its series, seconds,
 // warmup (1 for a run's warm-up), outlier (1 outside Tukey's fences of its
 // label's test measurements).
-Table MeasurementsTable(const std::vector<LabelledLog>& logs,
-                        std::vector<Measurement> measurements);
+// Rows are made run by run as they are read in order.
+Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                        std::size_t label);
 
 }  // namespace kalvor

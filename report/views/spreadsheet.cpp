@@ -6,6 +6,7 @@
 
 #include "report/model/what_was_measured.h"
 #include "report/views/cells.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
@@ -63,16 +64,9 @@ std::optional<double> PercentOf(double ratio) {
 
 void WriteComparisons(CSheetWriter& sheet, const std::vector<LabelledLog>& logs,
                       const Analysis& analysis) {
-  for (const char* title :
-       {"label", "baseline", "series", "runs", "baseline runs", "difference, %", "interval from, %",
-        "interval to, %", "confidence, %", "p", "differs", "the same within the margin",
-        "margin, %", "differences told from noise beyond ±%", "runs a label for 5 %",
-        "runs a label for 10 %", "verdict"}) {
-    sheet.Text(Tr(title));
-  }
+  for (const std::string& title : SheetComparisonTitles()) sheet.Text(title);
   sheet.ContextTitles();
   sheet.End();
-  const std::string yes = Tr("yes"), no = Tr("no");
   for (const LabelComparison& comparison : analysis.comparisons) {
     const LabelledLog& log = logs[comparison.label];
     const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
@@ -87,8 +81,8 @@ void WriteComparisons(CSheetWriter& sheet, const std::vector<LabelledLog>& logs,
       sheet.Number(t ? PercentOf(e.high) : std::nullopt, 1);
       sheet.Number(t ? std::optional<double>(e.confidence * 100) : std::nullopt, 1);
       sheet.Number(t ? std::optional<double>(e.p) : std::nullopt, 4);
-      sheet.Text(t ? (e.significant ? yes : no) : "");
-      sheet.Text(t ? (e.equivalent ? yes : no) : "");
+      sheet.Text(t ? YesOrNo(e.significant) : "");
+      sheet.Text(t ? YesOrNo(e.equivalent) : "");
       sheet.Number(e.marginPercent, 1);
       sheet.Number(t ? std::optional<double>(e.resolvablePercent) : std::nullopt, 1);
       sheet.Count(e.runsFor5 ? std::optional<long long>(*e.runsFor5) : std::nullopt);
@@ -97,7 +91,7 @@ void WriteComparisons(CSheetWriter& sheet, const std::vector<LabelledLog>& logs,
       sheet.Context(RecordsOf(log));
       sheet.End();
     };
-    row(Tr("overall"), comparison.composite, OverallVerdict(logs, analysis, comparison));
+    row(Tr(kOverallRow), comparison.composite, OverallVerdict(logs, analysis, comparison));
     for (Series series : kAllSeries) {
       row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
           SeriesVerdict(logs, analysis, comparison, series));
@@ -106,8 +100,7 @@ void WriteComparisons(CSheetWriter& sheet, const std::vector<LabelledLog>& logs,
 }
 
 void WriteRuns(CSheetWriter& sheet, const std::vector<LabelledLog>& logs) {
-  for (const char* title : {"label", "file", "run", "start", "compared"}) sheet.Text(Tr(title));
-  for (Series series : kAllSeries) sheet.Text(Say("{}, s", SeriesTitle(series)));
+  for (const std::string& title : SheetRunTitles()) sheet.Text(title);
   sheet.ContextTitles();
   sheet.End();
   for (const LabelledLog& log : logs) {
@@ -117,9 +110,7 @@ void WriteRuns(CSheetWriter& sheet, const std::vector<LabelledLog>& logs) {
       sheet.Text(log.path);
       sheet.Count(static_cast<long long>(r + 1));
       sheet.Text(run.start ? Readable(*run.start) : "");
-      sheet.Text(IsCompared(run)                 ? Tr("yes")
-                 : RunDamageText(log, r).empty() ? Tr("no: incomplete")
-                                                 : Say("no: {}", RunDamageText(log, r)));
+      sheet.Text(ComparedText(IsCompared(run), RunDamageText(log, r)));
       for (Series series : kAllSeries) sheet.Number(RunValue(log.log, run, series), 4);
       const bool recorded = r < log.contexts.size() && log.contexts[r];
       sheet.Context(recorded ? std::vector<const RunContext*>{&*log.contexts[r]}

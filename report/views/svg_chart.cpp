@@ -9,6 +9,7 @@
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "text/utf8.h"
 
@@ -132,7 +133,7 @@ std::string ValueAxis(const PanelFrame& frame) {
                    frame.left, frame.top, kPlotWidth, kPlotHeight,
                    frame.frames ? "fps-axis" : "seconds-axis", frame.left - 55, middle,
                    frame.left - 55, middle,
-                   Tr(frame.frames ? "frames per second (360 frames a rotation)" : "seconds"));
+                   Tr(frame.frames ? kFramesAxis : kSecondsAxis));
 }
 
 // A vertical bar from low to high with caps, and a mark at the median.
@@ -280,13 +281,12 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
   const double noteY = frame.top + kPlotHeight + 50;
   if (refused > 0) {
     svg += fmt::format(
-        "<text class=\"refused\" x=\"{:.1f}\" y=\"{:.1f}\">{} values left out: not finite, "
-        "below zero, or a rotation too short for a rate</text>\n",
-        frame.left, noteY, refused);
+        "<text class=\"refused\" x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n", frame.left, noteY,
+        XmlText(LeftOutValues(refused)));
   }
   if (minimum > maximum) {
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text></g>\n", frame.left + 20,
-                       frame.top + kPlotHeight / 2, XmlText(Tr("no measurements")));
+                       frame.top + kPlotHeight / 2, XmlText(Tr(kNoMeasurements)));
     return;
   }
   // From zero, so that heights compare as the times do.
@@ -321,7 +321,7 @@ std::string CChartWriter::Element() const {
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
       "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">{2}</text>\n",
       kWidth, height,
-      XmlText(Tr("Each operation by label: seconds, rotations in frames per second")));
+      XmlText(Tr(kMeasurementsChartTitle)));
   svg += Legend() + m_panels;
   const double notesTop = height - 10 - kLineHeight * m_notes.size();
   for (size_t i = 0; i < m_notes.size(); ++i) {

@@ -1,10 +1,8 @@
 #include "report/views/svg_plot.h"
 
-#include <fmt/format.h>
-
-#include "report/stats/constants.h"
 #include "report/views/forest_plot.h"
 #include "report/views/svg_chart.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/report_words.h"
 
@@ -37,17 +35,9 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
     names.push_back(log.label);
     const int compared = ComparedRuns(log);
     const size_t left = log.log.runs.size() - compared;
-    details.push_back(Say("{} runs", compared) +
-                      (left > 0 ? Say(" ({} damaged or incomplete left out)", left) : "") + ", " +
-                      log.path);
+    details.push_back(ChartDetails(compared, left, log.path));
   }
-  const std::vector<std::string> notes = {
-      Say("Dots: the measurements, runs side by side; bars: the interquartile range and "
-          "the median. Labels with more than {} runs: box plots, whiskers to {} IQR.",
-          kRunLimit, Shortest(stats::kTukeyReach)),
-      Tr("The first measurement of a repeated series in each run (its warm-up) is left out, as "
-         "in the tests. Rotations in frames per second (360 frames a rotation): higher is "
-         "faster.")};
+  const std::vector<std::string> notes = {ChartDrawingNote(kRunLimit), Tr(kChartWarmUpNote)};
   CChartWriter writer(names, details, kSeriesCount, notes);
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};

@@ -3,7 +3,13 @@
 #include <memory>
 #include <utility>
 
+#include "report/words/headings.h"
+
 namespace kalvor {
+
+Column ColumnOf(const std::string& key, std::size_t width, bool left, unsigned views) {
+  return {key, ColumnTitle(key), width, left, views, ColumnBrief(key)};
+}
 
 Cell TextCell(std::string text) { return {std::move(text), std::nullopt, false}; }
 

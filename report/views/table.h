@@ -30,6 +30,9 @@ struct Column {
   unsigned views = kAllViews;
   std::string brief = {};  // the title in the terminal, when shorter than title
 };
+// The column of the key, with the headers that report/words gives it.
+Column ColumnOf(const std::string& key, std::size_t width, bool left = false,
+                unsigned views = kAllViews);
 
 // How a data file writes a cell's figure.
 enum class Figure {

@@ -1,21 +1,19 @@
 #include "report/views/text_report.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
-#include "kalvor_version.h"
 #include "report/model/what_was_measured.h"
+#include "report/views/display_text.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
 #include "report/views/text_table.h"
 #include "report/views/text_wrap.h"
+#include "report/words/headings.h"
 #include "report/words/language.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "report/words/summary.h"
 #include "report/words/verdict.h"
-#include "text/utf8.h"
 
 namespace kalvor {
 namespace {
@@ -29,10 +27,14 @@ const std::size_t kLeastCard = 20;
 // A label in the summary's lines of what was measured, at most.
 const std::size_t kMeasuredLabel = 20;
 
-void Line(std::ostream& out, const std::string& text) { out << Wrap(text, kTextColumns, 4); }
+// Every text of a record, a path or a label reaches the terminal through
+// TerminalText, here or in the tables.
+void Line(std::ostream& out, const std::string& text) {
+  out << Wrap(TerminalText(text), kTextColumns, 4);
+}
 
 std::string Shown(const std::string& label) {
-  return ShortenMiddle(DecodeUtf8OrCp1251(label), kShownLabel);
+  return ShortenMiddle(TerminalText(label), kShownLabel);
 }
 
 void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const Analysis& analysis,
@@ -41,17 +43,16 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
   out << "\n";
   // "label (path): counts", or where that is too wide the path on a line
   // of its own, whole unless it is wider than the line.
-  const std::string path = DecodeUtf8OrCp1251(log.path);
-  const std::string counts = RunCounts(analysis.labels[l]);
-  const std::string heading = Shown(log.label) + " (" + path + "): " + counts;
+  const std::string path = TerminalText(log.path);
+  const std::string heading = LabelHeading(Shown(log.label), path, analysis.labels[l]);
   if (TextWidth(heading) <= kTextColumns) {
     out << heading << "\n";
   } else {
-    Line(out, Shown(log.label) + ": " + counts);
+    Line(out, LabelHeading(Shown(log.label), "", analysis.labels[l]));
     out << "  " << ShortenMiddle(path, kTextColumns - 2) << "\n";
   }
   if (HasRunRecords(log)) {
-    Line(out, std::string("  ") + Tr("What was measured, from the run records:"));
+    Line(out, std::string("  ") + Tr(kMeasuredHeading));
     WriteTextTable(out, WhatWasMeasuredTable(log), kTextColumns);
   }
   WriteTextTable(out, RunsTable(logs, analysis, l), kTextColumns);
@@ -59,32 +60,27 @@ void WriteLabel(std::ostream& out, const std::vector<LabelledLog>& logs, const A
     const RunRecord& run = log.log.runs[r];
     const std::size_t number = r + 1;
     if (run.damage & kFailedRun) {
-      Line(out, "  " + Say("run {} (line {}) failed: {}", number, run.firstLine,
-                           RunFailureText(log, r)));
+      Line(out, "  " + RunFailedLine(number, run.firstLine, RunFailureText(log, r)));
     }
     if ((run.damage & ~kFailedRun) != 0) {
-      Line(out, "  " + Say("run {} (line {}) is damaged: {}", number, run.firstLine,
-                           DamageText(run.damage & ~kFailedRun)));
+      Line(out, "  " + RunDamagedLine(number, run.firstLine, run.damage & ~kFailedRun));
     }
   }
   out << "\n";
-  Line(out, "  " + Say("Series of {} over its compared runs (spread between and within runs "
-                       "in %, ICC the intraclass correlation):",
-                       Shown(log.label)));
+  Line(out, "  " + SeriesHeading(Shown(log.label)));
   WriteTextTable(out, SeriesTable(logs, analysis, l), kTextColumns);
 }
 
 void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis, const LabelComparison& comparison) {
   out << "\n";
-  Line(out, Say("{} against {}, run by run:", Shown(logs[comparison.label].label),
-                Shown(logs[analysis.baseline].label)));
+  Line(out, TextComparisonHeading(Shown(logs[comparison.label].label),
+                                  Shown(logs[analysis.baseline].label)));
   Line(out, "  " + OverallVerdict(logs, analysis, comparison));
-  const std::string resolution = ResolutionLine(comparison.composite);
-  if (!resolution.empty()) Line(out, "  " + std::string(Tr("Overall, ")) + resolution + ".");
+  const std::string resolution = OverallResolution(comparison.composite);
+  if (!resolution.empty()) Line(out, "  " + resolution);
   WriteTextTable(out, ComparisonTable(logs, analysis, comparison), kTextColumns);
-  Line(out,
-       std::string("  ") + Tr("Per series (secondary; simultaneous intervals over the series):"));
+    Line(out, std::string("  ") + Tr(kPerSeriesHeading));
   for (Series series : kAllSeries) {
     Line(out, "  - " + SeriesVerdict(logs, analysis, comparison, series));
   }
@@ -94,18 +90,19 @@ void WriteComparison(std::ostream& out, const std::vector<LabelledLog>& logs,
 // first, cut at its end, then the card, so that the card and the model's
 // name survive.
 std::string MeasuredLine(const std::string& label, const MeasuredParts& parts, std::size_t width) {
-  const std::string lead = ShortenMiddle(DecodeUtf8OrCp1251(label), kMeasuredLabel) + ": ";
+  const std::string lead = ShortenMiddle(TerminalText(label), kMeasuredLabel) + ": ";
   if (parts.card.empty() && parts.model.empty() && parts.machine.empty()) {
     return Wrap(lead + NotRecordedText(), width, 4);
   }
   const std::string unknown = Tr("unknown");
-  const std::string card = parts.card.empty() ? unknown : parts.card;
-  const std::string model = parts.model.empty() ? unknown : parts.model;
+  const std::string card = parts.card.empty() ? unknown : TerminalText(parts.card);
+  const std::string model = parts.model.empty() ? unknown : TerminalText(parts.model);
+  const std::string machine = TerminalText(parts.machine);
   const std::size_t room = width > TextWidth(lead) + 12 ? width - TextWidth(lead) : 12;
   const std::string both = card + ", " + model;
   const std::size_t bothWidth = TextWidth(both);
-  if (!parts.machine.empty() && bothWidth + 2 + kShortestMachine <= room) {
-    return lead + both + ", " + Fit(parts.machine, room - bothWidth - 2);
+  if (!machine.empty() && bothWidth + 2 + kShortestMachine <= room) {
+    return lead + both + ", " + Fit(machine, room - bothWidth - 2);
   }
   if (bothWidth <= room) return lead + both;
   // The model's name whole where the card keeps its first characters; the
@@ -122,7 +119,7 @@ void WriteTextSummary(std::ostream& out, const std::vector<LabelledLog>& logs,
                       const Analysis& analysis) {
   for (const SummaryLine& line : SummaryLines(logs, analysis)) {
     const std::string indent(line.level == 0 ? 0 : 2, ' ');
-    out << indent << Wrap(line.text, kTextColumns - indent.size(), indent.size() + 4);
+    out << indent << Wrap(TerminalText(line.text), kTextColumns - indent.size(), indent.size() + 4);
   }
   out << SummaryMeasuredHeading() << "\n";
   for (const LabelledLog& log : logs) {
@@ -133,7 +130,7 @@ void WriteTextSummary(std::ostream& out, const std::vector<LabelledLog>& logs,
 
 void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis, bool details) {
-  Line(out, ReportHeader(logs, analysis));
+  Line(out, TextLead(logs.size(), Shown(logs[analysis.baseline].label)));
   Line(out, MethodPointer());
   if (details) {
     for (std::size_t l = 0; l < logs.size(); ++l) WriteLabel(out, logs, analysis, l);
@@ -142,7 +139,7 @@ void WriteTextReport(std::ostream& out, const std::vector<LabelledLog>& logs,
     }
   }
   if (!analysis.notes.empty()) {
-    out << "\n" << Tr("Notes:") << "\n";
+    out << "\n" << Tr(kNotesHeading) << ":\n";
     for (const std::string& note : NoteTexts(logs, analysis)) Line(out, "  " + note);
   }
   out << "\n";

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
 #include "report/words/language.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 const std::size_t kIndent = 2;
 
-// A column's header in the report's language, short where it has a brief one.
-std::string Heading(const Column& column) {
-  return Tr((column.brief.empty() ? column.title : column.brief).c_str());
+// A column's header, short where it has a brief one.
+const std::string& Heading(const Column& column) {
+  return column.brief.empty() ? column.title : column.brief;
 }
 
 std::string Padded(const std::string& text, std::size_t width, bool left) {
@@ -94,7 +95,7 @@ void WriteTextTable(std::ostream& out, const Table& table, std::size_t width) {
     for (std::size_t r = 0; r < table.rows; ++r) {
       const std::vector<Cell> cells = table.row(r);
       texts.clear();
-      for (std::size_t c : part) texts.push_back(cells[c].text);
+      for (std::size_t c : part) texts.push_back(TerminalText(cells[c].text));
       WriteRow(out, table, widths, part, texts);
     }
     if (next >= shown.size()) break;

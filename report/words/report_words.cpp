@@ -95,12 +95,9 @@ std::string RunDamageText(const LabelledLog& log, std::size_t run) {
   return DamageText(log.log.runs[run].damage) + (failure.empty() ? "" : ": " + failure);
 }
 
-std::string UnmatchedRecordText(const std::string& recordPath, const LabelledLog& log,
-                                const RunContext& record) {
-  const std::string failure = FailureText(record);
-  return recordPath + (record.line > 0 ? ":" + std::to_string(record.line) : "") + ": " +
-         Say("the run that started {} is not in {}", Readable(record.start), log.path) +
-         (failure.empty() ? "" : ": " + failure);
+std::string RecordWarningText(const RecordWarning& warning) {
+  const std::string failure = warning.unmatched ? FailureText(*warning.unmatched) : "";
+  return warning.text + (failure.empty() ? "" : ": " + failure);
 }
 
 const char* MeasuredFieldName(MeasuredField field) {

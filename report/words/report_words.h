@@ -33,10 +33,10 @@ std::string FailureText(const RunContext& context);
 std::string RunFailureText(const LabelledLog& log, std::size_t run);
 // The run's damage with, for a failed run, why: "failed: host calls ...".
 std::string RunDamageText(const LabelledLog& log, std::size_t run);
-// The warning of a record beside the log whose run the log does not hold:
-// "path:line: the run that started ... is not in LOG: why it failed".
-std::string UnmatchedRecordText(const std::string& recordPath, const LabelledLog& log,
-                                const RunContext& record);
+// The warning as the reader sees it: for a record whose run the log does
+// not hold, "path:line: the run that started ... is not in LOG: why it
+// failed".
+std::string RecordWarningText(const RecordWarning& warning);
 
 // A field of the "what was measured" table, and the values its records
 // give joined by "; " ("unknown" for a record without it, "not recorded"

@@ -1,6 +1,5 @@
 #include "report/words/summary.h"
 
-#include "kalvor_version.h"
 #include "report/model/what_was_measured.h"
 #include "report/words/language.h"
 #include "report/words/report_words.h"
@@ -98,10 +97,5 @@ std::string MethodPointer() {
   return Tr("How the runs are compared: kalvor-report --help. Every table: --details.");
 }
 
-std::string ReportHeader(const std::vector<LabelledLog>& logs, const Analysis& analysis) {
-  return Say(logs.size() == 1 ? "kalvor-report {}: {} log, baseline {}."
-                              : "kalvor-report {}: {} logs, baseline {}.",
-             KALVOR_VERSION, logs.size(), logs[analysis.baseline].label);
-}
 
 }  // namespace kalvor

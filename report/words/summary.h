@@ -37,7 +37,4 @@ std::string NotRecordedText();
 // The line that points to how the comparisons are made.
 std::string MethodPointer();
 
-// "kalvor-report 1.0: 1 log, baseline A."
-std::string ReportHeader(const std::vector<LabelledLog>& logs, const Analysis& analysis);
-
 }  // namespace kalvor

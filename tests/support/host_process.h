@@ -44,7 +44,7 @@ HostRun RunStandin(const std::string& dir, const HostOptions& options);
 class CHeldHost {
  public:
   CHeldHost(const std::string& dir, const HostOptions& options);
-  virtual ~CHeldHost();
+  ~CHeldHost();
   // Waits until the message is on screen; false after a few seconds without.
   bool WaitForMessage();
   // Closes the message and waits for the host to end.

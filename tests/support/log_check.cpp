@@ -59,7 +59,6 @@ class CExpectation {
     }
     m_lines.push_back({Expected::kAverage, ToCp1251(averageText), {}, count, times.size()});
   }
-  virtual ~CExpectation() {}
 
   std::string Compare(const std::string& records) const;
 

@@ -10,7 +10,7 @@ namespace kalvor {
 class CTempDir {
  public:
   CTempDir();
-  virtual ~CTempDir();
+  ~CTempDir();
   const std::filesystem::path& Path() const { return m_path; }
   std::string File(const std::string& name) const { return (m_path / name).string(); }
 

@@ -36,4 +36,20 @@ TEST(TukeyOutliersTest, FlagsValuesOutsideTheFences) {
   EXPECT_TRUE(TukeyOutliers({0.1, 0.1, 5.0}).empty()) << "too few values to judge";
 }
 
+TEST(TukeyOutliersTest, TheFencesLieOneAndAHalfInterquartileRangesOut) {
+  // Quartiles 1 and 3 whatever the last value (positions 2 and 6 of nine),
+  // so the fences are -2 and 6: a value 1.45 ranges out is in, 1.55 out.
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    std::vector<size_t> outliers;
+  } cases[] = {
+      {"1.45 ranges above", {1, 1, 1, 2, 2, 2, 3, 3, 5.9}, {}},
+      {"1.55 ranges above", {1, 1, 1, 2, 2, 2, 3, 3, 6.1}, {8}},
+      {"1.45 ranges below", {1, 1, 1, 2, 2, 3, 3, 3, -1.9}, {}},
+      {"1.55 ranges below", {1, 1, 1, 2, 2, 3, 3, 3, -2.1}, {8}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TukeyOutliers(c.values), c.outliers) << c.name;
+}
+
 }  // namespace

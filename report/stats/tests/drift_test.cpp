@@ -24,6 +24,12 @@ TEST(DriftTest, MatchesScipy) {
        0.9300699300699302,
        1.170222792865967e-05,
        true},
+      // 9 runs, the most that get the exact p: rho 0.71667, p 0.036866 from all
+      // 9! orderings, counted in Python (the t approximation says 0.0298).
+      {{1.0, 1.3, 1.1, 1.2, 1.5, 1.25, 1.4, 1.6, 1.35},
+       0.7166666666666667,
+       0.03686618165784832,
+       true},
       // 6 runs: rho 0.88571; exact p 0.033333 (the t approximation says 0.018846).
       {{1.0, 1.2, 1.1, 1.3, 1.25, 1.4}, 0.8857142857142858, 0.03333333333333333, true},
       // 3 runs in perfect order: one ordering in three is as extreme.

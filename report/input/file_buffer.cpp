@@ -1,4 +1,4 @@
-#include "report/file_buffer.h"
+#include "report/input/file_buffer.h"
 
 namespace kalvor {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/report_error.h"
+#include "plugin/report_error.h"
 
 #include "host/uf.h"
 #include "platform/platform.h"

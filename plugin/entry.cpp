@@ -1,8 +1,8 @@
 // The plug-in's entry points, called by the host.
 #include "bench/run_benchmark.h"
-#include "host/export.h"
-#include "host/report_error.h"
 #include "host/uf.h"
+#include "plugin/export.h"
+#include "plugin/report_error.h"
 
 // Called once when the host starts: one whole benchmark inside an
 // initialized connection to the host API. The arguments are not used.

@@ -1,0 +1,287 @@
+#include "fleet/changes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "report/stats/change_point.h"
+#include "report/stats/constants.h"
+#include "report/stats/moments.h"
+#include "report/stats/random_effects.h"
+#include "report/stats/welch.h"
+
+namespace kalvor::fleet {
+namespace {
+
+using stats::MachineEffect;
+
+// The plug-in's timer step in seconds: the spread of a side is never taken
+// as below a reading's rounding to it.
+constexpr double kTimerStep = 0.001;
+
+const char* FigureKey(int figure) {
+  return figure == kOverall ? "overall" : SeriesKey(kAllSeries[figure]);
+}
+
+std::optional<MachineEffect> EffectOf(const std::vector<double>& before,
+                                      const std::vector<double>& after) {
+  if (int(before.size()) < stats::kFewestRuns || int(after.size()) < stats::kFewestRuns) {
+    return std::nullopt;
+  }
+  auto variance = [](const stats::Moments& m) {
+    const double step = kTimerStep / std::exp(m.mean);
+    return std::max(m.variance, step * step / 12);
+  };
+  const stats::Moments b = stats::MomentsOf(before), a = stats::MomentsOf(after);
+  return MachineEffect{a.mean - b.mean,
+                       variance(a) / double(after.size()) + variance(b) / double(before.size())};
+}
+
+// The logs of the runs' values of one series; runs without a positive value
+// are left out.
+std::vector<double> SeriesLogs(const std::vector<const RunRow*>& runs, int series) {
+  std::vector<double> logs;
+  for (const RunRow* run : runs) {
+    const std::optional<double>& value = run->values[series];
+    if (value && *value > 0 && std::isfinite(*value)) logs.push_back(std::log(*value));
+  }
+  return logs;
+}
+
+// Each run's mean log over the series both sides have; runs lacking one of
+// them are left out.
+void OverallScores(const std::vector<const RunRow*>& runs, const bool (&compared)[kSeriesCount],
+                   std::vector<double>* scores) {
+  for (const RunRow* run : runs) {
+    double sum = 0;
+    int count = 0;
+    bool whole = true;
+    for (int s = 0; s < kSeriesCount; ++s) {
+      if (!compared[s]) continue;
+      const std::optional<double>& value = run->values[s];
+      if (!value || !(*value > 0) || !std::isfinite(*value)) {
+        whole = false;
+        break;
+      }
+      sum += std::log(*value);
+      ++count;
+    }
+    if (whole && count > 0) scores->push_back(sum / count);
+  }
+}
+
+MachineSides SidesOf(const MachineRef& machine, const std::vector<const RunRow*>& before,
+                     const std::vector<const RunRow*>& after) {
+  MachineSides sides{machine, {}, {}};
+  bool compared[kSeriesCount] = {};
+  for (int s = 0; s < kSeriesCount; ++s) {
+    sides.before[s] = SeriesLogs(before, s);
+    sides.after[s] = SeriesLogs(after, s);
+    compared[s] = int(sides.before[s].size()) >= stats::kFewestRuns &&
+                  int(sides.after[s].size()) >= stats::kFewestRuns;
+  }
+  OverallScores(before, compared, &sides.before[kOverall]);
+  OverallScores(after, compared, &sides.after[kOverall]);
+  return sides;
+}
+
+ChangeVerdict VerdictOf(bool significant, double ratio) {
+  if (!significant) return ChangeVerdict::kNoDifference;
+  return ratio > 1 ? ChangeVerdict::kSlower : ChangeVerdict::kFaster;
+}
+
+// One figure of a known change over the machines it reached.
+ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
+  ChangeEvent event;
+  event.kind = ChangeKind::kKnown;
+  event.field = change.field;
+  event.from = change.from;
+  event.to = change.to;
+  event.adapter = change.adapter;
+  event.when = change.when;
+  event.series = FigureKey(figure);
+  event.confidence = figure == kOverall ? stats::kConfidence
+                                        : 1 - stats::kAlpha / std::max(family, 1);
+  std::vector<MachineEffect> effects;
+  std::vector<const MachineSides*> judged;
+  for (const MachineSides& sides : change.machines) {
+    const std::optional<MachineEffect> effect = EffectOf(sides.before[figure], sides.after[figure]);
+    if (!effect) {
+      ++event.machinesTooFewRuns;
+      continue;
+    }
+    effects.push_back(*effect);
+    judged.push_back(&sides);
+  }
+  event.machines = int(effects.size());
+  if (effects.size() == 1) {
+    // One machine: the run-level test of its own runs.
+    const MachineSides& only = *judged[0];
+    const stats::Result<stats::RatioTest> test = stats::WelchRatioOfLogs(
+        only.before[figure], only.after[figure], figure == kOverall ? 1 : family);
+    if (test) {
+      event.ratio = test->ratio;
+      event.low = test->low;
+      event.high = test->high;
+      event.significant = test->different;
+      const bool few = std::min(test->baselineRuns, test->candidateRuns) < stats::kEnoughRuns;
+      event.verdict = !test->different && few ? ChangeVerdict::kTooFewRuns
+                                              : VerdictOf(test->different, test->ratio);
+    }
+    return event;
+  }
+  if (effects.empty()) return event;
+  const stats::Result<stats::PooledEffect> pooled =
+      stats::PoolRandomEffects(effects, event.confidence);
+  if (!pooled) return event;
+  event.ratio = pooled->ratio;
+  event.low = pooled->low;
+  event.high = pooled->high;
+  event.tau = pooled->tau;
+  event.significant = pooled->different;
+  event.verdict = VerdictOf(pooled->different, pooled->ratio);
+  for (std::size_t i = 0; i < judged.size(); ++i) {
+    if (pooled->outlying[i]) event.outlying.push_back(judged[i]->machine);
+  }
+  return event;
+}
+
+}  // namespace
+
+void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) {
+  // Every series that some machine has on both sides, each at 1 - alpha / k.
+  bool present[kSeriesCount] = {};
+  int family = 0;
+  for (int s = 0; s < kSeriesCount; ++s) {
+    for (const MachineSides& sides : change.machines) {
+      if (EffectOf(sides.before[s], sides.after[s])) {
+        present[s] = true;
+        break;
+      }
+    }
+    family += present[s];
+  }
+  events->push_back(JudgeFigure(change, kOverall, family));
+  for (int s = 0; s < kSeriesCount; ++s) {
+    if (present[s]) events->push_back(JudgeFigure(change, s, family));
+  }
+}
+
+namespace {
+
+// The first field, in the configuration's order, that differs.
+int FirstChangedField(const Configuration& before, const Configuration& after) {
+  for (int f = 0; f < kConfigurationFields; ++f) {
+    if (before.fields[f] != after.fields[f]) return f;
+  }
+  return -1;
+}
+
+int FieldIndex(const char* name) {
+  for (int f = 0; f < kConfigurationFields; ++f) {
+    if (std::string(kConfigurationFieldNames[f]) == name) return f;
+  }
+  return -1;
+}
+
+std::string ChangeKey(const PendingChange& change) {
+  auto text = [](const std::optional<std::string>& value) { return value ? "=" + *value : "-"; };
+  return change.field + '\n' + text(change.from) + '\n' + text(change.to) + '\n' +
+         text(change.adapter);
+}
+
+void FindSteps(const MachineRef& machine, const std::vector<const RunRow*>& runs,
+               std::vector<ChangeEvent>* events) {
+  for (int s = 0; s < kSeriesCount; ++s) {
+    std::vector<double> logs;
+    std::vector<std::int64_t> starts;
+    for (const RunRow* run : runs) {
+      const std::optional<double>& value = run->values[s];
+      if (!value || !(*value > 0) || !std::isfinite(*value)) continue;
+      logs.push_back(std::log(*value));
+      starts.push_back(run->start);
+    }
+    for (const stats::Step& step : stats::FindSteps(logs).steps) {
+      ChangeEvent event;
+      event.kind = ChangeKind::kUnannounced;
+      event.when = starts[step.first];
+      event.machine = machine;
+      event.machines = 1;
+      event.series = FigureKey(s);
+      event.ratio = step.ratio;
+      event.low = step.low;
+      event.high = step.high;
+      event.significant = true;
+      event.verdict = VerdictOf(true, step.ratio);
+      events->push_back(std::move(event));
+    }
+  }
+}
+
+int FigureOrder(const std::string& key) {
+  for (int figure = 0; figure < kFigures; ++figure) {
+    if (key == FigureKey(figure)) return figure == kOverall ? -1 : figure;
+  }
+  return kFigures;
+}
+
+}  // namespace
+
+std::vector<ChangeEvent> FindChanges(CFleetStore& store, std::int64_t since,
+                                     int runsAroundChange) {
+  const int adapterField = FieldIndex("adapter"), driverField = FieldIndex("driver");
+  std::map<std::string, PendingChange> changes;
+  std::vector<ChangeEvent> events;
+  for (const MachineInfo& machine : store.Machines()) {
+    const MachineRef ref{machine.key, machine.name};
+    const std::vector<RunRow> runs = store.MachineRuns(machine.id);
+    std::map<int, std::vector<const RunRow*>> bySegment;
+    for (const RunRow& run : runs) bySegment[run.segment].push_back(&run);
+    for (const auto& [number, segmentRuns] : bySegment) FindSteps(ref, segmentRuns, &events);
+
+    for (std::size_t i = 1; i < machine.segments.size(); ++i) {
+      const SegmentInfo& previous = machine.segments[i - 1];
+      const SegmentInfo& current = machine.segments[i];
+      if (!previous.segment.configuration || !current.segment.configuration) continue;
+      const int field = FirstChangedField(previous.configuration, current.configuration);
+      if (field < 0) continue;
+      PendingChange pending;
+      pending.field = kConfigurationFieldNames[field];
+      pending.from = previous.configuration.fields[field];
+      pending.to = current.configuration.fields[field];
+      if (field == driverField) pending.adapter = current.configuration.fields[adapterField];
+      const std::vector<const RunRow*>& before = bySegment[previous.segment.number];
+      const std::vector<const RunRow*>& after = bySegment[current.segment.number];
+      if (after.empty()) continue;
+      const std::size_t n = std::size_t(std::max(runsAroundChange, 1));
+      const std::vector<const RunRow*> last(
+          before.end() - std::ptrdiff_t(std::min(n, before.size())), before.end());
+      const std::vector<const RunRow*> first(
+          after.begin(), after.begin() + std::ptrdiff_t(std::min(n, after.size())));
+      PendingChange& change = changes.try_emplace(ChangeKey(pending), pending).first->second;
+      change.when = change.machines.empty() ? after.front()->start
+                                            : std::min(change.when, after.front()->start);
+      change.machines.push_back(SidesOf(ref, last, first));
+    }
+  }
+  for (const auto& [key, change] : changes) JudgeChange(change, &events);
+
+  events.erase(std::remove_if(events.begin(), events.end(),
+                              [&](const ChangeEvent& e) { return e.when < since; }),
+               events.end());
+  std::stable_sort(events.begin(), events.end(), [](const ChangeEvent& a, const ChangeEvent& b) {
+    if (a.when != b.when) return a.when > b.when;
+    if (a.kind != b.kind) return a.kind == ChangeKind::kKnown;
+    // The entries of one event stay together, overall first.
+    const auto identity = [](const ChangeEvent& e) {
+      return std::make_tuple(e.field, e.from, e.to, e.adapter,
+                             e.machine ? e.machine->id : std::string());
+    };
+    if (identity(a) != identity(b)) return identity(a) < identity(b);
+    return FigureOrder(a.series) < FigureOrder(b.series);
+  });
+  return events;
+}
+
+}  // namespace kalvor::fleet

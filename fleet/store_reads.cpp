@@ -1,0 +1,221 @@
+// What the store holds, read for the commands and the page.
+#include <algorithm>
+#include <tuple>
+
+#include "fleet/store.h"
+#include "fleet/store_sql.h"
+
+namespace kalvor::fleet {
+namespace {
+
+RunRow ReadRunRow(CStatement& row) {
+  RunRow run;
+  run.machine = row.Text(0);
+  run.start = row.Integer(1);
+  run.segment = static_cast<int>(row.Integer(2));
+  for (int s = 0; s < kSeriesCount; ++s) run.values[s] = row.OptionalReal(3 + s);
+  return run;
+}
+
+// A segment and its configuration from the row's columns from `first` on:
+// segment, first, last, runs, configuration, then the configuration's fields.
+SegmentInfo ReadSegmentInfo(CStatement& row, int first) {
+  SegmentInfo info;
+  info.segment.number = static_cast<int>(row.Integer(first));
+  info.segment.first = row.Integer(first + 1);
+  info.segment.last = row.Integer(first + 2);
+  info.segment.runs = row.Integer(first + 3);
+  info.segment.configuration = row.OptionalInteger(first + 4);
+  for (int f = 0; f < kConfigurationFields; ++f)
+    info.configuration.fields[f] = row.OptionalText(first + 5 + f);
+  return info;
+}
+
+}  // namespace
+
+std::vector<MachineInfo> CFleetStore::Machines() {
+  std::vector<MachineInfo> machines;
+  std::map<std::int64_t, std::size_t> index;
+  {
+    CStatement& select = Statement("SELECT id, key, name, from_record FROM machines");
+    while (select.Step()) {
+      MachineInfo machine;
+      machine.id = select.Integer(0);
+      machine.key = select.Text(1);
+      machine.name = select.Text(2);
+      machine.fromRecord = select.Integer(3) != 0;
+      index[machine.id] = machines.size();
+      machines.push_back(machine);
+    }
+  }
+  std::vector<std::pair<std::int64_t, SegmentInfo>> segments;
+  std::string fields;
+  for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
+  {
+    CStatement& select = Statement(
+        "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" + fields +
+        " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
+    while (select.Step()) segments.push_back({select.Integer(0), ReadSegmentInfo(select, 1)});
+  }
+  for (auto& [machine, info] : segments) {
+    const auto found = index.find(machine);
+    if (found == index.end()) continue;
+    machines[found->second].runs += info.segment.runs;
+    machines[found->second].segments.push_back(std::move(info));
+  }
+  for (MachineInfo& machine : machines) {
+    std::sort(machine.segments.begin(), machine.segments.end(),
+              [](const SegmentInfo& a, const SegmentInfo& b) {
+                return a.segment.number < b.segment.number;
+              });
+  }
+  std::sort(machines.begin(), machines.end(), [](const MachineInfo& a, const MachineInfo& b) {
+    return a.name != b.name ? a.name < b.name : a.key < b.key;
+  });
+  return machines;
+}
+
+std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName) {
+  std::optional<MachineInfo> machine;
+  for (const char* column : {"key", "name"}) {
+    CStatement& select = Statement(std::string("SELECT id, key, name, from_record FROM machines "
+                                               "WHERE ") + column + " = $1 ORDER BY key");
+    select.Bind(1, keyOrName);
+    if (select.Step()) {
+      machine = MachineInfo();
+      machine->id = select.Integer(0);
+      machine->key = select.Text(1);
+      machine->name = select.Text(2);
+      machine->fromRecord = select.Integer(3) != 0;
+    }
+    select.Reset();
+    if (machine) break;
+  }
+  if (!machine) return machine;
+  std::string fields;
+  for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
+  CStatement& segments = Statement(
+      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + fields +
+      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
+      " WHERE s.machine = $1 ORDER BY s.segment");
+  segments.Bind(1, machine->id);
+  while (segments.Step()) {
+    SegmentInfo info = ReadSegmentInfo(segments, 0);
+    machine->runs += info.segment.runs;
+    machine->segments.push_back(std::move(info));
+  }
+  return machine;
+}
+
+std::vector<RunRow> CFleetStore::MachineRuns(std::int64_t machine) {
+  std::vector<RunRow> runs;
+  CStatement& select = Statement("SELECT m.key, r.start, r.segment, " + ValueColumns("r.") +
+                                 " FROM runs r JOIN machines m ON m.id = r.machine"
+                                 " WHERE r.machine = $1 ORDER BY r.start, r.digest");
+  select.Bind(1, machine);
+  while (select.Step()) runs.push_back(ReadRunRow(select));
+  return runs;
+}
+
+std::vector<KnownChange> CFleetStore::MachineChanges(std::int64_t machine) {
+  std::vector<KnownChange> changes;
+  CStatement& select = Statement(
+      "SELECT segment, at, field, from_value, to_value FROM changes WHERE machine = $1");
+  select.Bind(1, machine);
+  while (select.Step()) {
+    changes.push_back({static_cast<int>(select.Integer(0)), select.Integer(1), select.Text(2),
+                       select.OptionalText(3), select.OptionalText(4)});
+  }
+  const auto order = [](const std::string& field) {
+    return std::find_if(std::begin(kConfigurationFieldNames), std::end(kConfigurationFieldNames),
+                        [&](const char* name) { return field == name; }) -
+           std::begin(kConfigurationFieldNames);
+  };
+  std::sort(changes.begin(), changes.end(), [&](const KnownChange& a, const KnownChange& b) {
+    return a.segment != b.segment ? a.segment < b.segment : order(a.field) < order(b.field);
+  });
+  return changes;
+}
+
+void CFleetStore::ForEachRunSince(std::int64_t since,
+                                  const std::function<void(const RunRow&)>& visit) {
+  CStatement& select = Statement("SELECT m.key, r.start, r.segment, " + ValueColumns("r.") +
+                                 " FROM runs r JOIN machines m ON m.id = r.machine"
+                                 " WHERE r.start >= $1 ORDER BY r.start, m.key, r.digest");
+  select.Bind(1, since);
+  while (select.Step()) visit(ReadRunRow(select));
+}
+
+void CFleetStore::ForEachRun(const std::function<void(const RunRow&)>& visit) {
+  CStatement& select = Statement("SELECT m.key, r.start, r.segment, " + ValueColumns("r.") +
+                                 " FROM runs r JOIN machines m ON m.id = r.machine");
+  while (select.Step()) visit(ReadRunRow(select));
+}
+
+std::vector<ChangeRow> CFleetStore::Changes() {
+  std::vector<ChangeRow> changes;
+  CStatement& select = Statement(
+      "SELECT m.key, c.segment, c.at, c.field, c.from_value, c.to_value FROM changes c "
+      "JOIN machines m ON m.id = c.machine ORDER BY c.at");
+  while (select.Step()) {
+    changes.push_back({select.Text(0),
+                       {static_cast<int>(select.Integer(1)), select.Integer(2), select.Text(3),
+                        select.OptionalText(4), select.OptionalText(5)}});
+  }
+  return changes;
+}
+
+std::int64_t CFleetStore::RunCount() {
+  CStatement& select = Statement("SELECT count(*) FROM runs");
+  const std::int64_t count = select.Step() ? select.Integer(0) : 0;
+  select.Reset();
+  return count;
+}
+
+}  // namespace kalvor::fleet
+
+namespace kalvor::fleet {
+
+std::vector<GroupSummary> CFleetStore::Groups() {
+  std::map<std::tuple<std::optional<std::string>, std::optional<std::string>,
+                      std::optional<std::string>>,
+           GroupSummary>
+      groups;
+  // The latest segment of each machine, once for each series it has.
+  CStatement& select = Statement(
+      "SELECT s.machine, s.runs, c.adapter, c.driver, c.renderer, ss.series, ss.count, "
+      "ss.sum_log, ss.sum_log_squares FROM segments s "
+      "JOIN (SELECT machine, max(segment) AS segment FROM segments GROUP BY machine) l "
+      "ON l.machine = s.machine AND l.segment = s.segment "
+      "LEFT JOIN configurations c ON c.id = s.configuration "
+      "LEFT JOIN segment_series ss ON ss.machine = s.machine AND ss.segment = s.segment "
+      "ORDER BY s.machine");
+  while (select.Step()) {
+    GroupSummary& group =
+        groups[{select.OptionalText(2), select.OptionalText(3), select.OptionalText(4)}];
+    const std::int64_t machine = select.Integer(0);
+    if (group.machines.empty() || group.machines.back() != machine) {
+      group.adapter = select.OptionalText(2);
+      group.driver = select.OptionalText(3);
+      group.renderer = select.OptionalText(4);
+      group.machines.push_back(machine);
+      group.runs += select.Integer(1);
+    }
+    if (select.IsNull(5)) continue;
+    const std::string series = select.Text(5);
+    for (int s = 0; s < kSeriesCount; ++s) {
+      if (series != SeriesKey(kAllSeries[s])) continue;
+      group.series[s].count += select.Integer(6);
+      group.series[s].sumLog += select.Real(7);
+      group.series[s].sumLogSquares += select.Real(8);
+    }
+  }
+  std::vector<GroupSummary> summaries;
+  for (auto& entry : groups) summaries.push_back(std::move(entry.second));
+  std::stable_sort(summaries.begin(), summaries.end(), [](const GroupSummary& a, const GroupSummary& b) {
+    return a.machines.size() > b.machines.size();
+  });
+  return summaries;
+}
+
+}  // namespace kalvor::fleet
