@@ -4,6 +4,7 @@
 
 #include "bench/json_line.h"
 #include "bench/machine_names.h"
+#include "bench/ticks.h"
 #include "files/ini_file.h"
 #include "kalvor_version.h"
 #include "text/cp1251.h"
@@ -36,7 +37,7 @@ void Time(CJsonLine& line, const char* key, const LogAccount& log, const LocalTi
 
 void Model(CJsonLine& line, const RunFacts& run, const RunSurroundings& around) {
   char name[3 * 256];
-  Cp1251ToUtf8(run.modelName, name, sizeof name);
+  SystemTextToUtf8(run.modelName, name, sizeof name);
   line.BeginObject("model");
   line.String("name", name);
   if (around.modelFound) {
@@ -101,6 +102,7 @@ void Machine(CJsonLine& line, const MachineFacts& machine) {
   line.EndArray();
   line.BeginObject("host");
   line.String("path", machine.hostPath);
+  line.Boolean("path_cut", machine.hostPathCut);
   line.String("version", machine.hostVersion);
   line.EndObject();
   line.BeginObject("machine");
@@ -110,6 +112,28 @@ void Machine(CJsonLine& line, const MachineFacts& machine) {
   line.BeginObject("driver");
   line.String("version", machine.driverVersion);
   line.String("date", machine.driverDate);
+  line.EndObject();
+}
+
+// The durations are whole steps of the tick, read from the system's counter.
+void Timer(CJsonLine& line, const TickCounter& timer) {
+  line.BeginObject("timer");
+  line.Integer("step_ms", kTickStepMs);
+  if (timer.name != nullptr) {
+    line.String("counter", timer.name);
+  } else {
+    line.Null("counter");
+  }
+  if (timer.resolutionNs > 0) {
+    line.Integer("resolution_ns", timer.resolutionNs);
+  } else {
+    line.Null("resolution_ns");
+  }
+  if (timer.frequencyHz > 0) {
+    line.Integer("frequency_hz", timer.frequencyHz);
+  } else {
+    line.Null("frequency_hz");
+  }
   line.EndObject();
 }
 
@@ -137,6 +161,7 @@ size_t FormatRunRecord(const RunFacts& run, const RunSurroundings& around, char*
   Counts(line, run);
   Calls(line, *run.failures);
   Log(line, *run.log);
+  Timer(line, around.timer);
   Machine(line, around.machine);
   OpenGl(line, around.opengl);
   line.EndObject();
@@ -159,6 +184,7 @@ void WriteRunRecord(const RunFacts& run) {
     ReadMachineFacts(&around->machine);
     NameMachine(&around->machine);
     ReadOpenGlFacts(&around->opengl);
+    ReadTickCounter(&around->timer);
     // The line goes after a line feed of its own: a record cut before it
     // (a full disk, a file-size limit) ends there and spoils only itself.
     const size_t length = FormatRunRecord(run, *around, line + 1, kRecordSize - 1);

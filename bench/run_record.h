@@ -16,7 +16,7 @@ class CIniFile;
 
 // What the run itself knows at its end.
 struct RunFacts {
-  const char* modelName;    // the chosen file's name, Windows-1251
+  const char* modelName;    // the chosen file's name, in the system's text
   BenchmarkCounts counts;   // as run
   bool countsFromSettings;  // Kalvor.ini was read, rather than the defaults kept
   const CCallFailures* failures;
@@ -30,6 +30,7 @@ struct RunSurroundings {
   FileFacts model;
   MachineFacts machine;
   OpenGlFacts opengl;
+  TickCounter timer;  // what the durations were measured with
 };
 
 // The record of a run as one line of UTF-8 JSON ending in a line feed, in

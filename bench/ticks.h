@@ -5,6 +5,9 @@
 
 namespace kalvor {
 
+// Every measured duration is a whole number of these: the tick's step.
+constexpr int kTickStepMs = 1;
+
 // The tick difference d, taken modulo 2^32, in seconds with millisecond steps.
 inline double TicksToSeconds(uint32_t d) { return static_cast<double>(d) / 1000.0; }
 

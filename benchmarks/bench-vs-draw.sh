@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Frame times of the real host against the kernel's own harness (DRAW's
 # vfps), on the same models, modes and window, run in turn: host, DRAW at
-# its defaults, DRAW at its best (vcaps -winBuffer 1 -vsync 0) and the
-# floor, a bare clear-and-swap frame of the same size; then again, pair by
-# pair. Prints, per model and mode, the medians of the frame times and of
-# host / DRAW at its defaults and host / DRAW at its best, with their
-# minimum and maximum, and how far above the floor host and DRAW at its
-# best are. Not part of the tests.
+# its defaults, DRAW at its best (vcaps -winBuffer 1 -vsync 0), DRAW as an
+# expert sets it up (the same, then vimmediatefront 0: nothing off screen)
+# and the floor, a bare clear-and-swap frame of the same size; then again,
+# pair by pair. Prints, per model and mode, the medians of the frame times,
+# of host / DRAW at its defaults, at its best and as an expert sets it up,
+# with their minimum and maximum, and how many times the floor each takes;
+# and the machine's load around each pair. Not part of the tests.
 #
 # Usage: benchmarks/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
 #   --pairs N  pairs of runs per model (10)
@@ -25,7 +26,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs="${2:?--pairs needs a count}"; shift 2 ;;
     --pairs=*) pairs="${1#--pairs=}"; shift ;;
-    -h | --help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "bench-vs-draw: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) models+=("$1"); shift ;;
   esac
@@ -89,14 +90,18 @@ run_host() {
 # (wireframe), fit, zoom, 360 frames; then shaded, 360 frames. With "best",
 # DRAW draws into the window's own buffer and does not wait for the display.
 # vcaps exists only once a view does, and a view keeps the off-screen
-# buffers of its first frame, so the view is made again after it. vsetdispmode
-# switches only objects without a mode of their own, so the document is
-# shown without -dispMode. Prints the two frame times in ms.
+# buffers of its first frame, so the view is made again after it. With
+# "expert", it also draws the scene straight into the window, as the host
+# does, and the bytes of off-screen buffers it counts after its frames must
+# be 0. vsetdispmode switches only objects without a mode of their own, so
+# the document is shown without -dispMode. Prints the two frame times in ms.
 run_draw() {
   local caps=""
-  [ "$2" = best ] && caps="vcaps -winBuffer 1 -vsync 0
+  [ "$2" != default ] && caps="vcaps -winBuffer 1 -vsync 0
 vclose View1
 vinit View1 w=1024 h=768"
+  [ "$2" = expert ] && caps="$caps
+vimmediatefront 0"
   cat >"$work/draw.tcl" <<EOF
 pload XDE VISUALIZATION
 ReadStep D {$1}
@@ -108,10 +113,16 @@ vzoom 0.3
 puts "vfps [vfps 360]"
 vsetdispmode 1
 puts "vfps [vfps 360]"
+puts "offscreen [vstatprofiler frameMem]"
 exit
 EOF
   occt-draw -b -f "$work/draw.tcl" >"$work/draw.out" 2>&1 ||
     { echo "bench-vs-draw: DRAW failed on $1" >&2; tail "$work/draw.out" >&2; exit 1; }
+  if [ "$2" = expert ] && ! grep -qx 'offscreen 0 *' "$work/draw.out"; then
+    echo "bench-vs-draw: DRAW set up as an expert still draws off screen on $1:" \
+      "$(grep '^offscreen' "$work/draw.out") bytes" >&2
+    exit 1
+  fi
   awk '/^vfps FPS:/ { printf "%.4f ", 1000 / $3; n++ } END { if (n != 2) exit 1; print "" }' \
     "$work/draw.out" || { echo "bench-vs-draw: no two vfps figures from DRAW for $1" >&2; exit 1; }
 }
@@ -123,8 +134,8 @@ run_floor() {
 }
 
 # Column c of the pairs (1: host wireframe, 2: host shaded, 3 and 4: DRAW at
-# its defaults, 5 and 6: DRAW at its best, 7: the floor), or the ratio of
-# two columns, one pair a line.
+# its defaults, 5 and 6: DRAW at its best, 7 and 8: DRAW as an expert sets
+# it up, 9: the floor), or the ratio of two columns, one pair a line.
 column() { awk -v c="$1" '{ print $c }' "$work/pairs"; }
 ratio() { awk -v a="$1" -v b="$2" '{ print $a / $b }' "$work/pairs"; }
 # The median, minimum and maximum of the numbers on standard input.
@@ -134,36 +145,48 @@ spread() {
 }
 median() { spread | awk '{ print $1 }'; }
 summary() { spread | awk '{ printf "%.2f [%.2f-%.2f]", $1, $2, $3 }'; }
+# The machine's load average over the last minute.
+load() { cut -d ' ' -f 1 /proc/loadavg; }
 
 echo "host $host, DRAW $(command -v occt-draw), display $DISPLAY, $pairs pairs, 1024x768"
 echo "load before: $(uptime)"
 {
-  printf '%-14s %-9s %7s %7s %7s %6s  %-18s  %-18s  %s\n' model mode "host" "DRAW" "best" \
-    "floor" "host/DRAW" "host/best" "above floor: host, best"
-  printf '%-14s %-9s %7s %7s %7s %6s  %-18s  %-18s  %s\n' "" "" "ms" "ms" "ms" "ms" \
-    "median [min-max]" "median [min-max]" "(x floor)"
+  printf '%-14s %-9s %6s %6s %6s %6s %5s  %-17s  %-17s  %-17s  %s\n' model mode host DRAW best \
+    expert floor host/DRAW host/best host/expert "x floor: host, DRAW,"
+  printf '%-14s %-9s %6s %6s %6s %6s %5s  %-17s  %-17s  %-17s  %s\n' "" "" ms ms ms ms ms \
+    "median [min-max]" "median [min-max]" "median [min-max]" "best, expert"
 } >"$work/table"
+: >"$work/loads"
 for model in "${models[@]}"; do
   : >"$work/pairs"
   for ((pair = 1; pair <= pairs; ++pair)); do
-    read -r host_wire host_shaded <<<"$(run_host "$model")"
-    read -r default_wire default_shaded <<<"$(run_draw "$model" default)"
-    read -r best_wire best_shaded <<<"$(run_draw "$model" best)"
-    floor_ms=$(run_floor)
-    echo "$host_wire $host_shaded $default_wire $default_shaded $best_wire $best_shaded $floor_ms" \
-      >>"$work/pairs"
+    # Each run on its own line, so that a failed run stops the script.
+    load >>"$work/loads"
+    figures=$(run_host "$model")
+    figures+=" $(run_draw "$model" default)"
+    figures+=" $(run_draw "$model" best)"
+    figures+=" $(run_draw "$model" expert)"
+    figures+=" $(run_floor)"
+    load >>"$work/loads"
+    echo "$figures" >>"$work/pairs"
+    read -r host_wire host_shaded default_wire default_shaded best_wire best_shaded \
+      expert_wire expert_shaded floor_ms <<<"$figures"
     echo "  $(basename "$model") pair $pair: host $host_wire / $host_shaded ms," \
       "DRAW $default_wire / $default_shaded ms, best $best_wire / $best_shaded ms," \
-      "floor $floor_ms ms" >&2
+      "expert $expert_wire / $expert_shaded ms, floor $floor_ms ms," \
+      "load $(tail -n 2 "$work/loads" | paste -sd ' ' | sed 's/ / to /')" >&2
   done
   for mode in wireframe shaded; do
     h=$([ $mode = wireframe ] && echo 1 || echo 2)
-    printf '%-14s %-9s %7.2f %7.2f %7.2f %6.2f  %-18s  %-18s  %.1f, %.1f\n' \
+    printf '%-14s %-9s %6.2f %6.2f %6.2f %6.2f %5.2f  %-17s  %-17s  %-17s  %.1f, %.1f, %.1f, %.1f\n' \
       "$(basename "$model")" "$mode" "$(column "$h" | median)" "$(column $((h + 2)) | median)" \
-      "$(column $((h + 4)) | median)" "$(column 7 | median)" \
+      "$(column $((h + 4)) | median)" "$(column $((h + 6)) | median)" "$(column 9 | median)" \
       "$(ratio "$h" $((h + 2)) | summary)" "$(ratio "$h" $((h + 4)) | summary)" \
-      "$(ratio "$h" 7 | median)" "$(ratio $((h + 4)) 7 | median)" >>"$work/table"
+      "$(ratio "$h" $((h + 6)) | summary)" "$(ratio "$h" 9 | median)" \
+      "$(ratio $((h + 2)) 9 | median)" "$(ratio $((h + 4)) 9 | median)" \
+      "$(ratio $((h + 6)) 9 | median)" >>"$work/table"
   done
 done
 echo "load after: $(uptime)"
 cat "$work/table"
+echo "load average over a minute, read before and after each pair: median $(median <"$work/loads"), $(spread <"$work/loads" | awk '{ print $2 " to " $3 }')"

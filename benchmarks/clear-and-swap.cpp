@@ -1,7 +1,8 @@
 // The floor of a frame on an X display: a window of the given size, the
 // same kind of GLX configuration the kernel's viewer asks for, and frames
-// that only clear the window and swap, each finished on the GPU as the real
-// host finishes its frames. Prints the mean frame time in milliseconds.
+// that only clear the window and swap, finished on the GPU once all are
+// drawn, as the real host finishes the frames of a rotation. Prints the
+// mean frame time in milliseconds.
 // Built and run by benchmarks/bench-vs-draw.sh; not part of the plug-in.
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -55,8 +56,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
       std::printf(
           "Usage: %s [--size=WxH] [--frames=N]\n"
-          "Clears a window and swaps, N frames (360) at WxH (1024x768), each\n"
-          "finished on the GPU; prints the mean frame time in milliseconds.\n",
+          "Clears a window and swaps, N frames (360) at WxH (1024x768), then\n"
+          "waits for the GPU; prints the mean frame time in milliseconds.\n",
           kProgram);
       return 0;
     }
@@ -122,11 +123,12 @@ int main(int argc, char** argv) {
   const auto frame = [&]() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glXSwapBuffers(display, window);
-    glFinish();
   };
   frame();  // the first frame allocates the buffers
+  glFinish();
   const double start = Now();
   for (int i = 0; i < frames; ++i) frame();
+  glFinish();
   const double spent = Now() - start;
   std::printf("%.4f\n", spent / frames);
 

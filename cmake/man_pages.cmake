@@ -20,6 +20,7 @@ function(kalvor_man_page target summary)
     endif()
   endforeach()
   add_custom_command(OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KALVOR_MAN_DIR}
     COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${KALVOR_HELP2MAN} -DGZIP=${KALVOR_GZIP}
             -DPROGRAM=$<TARGET_FILE:${target}> "-DSUMMARY=${summary}" "-DINCLUDES=${includes}"
             -DBUILT_PLUGIN=$<TARGET_FILE:kalvor> -DINSTALLED_PLUGIN=${KALVOR_INSTALLED_PLUGIN}

@@ -87,16 +87,19 @@ void CFleetStore::CheckOrCreateSchema() {
     EnableWriteAheadLog(*m_db);
     return;
   }
-  for (const char* table : kStoreTables) {
-    if (m_db->HasTable(table)) throw StoreError("not a Kalvor store");
-  }
   if (!m_created && !m_path.empty()) throw StoreError("not a Kalvor store");
   // Only a new SQLite file or a PostgreSQL database gets here.
   EnableWriteAheadLog(*m_db);
   m_db->BeginWrite();
   try {
-    // Another add may have made it meanwhile.
-    if (!m_db->HasTable("schema_version")) CreateSchema();
+    // Under the lock, since another add may have made the store meanwhile:
+    // tables of its names without it are a database of something else.
+    if (!m_db->HasTable("schema_version")) {
+      for (const char* table : kStoreTables) {
+        if (m_db->HasTable(table)) throw StoreError("not a Kalvor store");
+      }
+      CreateSchema();
+    }
     m_db->Commit();
   } catch (...) {
     m_db->Rollback();

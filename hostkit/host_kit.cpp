@@ -93,8 +93,9 @@ void AddSharedOptions(CLI::App& app, const HostProgram& program, SharedOptions* 
       ->type_name("");
 }
 
-int CommandLineError(const HostProgram& program, const std::string& message) {
-  Tell(program.name, message);
+int CommandLineError(const HostProgram& program, const std::string& message,
+                     TextEncoding encoding = TextEncoding::kHost) {
+  Tell(program.name, message, encoding);
   PrintText(ConsoleStream::kError, "(see --help)\n", TextEncoding::kHost);
   return 2;
 }
@@ -121,6 +122,18 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program) {
     return 0;
   } catch (const CLI::ParseError& wrong) {
     return CommandLineError(program, wrong.what());
+  }
+  // A name the host's narrow text cannot hold would reach the plug-in as
+  // another one, and its runs would be taken for another model's.
+  const std::string unheld = UnheldFileBoxAnswer(GivenArguments(argc, argv));
+  if (!unheld.empty()) {
+    return CommandLineError(program,
+                            "--file: " + unheld +
+                                " has characters that the system's ANSI code page "
+                                "lacks, and the host would pass them as question "
+                                "marks: rename the file or its folders, or run in a "
+                                "locale whose code page has them",
+                            TextEncoding::kUtf8);
   }
   // What the options ask for is made first, the trace (which replaces a
   // file) last, so that a refusal leaves no file behind.
@@ -182,6 +195,21 @@ std::string AskFileName(std::FILE* in, const std::function<void(const std::strin
 
 void ShowStatus(const char* message) {
   PrintText(ConsoleStream::kOutput, "[status] " + Escaped(message) + "\n", TextEncoding::kHost);
+}
+
+std::string UnheldFileBoxAnswer(const std::vector<GivenArgument>& arguments) {
+  const std::string option = "--file";
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& text = arguments[i].utf8;
+    if (text == "--") break;
+    if (text == option && i + 1 < arguments.size()) {
+      if (!arguments[i + 1].held) return arguments[i + 1].utf8;
+      ++i;
+    } else if (text.compare(0, option.size() + 1, option + "=") == 0 && !arguments[i].held) {
+      return text.substr(option.size() + 1);
+    }
+  }
+  return std::string();
 }
 
 bool ParseWholeInt(const std::string& text, int* value) {

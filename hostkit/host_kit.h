@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hostkit/call_record.h"
+#include "hostkit/host_os.h"
 
 namespace CLI {
 class App;
@@ -70,6 +71,11 @@ int RunHostProgram(int argc, char** argv, const HostProgram& program);
 // the program's own folder. When neither is there, the installed place.
 // In UTF-8 on Windows, whatever the folder's characters.
 std::string DefaultPlugin();
+
+// The file box's answer on the command line (--file PATH, --file=PATH) in
+// UTF-8 when argv cannot hold it, so that the host would pass another name
+// than the one given; empty otherwise.
+std::string UnheldFileBoxAnswer(const std::vector<GivenArgument>& arguments);
 
 // A decimal integer that is the whole of text and fits an int.
 bool ParseWholeInt(const std::string& text, int* value);

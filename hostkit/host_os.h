@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/console_text.h"
 
@@ -19,6 +20,19 @@ void* FindSymbol(void* library, const char* name);
 void CloseLibrary(void* library);
 
 bool StdinIsTerminal();
+
+// An argument of the command line as the user gave it, in UTF-8, and
+// whether argv, the host's narrow text, holds it unchanged.
+struct GivenArgument {
+  std::string utf8;
+  bool held;
+};
+
+// The arguments after the program's name. On Windows they come from the
+// UTF-16 command line, and one with characters outside the ANSI code page is
+// not held: argv has question marks or look-alikes in their place.
+// Elsewhere argv holds the bytes as given.
+std::vector<GivenArgument> GivenArguments(int argc, char** argv);
 
 // The folder of the running program, with no separator at its end, in
 // UTF-8 on Windows whatever its characters; empty when the system cannot

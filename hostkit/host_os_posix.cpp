@@ -24,6 +24,12 @@ void CloseLibrary(void* library) { dlclose(library); }
 
 bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
 
+std::vector<GivenArgument> GivenArguments(int argc, char** argv) {
+  std::vector<GivenArgument> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back({argv[i], true});
+  return arguments;
+}
+
 std::string ProgramFolder() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);

@@ -1,6 +1,8 @@
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "console/wide_text.h"
 #include "hostkit/host_os.h"
@@ -28,6 +30,23 @@ void* FindSymbol(void* library, const char* name) {
 void CloseLibrary(void* library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 bool StdinIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+
+std::vector<GivenArgument> GivenArguments(int, char**) {
+  std::vector<GivenArgument> arguments;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 1; wide != nullptr && i < count; ++i) {
+    const int length = static_cast<int>(wcslen(wide[i]));
+    // The ANSI text exactly, or a default character where there is none.
+    BOOL lost = FALSE;
+    const int narrow = length == 0 ? 1
+                                   : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide[i],
+                                                         length, nullptr, 0, nullptr, &lost);
+    arguments.push_back({Utf8Text(wide[i], length), narrow > 0 && !lost});
+  }
+  LocalFree(wide);
+  return arguments;
+}
 
 std::string ProgramFolder() {
   // Wide, for a folder with characters that the ANSI code page lacks; the

@@ -3,7 +3,10 @@
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Graphic3d_CView.hxx>
 #include <Graphic3d_Camera.hxx>
+#include <Graphic3d_ZLayerSettings.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <IGESCAFControl_Reader.hxx>
 #include <NCollection_DataMap.hxx>
@@ -12,6 +15,7 @@
 #include <Poly_Triangulation.hxx>
 #include <STEPCAFControl_Reader.hxx>
 #include <Standard_Failure.hxx>
+#include <TColStd_SequenceOfInteger.hxx>
 #include <TDF_LabelMapHasher.hxx>
 #include <TDF_LabelSequence.hxx>
 #include <TopExp_Explorer.hxx>
@@ -98,6 +102,42 @@ long long ShapeTriangles(const TopoDS_Shape& shape) {
   return triangles;
 }
 
+// Nothing is ever drawn in the layers over the scene (no highlighting, no
+// labels), so the depth buffer need not be cleared again for them: that is a
+// second clear of the whole buffer every frame, for nothing.
+void KeepDepthForOverlays(const Handle(V3d_Viewer) & viewer) {
+  TColStd_SequenceOfInteger layers;
+  viewer->GetAllZLayers(layers);
+  for (const int layer : layers) {
+    Graphic3d_ZLayerSettings settings = viewer->ZLayerSettings(layer);
+    if (!settings.IsImmediate() || !settings.ToClearDepth()) continue;
+    settings.SetClearDepth(false);
+    viewer->SetZLayerSettings(layer, settings);
+  }
+}
+
+// Bounds that hold the box however the camera turns about centre: the
+// sphere about centre through the box's farthest corner, spanned along the
+// line of sight. Turning keeps the eye as far from the centre, so a depth
+// range fitted to them holds for the whole turn.
+Bnd_Box BoundsForAnyTurn(const Bnd_Box& box, const gp_Pnt& centre, const gp_Dir& sight) {
+  if (box.IsVoid() || box.IsOpen()) return box;
+  double low[3];
+  double high[3];
+  box.Get(low[0], low[1], low[2], high[0], high[1], high[2]);
+  double farthest = 0.0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const gp_Pnt point((corner & 1) != 0 ? high[0] : low[0], (corner & 2) != 0 ? high[1] : low[1],
+                       (corner & 4) != 0 ? high[2] : low[2]);
+    farthest = std::max(farthest, point.SquareDistance(centre));
+  }
+  const gp_Vec radius = gp_Vec(sight) * std::sqrt(farthest);
+  Bnd_Box bounds;
+  bounds.Add(centre.Translated(radius));
+  bounds.Add(centre.Translated(-radius));
+  return bounds;
+}
+
 }  // namespace
 
 COcctSession::COcctSession()
@@ -128,6 +168,7 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
     // the same value here keeps the kernel from asking again.
     m_driver->ChangeOptions().swapInterval = swapInterval;
     m_viewer = new V3d_Viewer(m_driver);
+    KeepDepthForOverlays(m_viewer);
     // Lit from the eye, as CAD viewers light a model: a headlight that
     // turns with the camera, and an ambient light for faces turned away.
     Handle(V3d_DirectionalLight) headlight = new V3d_DirectionalLight(V3d_Zneg, Quantity_NOC_WHITE);
@@ -139,6 +180,12 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
     Handle(Xw_Window) window = new Xw_Window(m_display, "Kalvor", 0, 0, width, height);
     m_view = m_viewer->CreateView();
     m_view->SetImmediateUpdate(false);
+    // The kernel fits the depth range to the scene before every frame, and
+    // asks the X server for the window's size twice to do it: the frames of
+    // a turn wait for two round trips each. The range is fitted here instead
+    // when the scene or the camera's distance may have changed, and once for
+    // a whole turn (see FitDepth).
+    m_view->SetAutoZFitMode(false);
     // Nothing is drawn over the scene between frames (no highlighting, no
     // rubber band), so the scene needs no cached copy: it is drawn straight
     // into the window's back buffer, not into an off-screen buffer copied to
@@ -148,7 +195,7 @@ bool COcctSession::Initialize(int width, int height, int swapInterval, std::stri
     m_view->SetWindow(window);
     window->Map();
     m_view->SetProj(V3d_XposYnegZpos);
-    RenderFrame();
+    RenderFittedFrame();
     // Drawing straight into the window, the kernel never sets the window's
     // sRGB conversion itself: frames would keep whatever state the last
     // off-screen drawing (a snapshot) left, and before any, shade in the
@@ -214,7 +261,7 @@ bool COcctSession::Open(const std::string& path, std::string* error) {
     application->NewDocument("MDTV-XCAF", m_document);
     if (!ReadInto(path, m_document, error)) {
       ClearModel();
-      RenderFrame();
+      RenderFittedFrame();
       return false;
     }
     TDF_LabelSequence roots;
@@ -241,12 +288,11 @@ bool COcctSession::Open(const std::string& path, std::string* error) {
       m_triangles += partTriangles.Find(part);
     }
     m_view->FitAll(0.01, false);
-    m_view->ZFitAll();
-    RenderFrame();
+    RenderFittedFrame();
   } catch (const Standard_Failure& failure) {
     *error = "Cannot open " + path + ": " + failure.GetMessageString();
     ClearModel();
-    RenderFrame();
+    RenderFittedFrame();
     return false;
   }
   return true;
@@ -256,7 +302,7 @@ void COcctSession::Zoom(double scale) {
   if (!IsReady() || !(scale > 0.0)) return;
   const Handle(Graphic3d_Camera)& camera = m_view->Camera();
   camera->SetScale(camera->Scale() / scale);
-  RenderFrame();
+  RenderFittedFrame();
 }
 
 bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps,
@@ -264,6 +310,7 @@ bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps,
   const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
   if (!IsReady() || !(length > 0.0)) return false;
   const gp_Dir direction(axis[0] / length, axis[1] / length, axis[2] / length);
+  FitDepth();
   for (int i = 0; i < steps; ++i) {
     const Handle(Graphic3d_Camera)& camera = m_view->Camera();
     gp_Trsf turn;
@@ -272,6 +319,7 @@ bool COcctSession::Rotate(const double axis[3], double angleDegrees, int steps,
     RenderFrame();
     if (afterStep) afterStep(i + 1);
   }
+  FinishFrames();
   return true;
 }
 
@@ -282,7 +330,7 @@ bool COcctSession::SetDisplayMode(int mode) {
   for (const Handle(AIS_InteractiveObject) & shape : m_shown) {
     m_context->SetDisplayMode(shape, AisMode(mode), false);
   }
-  RenderFrame();
+  RenderFittedFrame();
   return true;
 }
 
@@ -291,19 +339,39 @@ void COcctSession::Regenerate() {
   for (const Handle(AIS_InteractiveObject) & shape : m_shown) {
     m_context->Redisplay(shape, false, true);
   }
-  RenderFrame();
+  RenderFittedFrame();
 }
 
 bool COcctSession::Snapshot(const std::string& pngPath) {
   return IsReady() && m_view->Dump(pngPath.c_str());
 }
 
+void COcctSession::FitDepth() {
+  const Handle(Graphic3d_Camera)& camera = m_view->Camera();
+  const Handle(Graphic3d_CView)& view = m_view->View();
+  const gp_Pnt centre = camera->Center();
+  const gp_Dir sight = camera->Direction();
+  // The model's own bounds, and all that is drawn, as the kernel's own fit
+  // takes them.
+  camera->ZFitAll(1.0, BoundsForAnyTurn(view->MinMaxValues(false), centre, sight),
+                  BoundsForAnyTurn(view->MinMaxValues(true), centre, sight));
+}
+
 void COcctSession::RenderFrame() {
   m_view->Redraw();
-  // The frame is done when the GPU is done, not when the commands are queued.
+  ++m_frames;
+}
+
+void COcctSession::FinishFrames() {
+  // The frames are done when the GPU is done, not when they are queued.
   const Handle(OpenGl_Context)& gl = m_driver->GetSharedContext(true);
   if (!gl.IsNull()) gl->core11fwd->glFinish();
-  ++m_frames;
+}
+
+void COcctSession::RenderFittedFrame() {
+  FitDepth();
+  RenderFrame();
+  FinishFrames();
 }
 
 }  // namespace kalvor

@@ -55,9 +55,10 @@ class COcctSession {
   // Each renders one frame and returns when it is finished on the GPU.
   void Zoom(double scale);
   // Turns the camera about the axis through the view centre by angle
-  // degrees, steps times, rendering a frame after each step. False for a
-  // zero axis. afterStep, when given, is called with the step's number
-  // (1 to steps) once its frame is finished.
+  // degrees, steps times, rendering a frame after each step, and returns
+  // when the frames are finished on the GPU. False for a zero axis.
+  // afterStep, when given, is called with the step's number (1 to steps)
+  // once its frame is drawn.
   bool Rotate(const double axis[3], double angleDegrees, int steps,
               const std::function<void(int)>& afterStep = {});
   // False for a mode other than kModeWireframe and kModeShaded.
@@ -77,7 +78,16 @@ class COcctSession {
   bool Snapshot(const std::string& pngPath);
 
  private:
+  // Fits the depth range to the scene as it can be seen from any turn of
+  // the camera about its centre: one fit serves a whole rotation.
+  void FitDepth();
+  // Draws a frame; FinishFrames waits until the GPU has finished those
+  // drawn.
   void RenderFrame();
+  void FinishFrames();
+  // Fits the depth range, then draws a frame and waits for it: after a
+  // change of the scene or of the camera's distance.
+  void RenderFittedFrame();
   void ClearModel();
   // Reads what the view renders with and asks for the swap interval.
   void ReadGraphics(const Handle(Xw_Window) & window, int swapInterval);

@@ -85,6 +85,14 @@ int SystemProfileString(const char* name, const char* section, const char* key, 
 // A 32-bit millisecond counter that wraps around.
 uint32_t TickCount();
 
+// The system's counter that TickCount reads, as the run record names it.
+struct TickCounter {
+  const char* name;        // the system's name for it
+  long long resolutionNs;  // the step of its own readings in nanoseconds, rounded up; 0 unknown
+  long long frequencyHz;   // its counts a second where it counts at a fixed rate; 0 elsewhere
+};
+void ReadTickCounter(TickCounter* counter);
+
 // Milliseconds of a monotonic clock reading, truncated to 32 bits so that
 // the counter wraps every 2^32 ms like the system tick count it stands for,
 // where the system has no such counter.
@@ -127,6 +135,12 @@ struct MessagePart {
   TextEncoding encoding;
 };
 
+// System text, as the host names files, as UTF-8 in out: at most size - 1
+// bytes and a NUL. Returns the length; empty, 0, when it does not fit or
+// cannot be decoded. Bytes that are not well-formed where the system's text
+// is UTF-8 pass as they are, for the caller to mark.
+size_t SystemTextToUtf8(const char* text, char* out, size_t size);
+
 // A modal message with one OK button: returns when the user has closed it.
 // The caption is Windows-1251; the text is the count parts one after
 // another, each in its encoding, where a line feed of plug-in text starts a
@@ -140,7 +154,8 @@ void WriteStandardError(const char* text, int size);
 
 // Writes a line break and one line of the plug-in's Windows-1251 text to
 // standard error, in the encoding its readers take: UTF-8 on POSIX, where
-// terminals are UTF-8, the code page's bytes on Windows.
+// terminals are UTF-8; on Windows a console's characters, and UTF-8 to a
+// file or pipe.
 void WriteStandardErrorLine(const char* text);
 
 // The size of the machine's physical memory in bytes; 0 when unknown.
@@ -157,7 +172,8 @@ struct MachineFacts {
   static constexpr int kMaxAdapters = 4;
   char adapters[kMaxAdapters][128];  // display adapters, the first ones
   int adapterCount;
-  char hostPath[512];    // the program the plug-in runs in
+  char hostPath[512];    // the program the plug-in runs in, cut at a whole character
+  bool hostPathCut;      // the path is longer than hostPath holds
   char hostVersion[64];  // its file version where the system keeps one
   // What keeps one machine apart from others across its starts: its name
   // (Linux: the host name; Windows: the computer name) and an id the

@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 #include "text/cp1251.h"
 #include "text/terminal_text.h"
+#include "text/utf8.h"
 
 namespace kalvor {
 
@@ -224,6 +225,16 @@ uint32_t TickCount() {
   return MonotonicToTicks(now.tv_sec, now.tv_nsec);
 }
 
+void ReadTickCounter(TickCounter* counter) {
+  timespec resolution;
+  const bool known = clock_getres(CLOCK_MONOTONIC, &resolution) == 0;
+  counter->name = "CLOCK_MONOTONIC";
+  counter->resolutionNs = known ? static_cast<long long>(resolution.tv_sec) * 1000000000ll +
+                                      static_cast<long long>(resolution.tv_nsec)
+                                : 0;
+  counter->frequencyHz = 0;
+}
+
 void CurrentLocalTime(LocalTime* time) {
   timespec now;
   clock_gettime(CLOCK_REALTIME, &now);
@@ -253,6 +264,17 @@ int FormatText(char* out, int size, const char* format, ...) {
   }
   if (wanted < 0 || size <= 0) return 0;
   return wanted < size ? wanted : size - 1;
+}
+
+size_t SystemTextToUtf8(const char* text, char* out, size_t size) {
+  // The system names files in UTF-8.
+  const size_t length = std::strlen(text);
+  if (size == 0 || length >= size) {
+    if (size > 0) out[0] = '\0';
+    return 0;
+  }
+  std::memcpy(out, text, length + 1);
+  return length;
 }
 
 void ShowMessage(const char* caption, const MessagePart* parts, int count) {
@@ -358,8 +380,13 @@ void ReadMachineFacts(MachineFacts* facts) {
       ++facts->adapterCount;
     }
   }
-  const ssize_t length = readlink("/proc/self/exe", facts->hostPath, sizeof facts->hostPath - 1);
-  facts->hostPath[length > 0 ? length : 0] = '\0';
+  // One byte more than the path is given tells whether it was cut.
+  char path[sizeof facts->hostPath + 1];
+  const ssize_t read = readlink("/proc/self/exe", path, sizeof path);
+  const size_t length = read > 0 ? static_cast<size_t>(read) : 0;
+  const size_t kept = Utf8CutLength(path, length, sizeof facts->hostPath - 1);
+  CopyText(path, kept, facts->hostPath, sizeof facts->hostPath);
+  facts->hostPathCut = kept < length;
   if (gethostname(facts->machineName, sizeof facts->machineName - 1) != 0)
     facts->machineName[0] = '\0';
   // The id is 32 lower-case hexadecimal digits and a line feed.

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "platform/platform.h"
+#include "text/utf8.h"
 
 namespace kalvor {
 
@@ -150,19 +151,36 @@ int SystemProfileString(const char* name, const char* section, const char* key, 
       GetPrivateProfileStringA(section, key, "", out, static_cast<DWORD>(size), name));
 }
 
-uint32_t TickCount() {
-  // The performance counter in milliseconds, wrapping at 32 bits like the
-  // system tick count but without its 10 to 16 ms steps.
+namespace {
+
+// The performance counter's counts a second, fixed at the system's start.
+LONGLONG CounterFrequency() {
   static const LONGLONG frequency = [] {
     LARGE_INTEGER value;
     QueryPerformanceFrequency(&value);
     return value.QuadPart;
   }();
+  return frequency;
+}
+
+}  // namespace
+
+uint32_t TickCount() {
+  // The performance counter in milliseconds, wrapping at 32 bits like the
+  // system tick count but without its 10 to 16 ms steps.
+  const LONGLONG frequency = CounterFrequency();
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
   const ULONGLONG count = static_cast<ULONGLONG>(counter.QuadPart);
   const ULONGLONG ms = count / frequency * 1000u + count % frequency * 1000u / frequency;
   return static_cast<uint32_t>(ms);
+}
+
+void ReadTickCounter(TickCounter* counter) {
+  const LONGLONG frequency = CounterFrequency();
+  counter->name = "QueryPerformanceCounter";
+  counter->frequencyHz = frequency > 0 ? frequency : 0;
+  counter->resolutionNs = frequency > 0 ? (1000000000ll + frequency - 1) / frequency : 0;
 }
 
 void CurrentLocalTime(LocalTime* time) {
@@ -193,6 +211,18 @@ int FormatText(char* out, int size, const char* format, ...) {
   return length;
 }
 
+size_t SystemTextToUtf8(const char* text, char* out, size_t size) {
+  // The system names files in the ANSI code page: through wide text.
+  if (size == 0) return 0;
+  out[0] = '\0';
+  wchar_t wide[1024];
+  if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text, -1, wide, 1024) == 0) return 0;
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, wide, -1, out, static_cast<int>(size), nullptr, nullptr);
+  if (length == 0) out[0] = '\0';
+  return length > 0 ? static_cast<size_t>(length - 1) : 0;
+}
+
 void ShowMessage(const char* caption, const MessagePart* parts, int count) {
   // Plug-in text is Windows-1251 and system text, the host's file name, is
   // in the ANSI code page: shown as wide text, all read right everywhere.
@@ -215,9 +245,24 @@ void WriteStandardError(const char* text, int size) {
 }
 
 void WriteStandardErrorLine(const char* text) {
-  char line[1024];
-  const int length = FormatText(line, sizeof line, "\n%s\n", text);
-  WriteStandardError(line, length);
+  // A person reads the line: a console gets its characters whatever its code
+  // page, a file or pipe UTF-8, as the hosts' own lines on the same stream.
+  wchar_t wide[1024];
+  wide[0] = L'\n';
+  size_t length = 1 + Decode(text, 1251, wide + 1, sizeof wide / sizeof *wide - 2);
+  wide[length++] = L'\n';
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (error != nullptr && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode)) {
+    std::fflush(stderr);
+    DWORD written = 0;
+    WriteConsoleW(error, wide, static_cast<DWORD>(length), &written, nullptr);
+    return;
+  }
+  char line[3 * 1024];
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(length), line,
+                                        sizeof line, nullptr, nullptr);
+  WriteStandardError(line, bytes);
 }
 
 unsigned long long PhysicalMemorySize() {
@@ -330,10 +375,18 @@ void ReadMachineFacts(MachineFacts* facts) {
     }
     if (!listed) memcpy(facts->adapters[facts->adapterCount++], name, sizeof name);
   }
+  // A path that fills the buffer may have been cut by the system; in UTF-8
+  // it is cut again, at a whole character, when hostPath cannot hold it.
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   path[length < MAX_PATH ? length : MAX_PATH - 1] = L'\0';
-  ToUtf8(path, facts->hostPath, sizeof facts->hostPath);
+  char utf8[3 * MAX_PATH + 1];
+  ToUtf8(path, utf8, sizeof utf8);
+  const size_t whole = std::strlen(utf8);
+  const size_t kept = Utf8CutLength(utf8, whole, sizeof facts->hostPath - 1);
+  memcpy(facts->hostPath, utf8, kept);
+  facts->hostPath[kept] = '\0';
+  facts->hostPathCut = length >= MAX_PATH || kept < whole;
   HostFileVersion(facts->hostVersion, sizeof facts->hostVersion);
   wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1];
   DWORD computerLength = MAX_COMPUTERNAME_LENGTH + 1;

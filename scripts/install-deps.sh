@@ -27,22 +27,51 @@ done
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
+
+# Installed: configured, perhaps with triggers still to run (another
+# install that has not finished yet leaves its packages so), or provided by
+# a package so installed (as Node.js from its makers' archive provides npm).
+configured='installed|triggers-pending|triggers-awaited'
+provided=$(dpkg-query -W -f='${db:Status-Status} ${Provides}\n' 2>/dev/null |
+  sed -nE "s/^($configured) //p" | tr ',' '\n' | sed -E 's/^ *//; s/[ :(].*//')
+installed() {
+  dpkg-query -W -f='${db:Status-Status}\n' "$1" 2>/dev/null | grep -qxE "$configured" ||
+    grep -qxF -- "$1" <<<"$provided"
+}
+
+# While another install runs, apt-get waits for the package system's lock
+# (DPkg::Lock::Timeout) instead of failing; the package lists' lock of
+# "update" has no such wait, so update is tried again until it is free.
+lock_wait=(-o DPkg::Lock::Timeout=3600)
+update_lists() {
+  local errors tries=0
+  until errors=$($sudo apt-get "${lock_wait[@]}" update -qq 2>&1 >/dev/null); do
+    if ! grep -q "Could not get lock" <<<"$errors" || [ $tries -ge 720 ]; then
+      printf '%s\n' "$errors" >&2
+      return 1
+    fi
+    [ $tries -gt 0 ] || echo "install-deps: waiting for another install to finish" >&2
+    tries=$((tries + 1))
+    sleep 5
+  done
+  [ -z "$errors" ] || printf '%s\n' "$errors" >&2
+}
+
 missing=()
 for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-    missing+=("$package")
+  installed "$package" || missing+=("$package")
 done
 $foreign && ! dpkg --print-foreign-architectures | grep -qx i386 && missing+=(i386-architecture)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "install-deps: installing ${missing[*]}"
   $foreign && $sudo dpkg --add-architecture i386
-  $sudo apt-get update -qq
+  update_lists
   packages_to_install=()
   for package in "${missing[@]}"; do
     [ "$package" = i386-architecture ] || packages_to_install+=("$package")
   done
   [ ${#packages_to_install[@]} -eq 0 ] ||
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq \
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -qq \
       "${packages_to_install[@]}"
 fi
 

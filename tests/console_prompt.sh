@@ -7,37 +7,49 @@
 # Usage: console_prompt.sh HOST PLUGIN [RUNNER]
 set -eu
 host=$1 plugin=$2 runner=${3:-}
+. "$(dirname "$0")/support/typed_terminal.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 
-too_long=/$(printf '%0300d' 0)
-# Typed with pauses, as a user would: the long path, a short one, then Enter
-# for the completion message.
-(sleep 3; printf '%s\r' "$too_long"; sleep 2; printf '/models/b.stp\r'; sleep 3; printf '\r'; sleep 1) |
-  timeout 120 script -qfec "$runner $host --trace trace.txt $plugin" /dev/null >screen.raw
-# The screen without its control sequences (Wine's console moves the cursor).
-sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' screen.raw | tr -d '\r' >screen.txt
-
 fail() {
   echo "console_prompt: $1"
-  cat screen.txt
+  [ ! -f screen.raw ] || plain_text screen.raw
   exit 1
 }
+windows=false
+case "$host" in
+  # The completion message is a window of its own. Wine's console reads
+  # the terminal raw, Enter as CR: a CR typed before it has set the
+  # terminal up must reach it as CR, not turned into LF.
+  *.exe) windows=true runner="stty -icrnl; $runner" ;;
+esac
+
+too_long=/$(printf '%0300d' 0)
+# Each answer once its question is on the screen: the long path, a short
+# one, then Enter for the completion message.
+terminal_start "$runner $host --trace trace.txt $plugin"
+terminal_type_when screen.raw "Открыть сборку:" "$too_long$(printf '\r')" || fail "no prompt"
+terminal_type_when screen.raw "The path has 301 bytes;" "/models/b.stp$(printf '\r')" ||
+  fail "the long path was not refused"
+$windows || terminal_type_when screen.raw "(Enter closes this message)" "$(printf '\r')" ||
+  fail "the completion message lacks its hint"
+terminal_end || fail "the run failed"
 for text in "Открываем" "Открыть" "сборку:" "The path has 301 bytes;" "/models/b.stp"; do
   grep -q -- "$text" screen.txt || fail "the screen lacks \"$text\""
 done
 [ "$(grep -c -- "Открыть" screen.txt)" -ge 2 ] || fail "the prompt was not asked again"
 LC_ALL=C grep -q 'UF_UI_create_filebox .* name="/models/b.stp"' trace.txt ||
   fail "the file box did not answer /models/b.stp: $(cat trace.txt)"
-case "$host" in
-  *.exe) ;;  # the completion message is a window of its own
-  *) grep -q "(Enter closes this message)" screen.txt || fail "the completion message lacks its hint" ;;
-esac
 
-(sleep 3; printf '/models/b.stp\r'; sleep 2; printf '\r'; sleep 1) |
-  LC_ALL=ru_RU.UTF-8 timeout 120 script -qfec "$runner $host $plugin >redirected.txt" /dev/null \
-    >/dev/null
+# The questions go where standard output goes: they are read from there.
+export LC_ALL=ru_RU.UTF-8
+terminal_start "$runner $host $plugin >redirected.txt"
+terminal_type_when redirected.txt "Открыть сборку:" "/models/b.stp$(printf '\r')" ||
+  fail "standard output in a file is not UTF-8: $(od -c redirected.txt | head -4)"
+$windows || terminal_type_when redirected.txt "(Enter closes this message)" "$(printf '\r')" ||
+  fail "the completion message in the file lacks its hint"
+terminal_end || fail "the run with its output in a file failed"
 grep -q "Открываем сборку" redirected.txt ||
   fail "standard output in a file is not UTF-8: $(od -c redirected.txt | head -4)"
 echo "console_prompt: ok"

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "hostkit/host_kit.h"
 #include "support/cp1251_text.h"
@@ -58,6 +59,32 @@ TEST(FileBoxPromptTest, AnswersThatFitTheBufferAreTakenLongerOnesAskedAgain) {
     EXPECT_EQ(answer, c.answer) << c.name;
     EXPECT_EQ(shown, kTitle + "\n" + c.shown) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileBoxAnswerTest, NameTheHostCannotHoldIsFound) {
+  const GivenArgument held = {"a.stp", true};
+  const GivenArgument unheld = {"модель.asm", false};
+  struct Case {
+    const char* name;
+    std::vector<GivenArgument> arguments;
+    std::string unheld;
+  };
+  const Case cases[] = {
+      {"held", {{"--file", true}, held, {"PLUGIN", true}}, ""},
+      {"not held", {{"--file", true}, unheld, {"PLUGIN", true}}, "модель.asm"},
+      {"not held, after =", {{"--file=модель.asm", false}}, "модель.asm"},
+      {"held, after =", {{"--file=a.stp", true}}, ""},
+      {"another option's value", {{"--message", true}, {"1=Ошибка", false}}, ""},
+      {"the plug-in's path", {{"--file", true}, held, {"C:\\Плагин\\kalvor.dll", false}}, ""},
+      {"--file as the value of --file", {{"--file", true}, {"--file", true}, unheld}, ""},
+      {"--file without a value", {{"--file", true}}, ""},
+      {"after --", {{"--", true}, {"--file", true}, unheld}, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnheldFileBoxAnswer(c.arguments), c.unheld) << c.name;
 }
 
 }  // namespace

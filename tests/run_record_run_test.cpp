@@ -174,4 +174,47 @@ TEST_F(RunRecordRunTest, RecordOfALogThatCannotBeOpenedSaysSo) {
   EXPECT_EQ(log["accepted"], 0);
 }
 
+#if !defined(_WIN32)
+// The host's path is recorded whole up to the 511 bytes the record holds;
+// a longer one is cut between characters and said to be cut.
+TEST(RunRecordHostPathTest, PathBeyondTheRecordsRoomIsMarkedCut) {
+  struct Case {
+    const char* name;
+    size_t bytes;            // of the host's full path
+    const char* lastLetter;  // the program's name ends in it
+    size_t kept;             // bytes of the path in the record
+    bool cut;
+  };
+  const Case cases[] = {
+      {"511 bytes", 511, "n", 511, false},
+      {"512 bytes", 512, "n", 511, true},
+      {"512 bytes, a letter across the end", 512, "ж", 510, true},
+  };
+  for (const Case& c : cases) {
+    CTempDir tree;
+    const std::string program = std::string("kalvor-standi") + c.lastLetter;
+    // Folders of up to 200 bytes fill the path to its length.
+    std::filesystem::path folder = tree.Path();
+    for (;;) {
+      // The bytes still to fill, a separator before the program's name aside.
+      const size_t room = c.bytes - folder.string().size() - 1 - program.size();
+      if (room == 0) break;
+      folder /= std::string(room - 1 <= 200 ? room - 1 : 100, 'd');
+    }
+    const std::filesystem::path host = folder / program;
+    ASSERT_EQ(host.string().size(), c.bytes) << c.name;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(KALVOR_STANDIN_PATH, host);
+    CTempDir work;
+    HostOptions options;
+    options.args = {"--file", kMissingAssembly};
+    const HostRun run = RunHost(host.string(), work.Path().string(), options);
+    ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.err;
+    const json record = json::parse(ReadFileBytes(work.File("Kalvor.runs.jsonl")));
+    EXPECT_EQ(record["host"]["path"], host.string().substr(0, c.kept)) << c.name;
+    EXPECT_EQ(record["host"]["path_cut"], c.cut) << c.name;
+  }
+}
+#endif
+
 }  // namespace

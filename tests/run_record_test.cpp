@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #endif
 
@@ -25,6 +27,25 @@ namespace kalvor {
 namespace {
 
 using nlohmann::json;
+
+// UTF-8 as the system's narrow text, in which the host names files: the
+// ANSI code page on Windows, UTF-8 elsewhere. False where it cannot be held.
+bool SystemText(const std::string& utf8, std::string* text) {
+#if defined(_WIN32)
+  wchar_t wide[512];
+  char narrow[1024];
+  BOOL lost = FALSE;
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.c_str(), -1, wide, 512);
+  const int length = units == 0 ? 0
+                                : WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1,
+                                                      narrow, sizeof narrow, nullptr, &lost);
+  if (length == 0 || lost) return false;
+  *text = narrow;
+#else
+  *text = utf8;
+#endif
+  return true;
+}
 
 // A line built by the test's steps, as text; "" when Finish refused it.
 template <typename Steps>
@@ -296,7 +317,8 @@ struct RecordFixture {
     std::snprintf(around.opengl.vendor, sizeof around.opengl.vendor, "Mesa");
     std::snprintf(around.opengl.version, sizeof around.opengl.version,
                   "4.5 (Compatibility Profile) Mesa 22.3.6");
-    name = ToCp1251("/модели/шестерня.stp");
+    around.timer = {"CLOCK_MONOTONIC", 1, 0};
+    name = "/models/gearbox.stp";
     run.modelName = name.c_str();
   }
 
@@ -318,16 +340,17 @@ TEST(RunRecordTest, RecordSaysWhatWasMeasured) {
     "kalvor": "1.2.3",
     "start": {"text": "Запись : Дата:9/6/2011 Время: 14:30:5:120", "iso": "2011-06-09T14:30:05.120"},
     "end": {"text": "Запись : Дата:9/6/2011 Время: 14:30:42:7", "iso": "2011-06-09T14:30:42.007"},
-    "model": {"name": "/модели/шестерня.stp", "size": 123456, "modified": "2024-01-31T23:59:58Z"},
+    "model": {"name": "/models/gearbox.stp", "size": 123456, "modified": "2024-01-31T23:59:58Z"},
     "counts": {"RotateEdge": 5, "Render": 3, "RotateSolid": 5, "from": "Kalvor.ini"},
     "calls": [{"call": "UF_VIEW_rotate_view", "code": 5, "count": 2}],
     "unlistedCallFailures": 0,
     "log": {"opened": true, "given": 1234, "accepted": 1234},
+    "timer": {"step_ms": 1, "counter": "CLOCK_MONOTONIC", "resolution_ns": 1, "frequency_hz": null},
     "system": {"name": "Debian GNU/Linux 12", "version": "Linux 6.1"},
     "processor": {"model": "AMD EPYC", "logical": 15},
     "memory": 25272983552,
     "adapters": ["PCI 0x1af4:0x1050 virtio-pci", "second"],
-    "host": {"path": "/opt/host/bin/host", "version": ""},
+    "host": {"path": "/opt/host/bin/host", "path_cut": false, "version": ""},
     "machine": {"name": "ws-042", "id": "0f6c1d2e3a4b5c6d7e8f90a1b2c3d4e5"},
     "driver": {"version": "31.0.15.3742", "date": "9-20-2023"},
     "opengl": {"renderer": "llvmpipe (LLVM 15.0.6, 256 bits)", "vendor": "Mesa",
@@ -345,10 +368,13 @@ TEST(RunRecordTest, WhatIsUnknownIsNull) {
   const json record = f.Record();
   EXPECT_EQ(record["start"], nullptr);
   EXPECT_EQ(record["end"], nullptr);
-  EXPECT_EQ(record["model"], json::parse(R"({"name": "/модели/шестерня.stp", "size": null,
+  EXPECT_EQ(record["model"], json::parse(R"({"name": "/models/gearbox.stp", "size": null,
                                              "modified": null})"));
   EXPECT_EQ(record["opengl"], nullptr);
   EXPECT_EQ(record["counts"]["from"], "defaults");
+  f.around.timer = {};
+  EXPECT_EQ(f.Record()["timer"], json::parse(R"({"step_ms": 1, "counter": null,
+                                                  "resolution_ns": null, "frequency_hz": null})"));
   EXPECT_EQ(record["log"],
             json::parse(R"({"opened": false, "failure": "held", "given": 1234, "accepted": 0})"));
 }
@@ -379,13 +405,50 @@ TEST(RunRecordTest, LongestTextsStillFitTheRecord) {
     f.failures.Add("UF_DISP_regenerate_display", code);
   }
   const json record = f.Record();
+  // Where the system's text is UTF-8 each byte is not well-formed; in
+  // Windows-1251 it is a letter of two bytes.
+#if defined(_WIN32)
+  const std::string letter = GetACP() == 1251 ? "я" : "";
+#else
+  const std::string letter = "\xEF\xBF\xBD";
+#endif
   std::string name;
-  for (int i = 0; i < 254; ++i) name += "я";
-  EXPECT_EQ(record["model"]["name"], name);
+  for (int i = 0; i < 254; ++i) name += letter;
+  if (!letter.empty()) {
+    EXPECT_EQ(record["model"]["name"], name);
+  }
   EXPECT_EQ(record["calls"].size(), static_cast<size_t>(CCallFailures::kMaxEntries));
   EXPECT_EQ(record["host"]["path"], std::string(sizeof m.hostPath - 1, '\x01'));
   EXPECT_EQ(record["machine"]["name"], std::string(sizeof m.machineName - 1, '\x01'));
   EXPECT_EQ(record["driver"]["date"], std::string(sizeof m.driverDate - 1, '\x01'));
+}
+
+TEST(RunRecordTest, ModelNameIsReadInTheSystemsText) {
+  struct Case {
+    const char* name;
+    std::string utf8;  // the chosen file's name, as the record holds it
+  };
+  const Case cases[] = {
+      {"Latin letters", "/models/gearbox.stp"},
+      {"Cyrillic letters", "/home/инженер/модели/модель.asm"},
+      {"a blank and Cyrillic at the end", "C:\\Сборки\\Редуктор 2.prt"},
+  };
+  for (const Case& c : cases) {
+    std::string system;
+    if (!SystemText(c.utf8, &system)) continue;  // a code page without the letters
+    RecordFixture f;
+    f.name = system;
+    f.run.modelName = f.name.c_str();
+    EXPECT_EQ(f.Record()["model"]["name"], c.utf8) << c.name;
+  }
+}
+
+TEST(RunRecordTest, HostPathThatWasCutSaysSo) {
+  for (const bool cut : {false, true}) {
+    RecordFixture f;
+    f.around.machine.hostPathCut = cut;
+    EXPECT_EQ(f.Record()["host"]["path_cut"], cut) << cut;
+  }
 }
 
 }  // namespace

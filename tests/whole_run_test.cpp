@@ -34,8 +34,6 @@ const std::string kAssembly = "/models/gearbox.stp";
 const std::string kNewline = "\r\n";
 // The completion message is a window of its own.
 std::string MessageOutput(const std::string&, const std::string& = "") { return ""; }
-// The plug-in's own texts on standard error are the code page's bytes.
-std::string ErrorText(const std::string& utf8) { return ToCp1251(utf8); }
 #else
 const std::string kNewline = "\n";
 // The completion message is its caption, text and note; how to close it
@@ -43,7 +41,6 @@ const std::string kNewline = "\n";
 std::string MessageOutput(const std::string& text, const std::string& note = "") {
   return "Тест окончен\n" + text + (note.empty() ? "" : "\n" + note) + "\n";
 }
-std::string ErrorText(const std::string& utf8) { return utf8; }
 #endif
 
 // The note of a run whose log could not be written.
@@ -253,7 +250,7 @@ TEST_F(WholeRunTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
     EXPECT_EQ(run.exitCode, 0) << file.name;
     EXPECT_EQ(CallNames(run.trace), kFullRun) << file.name;
     EXPECT_EQ(run.out, MessageOutput(kAssembly, kLogNotWritable)) << file.name;
-    EXPECT_EQ(run.err, kNewline + ErrorText(kLogNotWritable) + kNewline) << file.name;
+    EXPECT_EQ(run.err, kNewline + kLogNotWritable + kNewline) << file.name;
     EXPECT_EQ(RegularFileBytes(path), before) << file.name;
     MakeWritableAgain(path);
   }
@@ -464,7 +461,7 @@ TEST_F(WholeRunTest, LogHeldForReadingOnlyElsewhereIsSaidToBeLost) {
   }();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
-  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
+  EXPECT_EQ(run.err, kNewline + kLogHeld + kNewline);
   EXPECT_EQ(Log(), before);
   EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),
             std::string::npos);
@@ -477,7 +474,7 @@ TEST_F(WholeRunTest, LogOpenForWritingElsewhereIsSaidToBeHeld) {
                  FILE_SHARE_READ | FILE_SHARE_WRITE);
   ASSERT_TRUE(held.Held());
   const HostRun run = Run(With({"--file", kAssembly}));
-  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
+  EXPECT_EQ(run.err, kNewline + kLogHeld + kNewline);
   EXPECT_EQ(Log(), before);
 }
 
@@ -499,7 +496,7 @@ TEST_F(WholeRunTest, LogHeldByAnotherRunIsSaidToBeLost) {
   close(holder);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(CallNames(run.trace), kFullRun);
-  EXPECT_EQ(run.err, kNewline + ErrorText(kLogHeld) + kNewline);
+  EXPECT_EQ(run.err, kNewline + kLogHeld + kNewline);
   EXPECT_NE(run.out.find(kLogHeld), std::string::npos) << run.out;
   EXPECT_EQ(Log(), before);
   EXPECT_NE(ReadFileBytes(m_dir.File("Kalvor.runs.jsonl")).find("\"failure\":\"held\""),

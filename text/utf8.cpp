@@ -8,6 +8,15 @@ size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint) {
   return Utf8SequenceAt(text.data(), text.size(), at, codePoint);
 }
 
+size_t Utf8CutLength(const char* text, size_t length, size_t most) {
+  if (length <= most) return length;
+  // Back from the first byte left out to the start of its character; a
+  // sequence has at most three continuation bytes.
+  size_t at = most;
+  while (at > 0 && most - at < 3 && IsUtf8Continuation(static_cast<unsigned char>(text[at]))) --at;
+  return IsUtf8Continuation(static_cast<unsigned char>(text[at])) ? most : at;
+}
+
 bool IsValidUtf8(const std::string& bytes) {
   char32_t codePoint;
   for (size_t at = 0; at < bytes.size();) {

@@ -43,6 +43,11 @@ constexpr size_t Utf8SequenceAt(const char* text, size_t size, size_t at, char32
 // The same in a string.
 size_t Utf8SequenceAt(const std::string& text, size_t at, char32_t* codePoint);
 
+// The length of the longest start of text[0, length), at most most bytes,
+// that does not end inside a UTF-8 sequence: where text is cut to fit, the
+// cut falls between characters. Allocates nothing.
+size_t Utf8CutLength(const char* text, size_t length, size_t most);
+
 // Whether bytes are well-formed UTF-8.
 bool IsValidUtf8(const std::string& bytes);
 

@@ -197,6 +197,7 @@ bool WriteMachine(const FleetPlan& plan, long long index, const std::filesystem:
     Copy(machine.machineId, sizeof machine.machineId, machineId);
     Copy(machine.driverVersion, sizeof machine.driverVersion, drivers.version);
     Copy(machine.driverDate, sizeof machine.driverDate, drivers.date);
+    around.timer = {"QueryPerformanceCounter", 100, 10000000};
     const std::size_t length = kalvor::FormatRunRecord(facts, around, line.data(), line.size());
     written = written && length > 0 && std::fwrite(line.data(), 1, length, record) == length;
   }

@@ -1,9 +1,12 @@
 // What the real host's view renders with and how: straight into the
-// window, the swap interval, the lights and the model's triangles.
+// window, the swap interval, the lights, the model's triangles, the depth
+// range of a turn and what a frame asks of the X server.
 #include <gtest/gtest.h>
 
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepTools.hxx>
+#include <Graphic3d_CView.hxx>
+#include <Graphic3d_Camera.hxx>
 #include <Graphic3d_RenderingParams.hxx>
 #include <Image_AlienPixMap.hxx>
 #include <OpenGl_FrameStats.hxx>
@@ -29,26 +32,35 @@
 
 #include "occthost/occt_session.h"
 #include "private_xvfb.h"
+#include "support/temp_dir.h"
 
 using namespace kalvor;
 
 namespace {
 
-std::string TempFile(const std::string& name) {
-  return std::string(::testing::TempDir()) + "/" + name;
-}
-
 // A box of 30 x 20 x 10: six planar faces, two triangles each.
 const long long kBoxTriangles = 12;
 
-std::string WriteBox() {
+// Each test's models and pictures in a folder of its own, so that tests
+// running at once never share a file.
+class OcctRenderingTest : public ::testing::Test {
+ protected:
+  std::string TempFile(const std::string& name) const { return m_dir.File(name); }
+  std::string WriteBox() const;
+  std::string WriteBoxes(int count) const;
+
+ private:
+  CTempDir m_dir;
+};
+
+std::string OcctRenderingTest::WriteBox() const {
   const std::string path = TempFile("box.brep");
   BRepTools::Write(BRepPrimAPI_MakeBox(30, 20, 10).Shape(), path.c_str());
   return path;
 }
 
 // An assembly of the same box placed count times, as STEP.
-std::string WriteBoxes(int count) {
+std::string OcctRenderingTest::WriteBoxes(int count) const {
   Handle(TDocStd_Document) document;
   XCAFApp_Application::GetApplication()->NewDocument("MDTV-XCAF", document);
   Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(document->Main());
@@ -104,7 +116,7 @@ bool SameColour(unsigned long pixel, const Quantity_Color& colour) {
   return true;
 }
 
-TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
+TEST_F(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(320, 240, 0, &error)) << error;
@@ -150,7 +162,79 @@ TEST(OcctRenderingTest, FramesGoStraightIntoTheWindowAndShowWhatTheSnapshotShows
   EXPECT_LT(background, window.size() * 19 / 20);
 }
 
-TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
+// The depth range the kernel would fit to the scene for the camera as it is.
+struct DepthRange {
+  double zNear;
+  double zFar;
+};
+DepthRange KernelFit(const COcctSession& session) {
+  const Handle(Graphic3d_CView)& view = session.View()->View();
+  DepthRange range{0.0, 0.0};
+  session.View()->Camera()->ZFitAll(1.0, view->MinMaxValues(false), view->MinMaxValues(true),
+                                    range.zNear, range.zFar);
+  return range;
+}
+
+TEST_F(OcctRenderingTest, DepthRangeFittedForATurnHoldsAtEveryStep) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
+  // A long row of boxes: seen end on, it is far deeper than seen side on.
+  ASSERT_TRUE(session.Open(WriteBoxes(5), &error)) << error;
+  ASSERT_TRUE(session.SetDisplayMode(kModeShaded));
+  const Handle(Graphic3d_Camera)& camera = session.View()->Camera();
+  const DepthRange start = KernelFit(session);
+  bool deeperThanAtStart = false;
+  DepthRange used{0.0, 0.0};
+  const double axis[3] = {0.0, 1.0, 0.0};
+  ASSERT_TRUE(session.Rotate(axis, 15.0, 24, [&](int step) {
+    const DepthRange needed = KernelFit(session);
+    if (step == 1) used = {camera->ZNear(), camera->ZFar()};
+    EXPECT_EQ(camera->ZNear(), used.zNear) << "fitted once for the turn, step " << step;
+    EXPECT_EQ(camera->ZFar(), used.zFar) << "step " << step;
+    EXPECT_LE(camera->ZNear(), needed.zNear) << "nothing cut in front, step " << step;
+    EXPECT_GE(camera->ZFar(), needed.zFar) << "nothing cut behind, step " << step;
+    deeperThanAtStart |= needed.zNear < start.zNear || needed.zFar > start.zFar;
+  }));
+  EXPECT_TRUE(deeperThanAtStart) << "a range fitted to the first view alone would cut the row";
+}
+
+// X requests a call sends on the view's connection (the current context's).
+template <typename Call>
+unsigned long RequestsOf(Display* display, const Call& call) {
+  const unsigned long before = NextRequest(display);
+  call();
+  XFlush(display);
+  return NextRequest(display) - before;
+}
+
+TEST_F(OcctRenderingTest, FrameOfATurnAsksTheServerNoMoreThanAClearAndSwap) {
+  COcctSession session;
+  std::string error;
+  ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;
+  ASSERT_TRUE(session.Open(WriteBoxes(3), &error)) << error;
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable window = glXGetCurrentDrawable();
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(window, static_cast<GLXDrawable>(session.View()->Window()->NativeHandle()));
+  const double axis[3] = {0.0, 1.0, 0.0};
+  const int frames = 20;
+  // What a call costs whatever its steps cancels out between the two turns.
+  const unsigned long oneStep = RequestsOf(display, [&] { session.Rotate(axis, 1.0, 1); });
+  const unsigned long turn = RequestsOf(display, [&] { session.Rotate(axis, 1.0, frames + 1); });
+  // The floor: frames that only clear the window and swap.
+  const unsigned long clearAndSwap = RequestsOf(display, [&] {
+    for (int i = 0; i < frames; ++i) {
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glXSwapBuffers(display, window);
+    }
+  });
+  EXPECT_GT(clearAndSwap, 0u) << "the swaps are counted";
+  EXPECT_EQ(turn - oneStep, clearAndSwap)
+      << "requests of " << frames << " frames of a turn and of the floor";
+}
+
+TEST_F(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
   ASSERT_NE(display, nullptr);
   const std::string extensions =
@@ -174,7 +258,7 @@ TEST(OcctRenderingTest, SwapIntervalIsAskedAndReadBackWhereGlxAllows) {
   }
 }
 
-TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
+TEST_F(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(200, 100, 0, &error)) << error;
@@ -191,7 +275,7 @@ TEST(OcctRenderingTest, GraphicsAreReadFromTheDriverAndTheWindow) {
   EXPECT_NE(graphics.visual.find(" depth 24"), std::string::npos) << graphics.visual;
 }
 
-TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
+TEST_F(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(64, 48, 0, &error)) << error;
@@ -203,7 +287,7 @@ TEST(OcctRenderingTest, TrianglesAreCountedForEveryInstance) {
   EXPECT_EQ(session.TriangleCount(), 3 * kBoxTriangles);
 }
 
-TEST(OcctRenderingTest, HeadlightFollowsTheCamera) {
+TEST_F(OcctRenderingTest, HeadlightFollowsTheCamera) {
   COcctSession session;
   std::string error;
   ASSERT_TRUE(session.Initialize(160, 120, 0, &error)) << error;

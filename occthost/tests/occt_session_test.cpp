@@ -12,7 +12,6 @@
 #include <TopoDS.hxx>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "occthost/sample_assembly.h"
 #include "private_xvfb.h"
@@ -122,10 +121,11 @@ TEST_F(OcctSessionTest, RegenerationRendersAFrame) {
 }
 
 TEST_F(OcctSessionTest, UnreadableFilesFailAndLeaveTheViewEmpty) {
-  const std::string junk = std::string(::testing::TempDir()) + "/junk.stp";
-  std::ofstream(junk) << "ISO-10303-21;\nthis is not a model\n";
-  const std::string empty = std::string(::testing::TempDir()) + "/empty.brep";
-  std::ofstream(empty) << "";
+  CTempDir dir;
+  const std::string junk = dir.File("junk.stp");
+  WriteFileBytes(junk, "ISO-10303-21;\nthis is not a model\n");
+  const std::string empty = dir.File("empty.brep");
+  WriteFileBytes(empty, "");
   for (const std::string& path : {std::string("/nonexistent/model.stp"), junk, empty}) {
     OpenSample();
     std::string error;

@@ -110,8 +110,10 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
   }
   const json& host = Member(record, "host");
   const std::string hostVersion = Text(host, "version");
-  context.host =
-      Joined(Text(host, "path"), hostVersion.empty() ? "" : "version " + hostVersion, ", ");
+  const auto cut = host.find("path_cut");
+  const bool pathCut = cut != host.end() && cut->is_boolean() && cut->get<bool>();
+  context.host = Joined(Text(host, "path") + (pathCut ? "… (path cut short in the record)" : ""),
+                        hostVersion.empty() ? "" : "version " + hostVersion, ", ");
   context.hostVersion = hostVersion;
   const json& machine = Member(record, "machine");
   context.machineName = Text(machine, "name");
@@ -123,6 +125,8 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
   context.renderer = Text(opengl, "renderer");
   context.vendor = Text(opengl, "vendor");
   context.glVersion = Text(opengl, "version");
+  const std::optional<std::int64_t> step = Integer(Member(record, "timer"), "step_ms");
+  if (step && *step > 0) context.timerStep = double(*step) / 1000;
   return context;
 }
 

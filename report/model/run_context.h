@@ -39,11 +39,13 @@ struct RunContext {
   std::string processor;         // model and logical processors
   std::optional<std::int64_t> memory;
   std::vector<std::string> adapters;
-  std::string host;                         // path, and version when there is one
+  std::string host;                         // path, marked when cut, and version when there is one
   std::string hostVersion;                  // the host's version alone
   std::string machineName, machineId;       // the machine's name and stable id
   std::string driverVersion, driverDate;    // the display driver's, where the system gives them
   std::string renderer, vendor, glVersion;  // empty without an OpenGL context
+  // The step of the run's figures, in seconds: its timer's, where the record names it.
+  std::optional<double> timerStep;
 };
 
 // Whether the run failed: timed host calls failed, or the log did not take

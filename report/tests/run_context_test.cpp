@@ -112,6 +112,38 @@ TEST(RunContextTest, DamagedLinesAreWarnedAboutAndSkipped) {
   EXPECT_FALSE(odd.runs[0].logOpened);
 }
 
+TEST(RunContextTest, TimerStepAndCutHostPathAreRead) {
+  const std::string start = R"({"kalvor":"1.0.0","start":{"iso":"2026-12-22T10:35:08.920"})";
+  struct Case {
+    const char* name;
+    std::string members;
+    std::optional<double> step;  // seconds
+    std::string host;
+  };
+  const Case cases[] = {
+      {"neither, as older records", "", std::nullopt, ""},
+      {"the plug-in's millisecond step",
+       R"("timer":{"step_ms":1,"counter":"QueryPerformanceCounter","resolution_ns":100,)"
+       R"("frequency_hz":10000000})",
+       0.001, ""},
+      {"a coarser step", R"("timer":{"step_ms":16})", 0.016, ""},
+      {"a step that is no whole number", R"("timer":{"step_ms":"1"})", std::nullopt, ""},
+      {"a step of zero", R"("timer":{"step_ms":0})", std::nullopt, ""},
+      {"a whole path", R"("host":{"path":"/opt/host","path_cut":false,"version":"12.0"})",
+       std::nullopt, "/opt/host, version 12.0"},
+      {"a cut path", R"("host":{"path":"/opt/ho","path_cut":true,"version":""})", std::nullopt,
+       "/opt/ho… (path cut short in the record)"},
+      {"a cut mark that is no boolean", R"("host":{"path":"/opt/ho","path_cut":1})",
+       std::nullopt, "/opt/ho"},
+  };
+  for (const Case& c : cases) {
+    const ReadRecords read = Read(start + (c.members.empty() ? "" : "," + c.members) + "}\n");
+    ASSERT_EQ(read.runs.size(), 1u) << c.name;
+    EXPECT_EQ(read.runs[0].timerStep, c.step) << c.name;
+    EXPECT_EQ(read.runs[0].host, c.host) << c.name;
+  }
+}
+
 TEST(RunContextTest, FailureTextNamesFailedCallsAndLostBytes) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 # Usage: windows_console.sh REPORT RUNNER
 set -eu
 report=$1 runner=$2
+. "$(dirname "$0")/../../tests/support/typed_terminal.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -51,16 +52,19 @@ for open in 2.311 2.312 2.313; do write_run "Карта А/Kalvor.log" $open; do
 for open in 3.111 3.112 3.113; do write_run "Карта Б/Kalvor.log" $open; done
 compare="--label 'Карта А=Карта А/Kalvor.log' --label 'Карта Б=Карта Б/Kalvor.log'"
 
-# On the console, alone on it as when started from a file manager: Enter
-# closes it. Standard output and error both reach the console.
+# On the console, alone on it as when started from a file manager: Enter,
+# typed once it is asked for, closes it. Standard output and error both
+# reach the console.
 # Usage: on_console LOCALE PROGRAM ARGUMENTS...
 on_console() {
   locale=$1
   shift
-  (sleep 8; printf '\r'; sleep 2) |
-    LC_ALL=$locale timeout 120 script -qfec "$runner $*" /dev/null >screen.raw || true
-  # The screen without its control sequences (Wine's console moves the cursor).
-  sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' screen.raw | tr -d '\r' >screen.txt
+  terminal_start "LC_ALL=$locale $runner $*"
+  case "$1" in
+    cmd) ;;  # ends by itself
+    *) terminal_type_when screen.raw "Press Enter to close" "$(printf '\r')" || true ;;
+  esac
+  terminal_end || true
 }
 on_console ru_RU.UTF-8 cmd /c chcp
 grep -q 866 screen.txt || fail "the console's code page is not 866"
