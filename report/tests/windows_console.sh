@@ -62,7 +62,8 @@ on_console() {
   terminal_start "LC_ALL=$locale $runner $*"
   case "$1" in
     cmd) ;;  # ends by itself
-    *) terminal_type_when screen.raw "Press Enter to close" "$(printf '\r')" || true ;;
+    # The prompt in either language.
+    *) terminal_type_when screen.raw 'Press Enter to close\|Нажмите Enter' "$(printf '\r')" || true ;;
   esac
   terminal_end || true
 }
