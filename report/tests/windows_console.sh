@@ -96,7 +96,7 @@ done
 # locale (ANSI 1252): the summary says what the label measured.
 mkdir "Карта Г"
 write_run "Карта Г/Kalvor.log" 2.311
-printf '%s\n' '{"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"model":{"name":"C:\\Сборки\\Редуктор.prt"},"adapters":["Видеокарта"],"processor":{"model":"Процессор"},"opengl":{"renderer":"Рендерер Г","version":"4.6"}}' \
+printf '%s\n' '{"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T14:30:35.120"},"model":{"name":"C:\\Сборки\\Редуктор.prt"},"adapters":["Видеокарта"],"processor":{"model":"Процессор"},"opengl":{"renderer":"Рендерер Г","version":"4.6"},"log":{"opened":true,"given":1200,"accepted":1200}}' \
   >"Карта Г/Kalvor.runs.jsonl"
 LC_ALL=en_US.UTF-8 "$runner" "$report" "Карта Г/Kalvor.log" >out.txt 2>errors.txt ||
   fail "the report beside a record failed: $(cat errors.txt)"
