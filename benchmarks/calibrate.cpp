@@ -19,7 +19,7 @@
 #include "benchmarks/synthetic_runs.h"
 #include "benchmarks/tool_command_line.h"
 #include "report/stats/run_value.h"
-#include "report/stats/welch.h"
+#include "report/stats/comparison.h"
 
 namespace {
 
@@ -34,14 +34,13 @@ const int kSeriesCount = 6;
 const int kFigures = kSeriesCount + 1;  // the last is the composite
 const char* FigureName(int f) { return f < kSeriesCount ? kSeries[f] : "composite"; }
 
-// The total spread of a measurement's log, split by the intraclass correlation.
-const double kTotalSd = 0.15;
 
 // One figure's verdict on a pair.
 struct Verdict {
   bool present = false;
   double low = 0, high = 0;
   bool different = false;
+  bool equivalent = false;
 };
 using PairVerdicts = std::vector<Verdict>;  // by figure
 
@@ -62,33 +61,55 @@ std::vector<double> SeriesOf(const SyntheticRun& run, int series) {
   }
 }
 
-// The report's statistics on the two labels' runs.
-PairVerdicts Direct(const std::vector<SyntheticRun>& base, const std::vector<SyntheticRun>& cand) {
+// The report's statistics on the two labels' runs, read with a timer of
+// `step`: every series on the scale its values allow, k the series that
+// can be compared, the composite over those.
+PairVerdicts Direct(const std::vector<SyntheticRun>& base, const std::vector<SyntheticRun>& cand,
+                    double step, double margin) {
   PairVerdicts verdicts(kFigures);
   std::vector<std::vector<double>> values[2];  // by side: by series, one value a run
-  std::vector<double> scores[2];
   for (int side = 0; side < 2; ++side) {
     const std::vector<SyntheticRun>& runs = side == 0 ? base : cand;
     values[side].assign(kSeriesCount, {});
     for (const SyntheticRun& run : runs) {
-      std::vector<double> ofRun;
       for (int s = 0; s < kSeriesCount; ++s) {
-        const std::optional<double> value = stats::RunValue(SeriesOf(run, s));
-        if (value) values[side][s].push_back(*value);
-        if (value) ofRun.push_back(*value);
+        values[side][s].push_back(*stats::RunValue(SeriesOf(run, s)));
       }
-      const stats::Result<double> score = stats::RunScore(ofRun);
-      if (score) scores[side].push_back(*score);
     }
   }
-  const auto fill = [](Verdict& verdict, const stats::Result<stats::RatioTest>& test) {
-    if (!test) return;
-    verdict = {true, test->low, test->high, test->different};
-  };
+  int family = 0;
   for (int s = 0; s < kSeriesCount; ++s) {
-    fill(verdicts[s], stats::WelchRatio(values[0][s], values[1][s], kSeriesCount));
+    if (stats::CompareRuns(values[0][s], values[1][s], 1, step, margin)) ++family;
   }
-  fill(verdicts[kSeriesCount], stats::WelchRatioOfLogs(scores[0], scores[1]));
+  const auto fill = [](Verdict& verdict, const stats::Result<stats::RunComparison>& test) {
+    if (!test) return;
+    verdict = {true, test->low, test->high, test->different, test->equivalence.equivalent};
+  };
+  std::vector<double> scores[2];
+  std::vector<stats::Scale> scales;
+  std::vector<int> compared;
+  std::vector<double> pooledMeans;
+  for (int s = 0; s < kSeriesCount; ++s) {
+    const stats::Result<stats::RunComparison> test =
+        stats::CompareRuns(values[0][s], values[1][s], family, step, margin);
+    fill(verdicts[s], test);
+    if (!test) continue;
+    compared.push_back(s);
+    scales.push_back(test->scale.scale);
+    pooledMeans.push_back(test->difference
+                              ? (test->difference->baselineMean + test->difference->candidateMean) / 2
+                              : 0.0);
+  }
+  for (int side = 0; side < 2 && !compared.empty(); ++side) {
+    for (size_t r = 0; r < values[side][0].size(); ++r) {
+      double sum = 0;
+      for (size_t c = 0; c < compared.size(); ++c) {
+        sum += stats::ScoreTerm(values[side][compared[c]][r], scales[c], pooledMeans[c]);
+      }
+      scores[side].push_back(sum / double(compared.size()));
+    }
+  }
+  fill(verdicts[kSeriesCount], stats::CompareScores(scores[0], scores[1], margin));
   return verdicts;
 }
 
@@ -128,12 +149,14 @@ std::optional<PairVerdicts> ThroughReport(const std::string& report,
     verdict.different = figure.contains("significant") && figure["significant"].is_boolean()
                             ? figure["significant"].get<bool>()
                             : verdict.low > 1 || verdict.high < 1;
+    verdict.equivalent = figure.contains("equivalent") && figure["equivalent"].is_boolean() &&
+                         figure["equivalent"].get<bool>();
   }
   return verdicts;
 }
 
 struct Tally {
-  int pairs = 0, present = 0, different = 0, rightWay = 0, covered = 0;
+  int pairs = 0, present = 0, different = 0, rightWay = 0, covered = 0, equivalent = 0;
   double Rate(int count) const { return present > 0 ? 100.0 * count / present : 0.0; }
 };
 
@@ -160,8 +183,10 @@ int main(int argc, char** argv) {
                "kalvor-report-calibrate"};
   int pairs = 200;
   unsigned long long seed = 1;
+  // The total spread of a measurement's log, split by the intraclass correlation.
+  double totalSd = 0.15, tick = 0, marginPercent = 5;
   std::string report, iccs = "0,0.3,0.7,0.95", runCounts = "3,5,10,30", measurements = "1,5,20",
-                      effects = "1,1.05,1.2";
+                      effects = "1,1.03,1.05,1.2";
   app.add_option("--pairs", pairs, "pairs of labels a cell (default 200)")
       ->check(CLI::Range(1, 1000000));
   app.add_option("--seed", seed, "seed of the random times (default 1)");
@@ -170,7 +195,16 @@ int main(int argc, char** argv) {
   app.add_option("--icc", iccs, "intraclass correlations (default 0,0.3,0.7,0.95)");
   app.add_option("--runs", runCounts, "runs a label (default 3,5,10,30)");
   app.add_option("--measurements", measurements, "measurements a run (default 1,5,20)");
-  app.add_option("--effects", effects, "candidate/baseline ratios, 1 first (default 1,1.05,1.2)");
+  app.add_option("--effects", effects,
+                 "candidate/baseline ratios, 1 first (default 1,1.03,1.05,1.2)");
+  app.add_option("--tick", tick,
+                 "the timer's step in seconds: 0 for exact times of long calls (default); "
+                 "else short calls read in its steps")
+      ->check(CLI::Range(0.0, 1.0));
+  app.add_option("--sd", totalSd, "the total sd of a measurement's log (default 0.15)")
+      ->check(CLI::Range(0.0, 2.0));
+  app.add_option("--margin", marginPercent, "the equivalence margin in percent (default 5)")
+      ->check(CLI::Range(0.0, 100.0));
   if (const std::optional<int> done = kalvor::bench::ParseToolCommandLine(app, argc, argv))
     return *done;
   std::vector<double> iccList, runList, measurementList, effectList;
@@ -190,15 +224,26 @@ int main(int argc, char** argv) {
     if (!scratch->ok()) return Message(1, "cannot make a scratch folder");
   }
   std::mt19937_64 random(seed);
-  // Per cell and figure: the rates at each effect. Same-card pairs first.
-  std::cout << fmt::format("# {} pairs a cell; total sd of a measurement's log {:.2f}; {}\n", pairs,
-                           kTotalSd,
-                           report.empty() ? "run values and Welch's t from the statistics library"
-                                          : "through " + report + " --json");
-  std::cout << "icc\truns\tmeas\tfigure\tfalse%\tcover%";
+  const double margin = marginPercent / 100;
+  // The report takes a timer of 1 ms where the run record names none.
+  const double step = tick > 0 ? tick : 0.001;
+  const kalvor::bench::TypicalTimes& typical = tick == 0      ? kalvor::bench::kLongCalls
+                                               : tick < 0.01 ? kalvor::bench::kShortCalls
+                                                             : kalvor::bench::kShortCallsCoarse;
+  std::cout << fmt::format(
+      "# {} pairs a cell; total sd of a measurement's log {:.2f}; {}; {}; margin {:g} %\n", pairs,
+      totalSd,
+      tick > 0 ? fmt::format("short calls read in {:g} ms steps", tick * 1000)
+               : std::string("long calls, exact times"),
+      report.empty() ? "the statistics library" : "through " + report + " --json",
+      marginPercent);
+  // Per effect: the rate of the right difference, the coverage and the rate
+  // of "the same within the margin".
+  const auto percentName = [](double effect) { return fmt::format("{:g}", 100 * (effect - 1)); };
+  std::cout << "tick_ms\ticc\truns\tmeas\tfigure\tcompared%\tfalse%\tcover%\tsame0%";
   for (size_t e = 1; e < effectList.size(); ++e) {
-    std::cout << fmt::format("\tpower{:g}%\tcover{:g}%", 100 * (effectList[e] - 1),
-                             100 * (effectList[e] - 1));
+    const std::string name = percentName(effectList[e]);
+    std::cout << fmt::format("\tpower{0}%\tcover{0}%\tsame{0}%", name);
   }
   std::cout << "\tany_line_false%\n";
   int failures = 0;
@@ -210,16 +255,19 @@ int main(int argc, char** argv) {
         for (size_t e = 0; e < effectList.size(); ++e) {
           RunModel model;
           model.measurements = int(perRun);
-          model.between = kTotalSd * std::sqrt(icc);
-          model.within = kTotalSd * std::sqrt(1 - icc);
+          model.between = totalSd * std::sqrt(icc);
+          model.within = totalSd * std::sqrt(1 - icc);
+          model.typical = typical;
+          model.tick = tick;
           for (int p = 0; p < pairs; ++p) {
             std::vector<SyntheticRun> base, cand;
             model.scale = 1.0;
             for (int r = 0; r < int(runs); ++r) base.push_back(DrawRun(model, random));
             model.scale = effectList[e];
             for (int r = 0; r < int(runs); ++r) cand.push_back(DrawRun(model, random));
-            std::optional<PairVerdicts> verdicts =
-                report.empty() ? Direct(base, cand) : ThroughReport(report, base, cand);
+            std::optional<PairVerdicts> verdicts = report.empty()
+                                                       ? Direct(base, cand, step, margin)
+                                                       : ThroughReport(report, base, cand);
             if (!verdicts) {
               ++failures;
               continue;
@@ -234,6 +282,7 @@ int main(int argc, char** argv) {
               tally.different += v.different ? 1 : 0;
               tally.rightWay += v.different && v.low > 1 ? 1 : 0;
               tally.covered += v.low <= effectList[e] && effectList[e] <= v.high ? 1 : 0;
+              tally.equivalent += v.equivalent ? 1 : 0;
               if (f < kSeriesCount && v.different) anyFalse = true;
             }
             if (e == 0) {
@@ -244,12 +293,20 @@ int main(int argc, char** argv) {
         }
         for (int f = 0; f < kFigures; ++f) {
           const Tally& same = tallies[0][f];
-          std::cout << fmt::format("{:g}\t{:g}\t{:g}\t{}\t{:.1f}\t{:.1f}", icc, runs, perRun,
-                                   FigureName(f), same.Rate(same.different),
-                                   same.Rate(same.covered));
+          int present = 0, drawn = 0;
+          for (const std::vector<Tally>& ofEffect : tallies) {
+            present += ofEffect[f].present;
+            drawn += ofEffect[f].pairs;
+          }
+          std::cout << fmt::format("{:g}\t{:g}\t{:g}\t{:g}\t{}\t{:.1f}\t{:.1f}\t{:.1f}\t{:.1f}",
+                                   tick * 1000, icc, runs, perRun, FigureName(f),
+                                   drawn > 0 ? 100.0 * present / drawn : 0.0,
+                                   same.Rate(same.different), same.Rate(same.covered),
+                                   same.Rate(same.equivalent));
           for (size_t e = 1; e < effectList.size(); ++e) {
             const Tally& t = tallies[e][f];
-            std::cout << fmt::format("\t{:.1f}\t{:.1f}", t.Rate(t.rightWay), t.Rate(t.covered));
+            std::cout << fmt::format("\t{:.1f}\t{:.1f}\t{:.1f}", t.Rate(t.rightWay),
+                                     t.Rate(t.covered), t.Rate(t.equivalent));
           }
           std::cout << fmt::format(
               "\t{}\n",

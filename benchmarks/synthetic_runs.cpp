@@ -11,10 +11,6 @@
 namespace kalvor::bench {
 namespace {
 
-// Typical seconds of each series.
-const double kOpen = 2.3, kZoom = 0.03, kEdges = 0.9, kModeSwitch = 0.6, kRegeneration = 0.4,
-             kShaded = 1.4;
-
 void WriteEventBlock(CLogFile& log, const char* event) {
   log.WriteEvent(event);
   log.Write(kalvor::texts::kSeparator);
@@ -24,6 +20,12 @@ void WriteEventBlock(CLogFile& log, const char* event) {
 
 SyntheticRun DrawRun(const RunModel& model, std::mt19937_64& random) {
   std::normal_distribution<double> normal(0.0, 1.0);
+  std::uniform_real_distribution<double> phase(0.0, 1.0);
+  // A call of `seconds` between two reads of the timer: the steps it passed.
+  const auto read = [&](double seconds) {
+    return model.tick > 0 ? model.tick * std::floor(phase(random) + seconds / model.tick)
+                          : seconds;
+  };
   const double common = normal(random);
   const auto effect = [&] {
     return model.between *
@@ -34,20 +36,21 @@ SyntheticRun DrawRun(const RunModel& model, std::mt19937_64& random) {
     std::vector<double> times;
     for (int i = 0; i < count; ++i) {
       const double slower = warmsUp && i == 0 ? model.warmUp : 1.0;
-      times.push_back(typical * model.scale * slower *
-                      std::exp(run + model.within * normal(random)));
+      times.push_back(
+          read(typical * model.scale * slower * std::exp(run + model.within * normal(random))));
     }
     return times;
   };
   SyntheticRun run;
-  run.open = series(kOpen, 1, false)[0];
-  run.zoom = series(kZoom, 1, false)[0];
-  run.edges = series(kEdges, model.measurements, model.measurements > 1);
-  run.render = series(kModeSwitch, 1, false);
+  const TypicalTimes& t = model.typical;
+  run.open = series(t.open, 1, false)[0];
+  run.zoom = series(t.zoom, 1, false)[0];
+  run.edges = series(t.edges, model.measurements, model.measurements > 1);
+  run.render = series(t.modeSwitch, 1, false);
   const std::vector<double> regenerations =
-      series(kRegeneration, model.measurements, model.measurements > 1);
+      series(t.regeneration, model.measurements, model.measurements > 1);
   run.render.insert(run.render.end(), regenerations.begin(), regenerations.end());
-  run.shaded = series(kShaded, model.measurements, model.measurements > 1);
+  run.shaded = series(t.shaded, model.measurements, model.measurements > 1);
   return run;
 }
 

@@ -9,8 +9,21 @@
 
 namespace kalvor::bench {
 
+// Typical seconds of each series' call.
+struct TypicalTimes {
+  double open, zoom, edges, modeSwitch, regeneration, shaded;
+};
+// Calls of a large model on a slow card, far longer than any timer's step.
+inline constexpr TypicalTimes kLongCalls{2.3, 0.03, 0.9, 0.6, 0.4, 1.4};
+// Short calls of 0.5 to 15 ms, as a fast card gives them: against a timer
+// of 1 ms steps, and (none under 5 ms, which would read 0 in nearly every
+// run) against one of 15.625 ms steps.
+inline constexpr TypicalTimes kShortCalls{0.015, 0.0005, 0.002, 0.005, 0.001, 0.003};
+inline constexpr TypicalTimes kShortCallsCoarse{0.015, 0.005, 0.010, 0.012, 0.008, 0.006};
+
 // Each time is its series' typical time times the scale, a run effect and a
-// measurement's own noise, all log-normal. A run's effect on a series is
+// measurement's own noise, all log-normal; read, when `tick` is set, as a
+// timer of that step reads it: in whole steps, from a random phase. A run's effect on a series is
 // sqrt(shared) of one draw for the whole run plus sqrt(1 - shared) of one
 // for the series: slow runs tend to be slow at everything.
 struct RunModel {
@@ -20,6 +33,8 @@ struct RunModel {
   double shared = 0.4;   // share of the run effect's variance common to all series
   double scale = 1.0;    // every time multiplied by it
   double warmUp = 1.3;   // the first rotation and regeneration of a run take this much longer
+  TypicalTimes typical = kLongCalls;
+  double tick = 0.0;  // the timer's step in seconds; 0: exact times
 };
 
 // Times of one run as the plug-in keeps them.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "console/console_text.h"
@@ -19,9 +20,11 @@
 #include "report/views/excel_style.h"
 #include "report/views/exports.h"
 #include "report/views/page_reports.h"
+#include "report/views/spreadsheet.h"
 #include "report/views/svg_plot.h"
 #include "report/views/text_report.h"
 #include "report/views/text_wrap.h"
+#include "report/words/language.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
 #include "text/utf8.h"
@@ -66,6 +69,11 @@ const char* const kDescription[] = {
     "checked, outputs against each other and against the logs, before anything "
     "is written; the logs are only read. On a Windows console text is shown as "
     "characters in any code page; redirected to a file or pipe it is UTF-8.",
+    "By default the report ends with a summary: each label against the baseline, the "
+    "series that differ or are the same within the margin, and what each label measured; "
+    "--details adds every table before it. With output files the console shows the notes, "
+    "the summary and each file written. The report speaks the user's language (Russian or "
+    "English), or the one --lang names; JSON and CSV are always in English.",
     "Exit status: 0 done, 1 an input or output failed, 2 a wrong command line.",
 };
 
@@ -82,7 +90,7 @@ int Message(int status, const std::string& message) {
 
 // The options, then the description, each line within kColumns.
 std::string HelpText(const CLI::App& app) {
-  std::string help = std::string(kUsage) + "\nOptions:\n";
+  std::string help = std::string(Tr(kUsage)) + "\n" + Tr("Options:") + "\n";
   for (const CLI::Option* option : app.get_options()) {
     std::string names = option->get_positional() ? "FILE..." : option->get_name(false, true);
     // "-h,--help" as "-h, --help".
@@ -90,7 +98,8 @@ std::string HelpText(const CLI::App& app) {
       names.insert(++comma, " ");
     if (option->get_type_size() != 0 && !option->get_positional())
       names += " " + option->get_type_name();
-    const std::string description = Wrap(option->get_description(), kColumns - kOptionColumn, 0);
+    const std::string description =
+        Wrap(Tr(option->get_description().c_str()), kColumns - kOptionColumn, 0);
     const std::string lead = "  " + names;
     std::string column = lead.size() + 2 <= kOptionColumn
                              ? lead + std::string(kOptionColumn - lead.size(), ' ')
@@ -102,7 +111,9 @@ std::string HelpText(const CLI::App& app) {
       start = end;
     }
   }
-  for (const char* paragraph : kDescription) help += "\n" + Wrap(paragraph, kColumns, 0);
+  for (const char* paragraph : kDescription) help += "\n" + Wrap(Tr(paragraph), kColumns, 0);
+  help += "\n" + Wrap(Tr("How the runs are compared:"), kColumns, 0) +
+          Wrap(Tr(kMethodText), kColumns, 0);
   return help;
 }
 
@@ -119,19 +130,19 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
   OpenedFile file(kalvor::OpenFile(path, "rb", &reason));
   std::error_code error;
   if (file == nullptr && std::filesystem::is_directory(std::filesystem::u8path(path), error)) {
-    Message(1, shown + ": is a folder; give the Kalvor.log inside it");
+    Message(1, Say("{}: is a folder; give the Kalvor.log inside it", shown));
     return false;
   }
   if (file == nullptr) {
-    Message(1, "cannot read " + shown + ": " + reason);
+    Message(1, Say("cannot read {}: {}", shown, reason));
     return false;
   }
   switch (kalvor::KindOf(file.get())) {
     case kalvor::FileKind::kFolder:
-      Message(1, shown + ": is a folder; give the Kalvor.log inside it");
+      Message(1, Say("{}: is a folder; give the Kalvor.log inside it", shown));
       return false;
     case kalvor::FileKind::kDevice:
-      Message(1, shown + ": is a device, not a log; give a Kalvor.log file");
+      Message(1, Say("{}: is a device, not a log; give a Kalvor.log file", shown));
       return false;
     default:
       break;
@@ -139,35 +150,35 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
   CFileBuffer buffer(file.get());
   std::istream in(&buffer);
   if (in.peek() == std::istream::traits_type::eof()) {
-    Message(1, shown + ": is empty");
+    Message(1, Say("{}: is empty", shown));
     return false;
   }
   // One text of the label and path in every output, whatever bytes they were given in.
   errno = 0;
   *log = {kalvor::DecodeUtf8OrCp1251(label), kalvor::DecodeUtf8OrCp1251(path), ReadLog(in)};
   if (in.bad() || std::ferror(file.get())) {
-    Message(1, "cannot read " + shown + " to its end: " + std::strerror(errno));
+    Message(1, Say("cannot read {} to its end: {}", shown, std::strerror(errno)));
     return false;
   }
   const ParsedLog& parsed = log->log;
   if (parsed.runs.empty()) {
     // Said first and once: a file of other text is no log, not a list of faults.
-    Message(1, shown + ": holds no run; " + std::to_string(parsed.warningCount) +
-                   " lines are not part of a run (is it a Kalvor.log?)");
+    Message(1, Say("{}: holds no run; {} lines are not part of a run (is it a Kalvor.log?)", shown,
+                   parsed.warningCount));
     return false;
   }
   for (const Warning& warning : parsed.warnings) {
     Message(0, shown + ":" + std::to_string(warning.line) + ": " + Shown(warning.text));
   }
   const auto hidden = parsed.warningCount - static_cast<std::int64_t>(parsed.warnings.size());
-  if (hidden > 0) Message(0, shown + ": " + std::to_string(hidden) + " more warnings not shown");
+  if (hidden > 0) Message(0, Say("{}: {} more warnings not shown", shown, hidden));
   if (parsed.utf8Lines > 0) {
-    Message(0, shown + ": " + std::to_string(parsed.utf8Lines) +
-                   " lines are UTF-8 rather than Windows-1251 (saved again by an editor?); read "
-                   "as UTF-8" +
-                   (parsed.cp1251Lines > 0
-                        ? ", the other " + std::to_string(parsed.cp1251Lines) + " as Windows-1251"
-                        : ""));
+    Message(0,
+            Say("{}: {} lines are UTF-8 rather than Windows-1251 (saved again by an "
+                "editor?); read as UTF-8",
+                shown, parsed.utf8Lines) +
+                (parsed.cp1251Lines > 0 ? Say(", the other {} as Windows-1251", parsed.cp1251Lines)
+                                        : ""));
   }
   return true;
 }
@@ -179,14 +190,14 @@ bool WriteOutput(const OutputFile& output) {
     std::ostream out(&buffer);
     output.write(out);
     if (out.flush()) return true;
-    Message(1, output.option + ": cannot write to standard output");
+    Message(1, Say("{}: cannot write to standard output", output.option));
     return false;
   }
   const std::string shown = Shown(output.path);
   std::string reason;
   std::FILE* file = kalvor::OpenFile(output.path, "wb", &reason);
   if (file == nullptr) {
-    Message(1, "cannot write " + shown + ": " + reason);
+    Message(1, Say("cannot write {}: {}", shown, reason));
     return false;
   }
   bool written;
@@ -201,19 +212,44 @@ bool WriteOutput(const OutputFile& output) {
   written = std::fclose(file) == 0 && written;
   if (!written) {
     Message(1,
-            "cannot write " + shown + ": " + std::strerror(writeError != 0 ? writeError : errno));
+            Say("cannot write {}: {}", shown, std::strerror(writeError != 0 ? writeError : errno)));
   }
   return written;
 }
 
+// The language --lang names, looked for before the command line is parsed,
+// so that the help and the parser's own messages speak it too; else the
+// user's language.
+Language ChosenLanguage(const std::vector<std::string>& arguments) {
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    std::string name;
+    if (arguments[i] == "--lang" && i + 1 < arguments.size()) name = arguments[i + 1];
+    if (arguments[i].rfind("--lang=", 0) == 0) name = arguments[i].substr(7);
+    if (name == "ru") return Language::kRussian;
+    if (name == "en") return Language::kEnglish;
+  }
+  return UserLanguage();
+}
+
+// The data files say the same in every language.
+void InEnglish(const std::function<void()>& write) {
+  const Language language = CurrentLanguage();
+  SetLanguage(Language::kEnglish);
+  write();
+  SetLanguage(language);
+}
+
 int Run(const std::vector<std::string>& arguments) {
+  SetLanguage(ChosenLanguage(arguments));
   CLI::App app{"", kProgram};
   // A path may start with /, as on Linux.
   app.allow_windows_style_options(false);
   app.set_help_flag("-h,--help", "show this help");
   std::vector<std::string> files, labelled;
   std::string baseline, csv, excel, json, markdown, html, plot;
-  bool version = false;
+  std::string language;
+  bool version = false, details = false;
+  double marginPercent = stats::kDefaultMargin * 100;
   CLI::Option* filesOption = app.add_option(
       "files", files, "Kalvor.log files, each labelled by its path (default: Kalvor.log)");
   CLI::Option* labelOption =
@@ -238,7 +274,18 @@ int Run(const std::vector<std::string>& arguments) {
       ->type_name("FILE");
   app.add_option("--html", html, "write one self-contained HTML page with tables and charts")
       ->type_name("FILE");
-  app.add_option("--plot", plot, "draw the measurements as SVG")->type_name("FILE.svg");
+  app.add_option("--plot", plot, "draw each comparison and the measurements as SVG")
+      ->type_name("FILE.svg");
+  app.add_option("--margin", marginPercent,
+                 "call two labels the same when their ratio's 90 % interval lies within "
+                 "this many percent (default 5)")
+      ->type_name("PERCENT")
+      ->check(CLI::Range(0.1, 100.0));
+  app.add_flag("--details", details,
+               "show every table of runs, series and comparisons before the summary");
+  app.add_option("--lang", language, "the report's language: ru or en (default: the user's)")
+      ->type_name("LANG")
+      ->check(CLI::IsMember({"ru", "en"}));
   app.add_flag("--version", version, "show the version");
   std::vector<const char*> argv = {kProgram};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -247,7 +294,7 @@ int Run(const std::vector<std::string>& arguments) {
   } catch (const CLI::CallForHelp&) {
     return kalvor::WriteText(kalvor::ConsoleStream::kOutput, HelpText(app)) ? 0 : 1;
   } catch (const CLI::ParseError& error) {
-    return Message(2, Shown(error.what()) + " (see --help)");
+    return Message(2, Shown(error.what()) + Tr(" (see --help)"));
   }
   if (version) {
     const std::string text = std::string(kProgram) + " " + KALVOR_VERSION + "\n";
@@ -265,7 +312,7 @@ int Run(const std::vector<std::string>& arguments) {
       const std::string& entry = labelled[nextLabel++];
       const size_t equals = entry.find('=');
       if (equals == std::string::npos || equals == 0 || equals + 1 == entry.size()) {
-        return Message(2, "--label needs NAME=FILE, not " + Shown(entry));
+        return Message(2, Say("--label needs NAME=FILE, not {}", Shown(entry)));
       }
       inputs.push_back({entry.substr(0, equals), entry.substr(equals + 1)});
     }
@@ -275,44 +322,48 @@ int Run(const std::vector<std::string>& arguments) {
     if (!std::filesystem::exists("Kalvor.log", error)) {
       // Started from a file manager: no command line to name the logs on.
       if (kalvor::AloneOnConsole()) {
-        return Message(2,
-                       "there is no Kalvor.log in this folder. To read logs, drag Kalvor.log "
-                       "files onto kalvor-report.exe, or open a command prompt and run "
-                       "kalvor-report.exe with their names, for example: kalvor-report.exe "
-                       "\"C:\\Bench\\Kalvor.log\"");
+        return Message(2, Tr("there is no Kalvor.log in this folder. To read logs, drag Kalvor.log "
+                             "files onto kalvor-report.exe, or open a command prompt and run "
+                             "kalvor-report.exe with their names, for example: kalvor-report.exe "
+                             "\"C:\\Bench\\Kalvor.log\""));
       }
-      kalvor::WriteText(kalvor::ConsoleStream::kError, kUsage);
-      return Message(2, "no Kalvor.log in the current folder; name the logs to read (see --help)");
+      kalvor::WriteText(kalvor::ConsoleStream::kError, Tr(kUsage));
+      return Message(2,
+                     Tr("no Kalvor.log in the current folder; name the logs to read (see --help)"));
     }
     inputs.push_back({"Kalvor.log", "Kalvor.log"});
   }
   std::set<std::string> names;
   for (const auto& input : inputs) {
     if (!names.insert(input.first).second)
-      return Message(2, "the label " + Shown(input.first) + " is given twice");
+      return Message(2, Say("the label {} is given twice", Shown(input.first)));
   }
   size_t base = 0;
   if (!baseline.empty()) {
     while (base < inputs.size() && inputs[base].first != baseline) ++base;
     if (base == inputs.size())
-      return Message(2, "--baseline " + Shown(baseline) + " is not one of the labels");
+      return Message(2, Say("--baseline {} is not one of the labels", Shown(baseline)));
   }
 
-  if (csv == "-") return Message(2, "--csv writes three files; give it a file name, not -");
+  if (csv == "-") return Message(2, Tr("--csv writes three files; give it a file name, not -"));
   // What the outputs write, filled in once the logs are read.
   std::vector<LabelledLog> logs(inputs.size());
   Analysis analysis;
   // The one list of outputs, checked and then written.
   std::vector<OutputFile> outputs;
   if (!csv.empty()) {
+    outputs.push_back({"--csv", csv, [&](std::ostream& out) {
+                         InEnglish([&] { WriteMeasurementsCsv(out, logs, analysis); });
+                       }});
+    outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs"), [&](std::ostream& out) {
+                         InEnglish([&] { WriteRunsCsv(out, logs, analysis); });
+                       }});
+    outputs.push_back({"--csv (series)", DerivedPath(csv, "series"), [&](std::ostream& out) {
+                         InEnglish([&] { WriteSeriesCsv(out, logs, analysis); });
+                       }});
     outputs.push_back(
-        {"--csv", csv, [&](std::ostream& out) { WriteMeasurementsCsv(out, logs, analysis); }});
-    outputs.push_back({"--csv (runs)", DerivedPath(csv, "runs"),
-                       [&](std::ostream& out) { WriteRunsCsv(out, logs, analysis); }});
-    outputs.push_back({"--csv (series)", DerivedPath(csv, "series"),
-                       [&](std::ostream& out) { WriteSeriesCsv(out, logs, analysis); }});
-    outputs.push_back({"--csv (comparison)", DerivedPath(csv, "comparison"),
-                       [&](std::ostream& out) { WriteComparisonCsv(out, logs, analysis); }});
+        {"--csv (comparison)", DerivedPath(csv, "comparison"),
+         [&](std::ostream& out) { InEnglish([&] { WriteComparisonCsv(out, logs, analysis); }); }});
   }
   const auto add = [&](const char* option, const std::string& path,
                        std::function<void(std::ostream&)> write) {
@@ -320,14 +371,15 @@ int Run(const std::vector<std::string>& arguments) {
   };
   add("--excel", excel,
       [&](std::ostream& out) { WriteSpreadsheetCsv(out, logs, analysis, UserSpreadsheetStyle()); });
-  add("--json", json, [&](std::ostream& out) { WriteReportJson(out, logs, analysis); });
+  add("--json", json,
+      [&](std::ostream& out) { InEnglish([&] { WriteReportJson(out, logs, analysis); }); });
   add("--markdown", markdown, [&](std::ostream& out) { WriteMarkdownReport(out, logs, analysis); });
   add("--html", html, [&](std::ostream& out) { WriteHtmlReport(out, logs, analysis); });
-  add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs); });
+  add("--plot", plot, [&](std::ostream& out) { out << SvgPlot(logs, analysis); });
   const bool textReport = outputs.empty();
   if (textReport) {
-    outputs.push_back(
-        {"the report", "-", [&](std::ostream& out) { WriteTextReport(out, logs, analysis); }});
+    outputs.push_back({"the report", "-",
+                       [&](std::ostream& out) { WriteTextReport(out, logs, analysis, details); }});
   }
   // Each log and the run record beside it.
   std::vector<InputFile> inputFiles;
@@ -349,14 +401,29 @@ int Run(const std::vector<std::string>& arguments) {
   }
   const std::vector<Note> groupNotes = GroupByWhatWasMeasured(&logs, &base);
 
-  analysis = Analyse(logs, base);
+  analysis = Analyse(logs, base, marginPercent / 100);
   analysis.notes.insert(analysis.notes.begin(), groupNotes.begin(), groupNotes.end());
   // The text report holds the notes itself.
   if (!textReport) {
     for (const std::string& note : NoteTexts(logs, analysis)) Message(0, Shown(note));
   }
-  bool written = true;
-  for (const OutputFile& output : outputs) written = WriteOutput(output) && written;
+  bool written = true, toStandardOutput = false;
+  std::vector<std::string> wrote;
+  for (const OutputFile& output : outputs) {
+    const bool done = WriteOutput(output);
+    toStandardOutput = toStandardOutput || output.path == "-";
+    if (done && output.path != "-") wrote.push_back(Say("wrote {}", Shown(output.path)));
+    written = done && written;
+  }
+  // The answer on the console, after the files it came from.
+  if (!toStandardOutput) {
+    CConsoleOutput buffer;
+    std::ostream out(&buffer);
+    out << "\n";
+    WriteTextSummary(out, logs, analysis);
+    written = static_cast<bool>(out.flush()) && written;
+  }
+  for (const std::string& line : wrote) Message(0, line);
   return written ? 0 : 1;
 }
 
@@ -366,7 +433,8 @@ int main(int argc, char** argv) {
   const int status = Run(kalvor::ProgramArguments(argc, argv));
   if (kalvor::AloneOnConsole()) {
     // Started from a file manager: its console would close with the program.
-    kalvor::WriteText(kalvor::ConsoleStream::kError, "Press Enter to close\n");
+    kalvor::WriteText(kalvor::ConsoleStream::kError,
+                      std::string(Tr("Press Enter to close")) + "\n");
     for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
   }
   return status;

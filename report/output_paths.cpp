@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "console/console_text.h"
+#include "report/words/language.h"
 
 namespace kalvor {
 
@@ -44,30 +45,30 @@ std::string CheckOutputs(const std::vector<OutputFile>& outputs,
     if (output.path == "-") {
       for (size_t j = i + 1; j < outputs.size(); ++j) {
         if (outputs[j].path == "-") {
-          return output.option + " and " + outputs[j].option +
-                 " would both write to standard output";
+          return Say("{} and {} would both write to standard output", output.option,
+                     outputs[j].option);
         }
       }
       for (const InputFile& input : inputs) {
         if (kalvor::IsStandardOutput(input.path)) {
-          return "standard output is " + input.what + " " + input.path + ": " + output.option +
-                 " would write over it; send it elsewhere";
+          return Say("standard output is {} {}: {} would write over it; send it elsewhere",
+                     Tr(input.what.c_str()), input.path, output.option);
         }
       }
       continue;
     }
     if (NamesFolder(output.path)) {
-      return output.option + " " + output.path + " names a folder; give it a file name";
+      return Say("{} {} names a folder; give it a file name", output.option, output.path);
     }
     for (const InputFile& input : inputs) {
       if (SameFile(output.path, input.path)) {
-        return output.option + " would write " + output.path + " over " + input.what + " " +
-               input.path;
+        return Say("{} would write {} over {} {}", output.option, output.path,
+                   Tr(input.what.c_str()), input.path);
       }
     }
     for (size_t j = i + 1; j < outputs.size(); ++j) {
       if (outputs[j].path != "-" && SameFile(output.path, outputs[j].path)) {
-        return output.option + " and " + outputs[j].option + " would both write " + output.path;
+        return Say("{} and {} would both write {}", output.option, outputs[j].option, output.path);
       }
     }
   }

@@ -46,7 +46,8 @@ windows_path(${run}/Kalvor.log log)
 windows_path(${out} outdir)
 wine(${out} _ ${REPORT} --csv "${outdir}\\figures.csv" --json "${outdir}\\figures.json"
      --plot "${outdir}\\figures.svg" "${log}")
-wine(${out} text ${REPORT} "${log}")
+# Every table, whose label headings name the log.
+wine(${out} text ${REPORT} --details "${log}")
 string(FIND "${text}" "${log}" named)
 if(named EQUAL -1)
   string(APPEND errors "the report does not list the log ${log}:\n${text}\n")

@@ -10,6 +10,7 @@
 #include "report/input/run_context_reader.h"
 #include "report/input/run_join.h"
 #include "report/model/what_was_measured.h"
+#include "report/words/language.h"
 
 namespace kalvor {
 
@@ -86,7 +87,8 @@ std::string Grouped(std::int64_t count) {
 }
 
 std::string RunWords(const RunRecord& run) {
-  return run.start ? "the run that started " + Readable(*run.start) : "the run without a timestamp";
+  return run.start ? Say("the run that started {}", Readable(*run.start))
+                   : Tr("the run without a timestamp");
 }
 
 // The records of one file joined to the logs beside it.
@@ -96,7 +98,7 @@ void JoinRecordFile(const std::string& path, std::istream& in,
   std::string names;
   for (const LabelledLog* log : logs) {
     parsed.push_back(&log->log);
-    names += (names.empty() ? "" : " nor ") + log->path;
+    names = names.empty() ? log->path : Say("{} nor {}", names, log->path);
   }
   CRunJoiner joiner(parsed);
   const RecordLines lines =
@@ -106,18 +108,18 @@ void JoinRecordFile(const std::string& path, std::istream& in,
   }
   const auto hidden = lines.damagedCount - static_cast<std::int64_t>(lines.damaged.size());
   if (hidden > 0) {
-    warnings->push_back({path + ": \u2026 and " + Grouped(hidden) + " more lines are no record"});
+    warnings->push_back({Say("{}: \u2026 and {} more lines are no record", path, Grouped(hidden))});
   }
-  if (!lines.readToEnd) warnings->push_back({path + ": could not be read to its end"});
+  if (!lines.readToEnd) warnings->push_back({Say("{}: could not be read to its end", path)});
   for (const UnmatchedRecord& unmatched : joiner.Unmatched()) {
     const RunContext& record = unmatched.record;
-    warnings->push_back({Where(path, record.line) + ": the run that started " +
-                             Readable(record.start) + " is not in " + names,
+    warnings->push_back({Say("{}: the run that started {} is not in {}", Where(path, record.line),
+                             Readable(record.start), names),
                          record});
   }
   const auto more = joiner.UnmatchedCount() - static_cast<std::int64_t>(joiner.Unmatched().size());
   if (more > 0) {
-    warnings->push_back({path + ": \u2026 and " + Grouped(more) + " more records match no run"});
+    warnings->push_back({Say("{}: \u2026 and {} more records match no run", path, Grouped(more))});
   }
 
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -134,23 +136,24 @@ void JoinRecordFile(const std::string& path, std::istream& in,
       if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
       const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
       if (join.shared) {
-        warnings->push_back({where + " has no record: the one at " + Where(path, join.lines[0]) +
-                             " matches another run as well, and which is its run is not known"});
+        warnings->push_back({Say("{} has no record: the one at {} matches another run as well, "
+                                 "and which is its run is not known",
+                                 where, Where(path, join.lines[0]))});
       } else if (join.matches > 1) {
-        warnings->push_back({where + " has no record: the records at lines " +
-                             std::to_string(join.lines[0]) + " and " +
-                             std::to_string(join.lines[1]) + " of " + path +
-                             " both match it, and which is its own is not known"});
+        warnings->push_back({Say("{} has no record: the records at lines {} and {} of {} both "
+                                 "match it, and which is its own is not known",
+                                 where, join.lines[0], join.lines[1], path)});
       } else {
-        warnings->push_back(
-            {where + " has no record in " + path +
-             (lines.damagedCount > 0 ? "; it may be one of its damaged lines" : "")});
+        warnings->push_back({lines.damagedCount > 0
+                                 ? Say("{} has no record in {}; it may be one of its damaged lines",
+                                       where, path)
+                                 : Say("{} has no record in {}", where, path)});
       }
     }
     if (without > static_cast<std::int64_t>(kShownRecordWarnings)) {
-      warnings->push_back({log.path + ": \u2026 and " +
-                           Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)) +
-                           " more runs have no record in " + path});
+      warnings->push_back(
+          {Say("{}: \u2026 and {} more runs have no record in {}", log.path,
+               Grouped(without - static_cast<std::int64_t>(kShownRecordWarnings)), path)});
     }
   }
 }
@@ -161,13 +164,13 @@ std::string NotARecord(FileKind kind) {
     case FileKind::kRegular:
       return "";
     case FileKind::kFolder:
-      return "is a folder";
+      return Tr("is a folder");
     case FileKind::kDevice:
-      return "is a device";
+      return Tr("is a device");
     case FileKind::kOther:
       break;
   }
-  return "is a pipe or socket";
+  return Tr("is a pipe or socket");
 }
 
 // A file of ours open through stdio, closed when it goes.
@@ -201,17 +204,20 @@ std::vector<RecordWarning> ReadRunRecords(std::vector<LabelledLog>* logs) {
   for (const RecordFile& file : files) {
     std::error_code error;
     if (!fs::exists(fs::u8path(file.path), error)) continue;
-    const std::string without = "; the runs are shown without their records";
     std::string reason;
     FileKind kind = FileKind::kOther;
     std::unique_ptr<std::FILE, FileCloser> opened(OpenToRead(file.path, &kind, &reason));
     if (opened == nullptr) {
-      warnings.push_back({file.path + ": cannot be read: " + reason + without});
+      warnings.push_back(
+          {Say("{}: cannot be read: {}; the runs are shown without their records", file.path,
+               reason)});
       continue;
     }
     const std::string notARecord = NotARecord(kind);
     if (!notARecord.empty()) {
-      warnings.push_back({file.path + ": " + notARecord + ", not a run record" + without});
+      warnings.push_back(
+          {Say("{}: {}, not a run record; the runs are shown without their records", file.path,
+               notARecord)});
       continue;
     }
     CFileBuffer buffer(opened.get());

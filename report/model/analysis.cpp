@@ -7,7 +7,7 @@
 #include "report/stats/drift.h"
 #include "report/stats/sample_size.h"
 #include "report/stats/variance_components.h"
-#include "report/stats/welch.h"
+#include "report/stats/comparison.h"
 
 namespace kalvor {
 namespace {
@@ -77,6 +77,11 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   for (Series series : kAllSeries) {
     summary.series[static_cast<int>(series)] = Summarize(log, series);
   }
+  double recorded = 0;
+  for (const SharedRunContext& context : log.contexts) {
+    if (context && context->timerStep) recorded = std::max(recorded, *context->timerStep);
+  }
+  summary.timerStep = recorded > 0 ? recorded : stats::kDefaultTimerStep;
   return summary;
 }
 
@@ -88,8 +93,11 @@ std::vector<double> Present(const std::vector<double>& values) {
   return present;
 }
 
-// Fills e from the test, or with the reason there is none.
-void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjusted) {
+// Fills e from the comparison, or with the reason there is none. The runs
+// needed are reckoned at `alpha`, the level the line decides at.
+void Fill(Estimate& e, const stats::Result<stats::RunComparison>& test, double alpha,
+          double margin) {
+  e.marginPercent = margin * 100;
   if (!test) {
     e.reason = std::min(e.runs, e.baselineRuns) == 1   ? NoTest::kOneRun
                : std::min(e.runs, e.baselineRuns) == 0 ? NoTest::kNoMeasuredRun
@@ -98,59 +106,70 @@ void Fill(Estimate& e, const stats::Result<stats::RatioTest>& test, bool adjuste
     return;
   }
   e.tested = true;
+  e.scale = test->scale.scale;
+  e.scaleReason = test->scale.reason;
   e.ratio = test->ratio;
   e.low = test->low;
   e.high = test->high;
   e.confidence = test->confidence;
-  e.p = adjusted ? test->adjustedP : test->p;
+  e.p = test->adjustedP;
   e.significant = test->different;
   e.resolvablePercent = test->resolvable * 100;
-  if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kSmallDifference)) {
-    e.runsFor5 = *runs;
+  if (test->difference) {
+    e.differenceMs = test->difference->difference * 1000;
+    e.differenceLowMs = test->difference->low * 1000;
+    e.differenceHighMs = test->difference->high * 1000;
   }
-  if (const auto runs = stats::RunsNeeded(test->pooledSd, stats::kLargeDifference)) {
-    e.runsFor10 = *runs;
-  }
+  e.equivalent = test->equivalence.equivalent;
+  e.sameLow = test->equivalence.low;
+  e.sameHigh = test->equivalence.high;
+  const double sd = test->relativeSd;
+  if (const auto runs = stats::RunsNeeded(sd, stats::kSmallDifference, alpha)) e.runsFor5 = *runs;
+  if (const auto runs = stats::RunsNeeded(sd, stats::kLargeDifference, alpha)) e.runsFor10 = *runs;
+  if (const auto runs = stats::EquivalenceRunsNeeded(sd, margin)) e.runsForSame = *runs;
 }
 
-bool Testable(const SeriesSummary& s) {
-  if (s.runs < stats::kFewestRuns) return false;
-  for (const double value : s.runValues) {
-    if (HasRunValue(value) && !(value > 0)) return false;
-  }
-  return true;
-}
-
-// The composite's run scores of a label over the compared series; runs
-// without a value of one of them stay out.
-std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared) {
+// The composite's run scores of a label over the compared series, each
+// run value as its series' score term; runs without a value of one of them
+// stay out.
+std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared,
+                           const std::vector<stats::Scale>& scales,
+                           const std::vector<double>& pooledMeans) {
   std::vector<double> scores;
   if (compared.empty()) return scores;
   const size_t runs = label.series[0].runValues.size();
   for (size_t r = 0; r < runs; ++r) {
-    std::vector<double> values;
-    for (Series series : compared) {
-      const double value = label.series[static_cast<int>(series)].runValues[r];
-      if (HasRunValue(value)) values.push_back(value);
+    double sum = 0;
+    size_t count = 0;
+    for (size_t c = 0; c < compared.size(); ++c) {
+      const double value = label.series[static_cast<int>(compared[c])].runValues[r];
+      if (!HasRunValue(value)) break;
+      sum += stats::ScoreTerm(value, scales[c], pooledMeans[c]);
+      ++count;
     }
-    if (values.size() != compared.size()) continue;
-    if (const auto score = stats::RunScore(values)) scores.push_back(*score);
+    if (count == compared.size()) scores.push_back(sum / double(count));
   }
   return scores;
 }
 
-LabelComparison CompareLabel(const Analysis& analysis, size_t label) {
+LabelComparison CompareLabel(const Analysis& analysis, size_t label, double margin) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
-  int family = 0;
+  // Two labels read with different timers are held to the coarser one.
+  const double step = std::max(a.timerStep, b.timerStep);
+  // k counts the series that can be compared, on either scale.
   for (Series series : kAllSeries) {
     const int s = static_cast<int>(series);
-    if (a.series[s].runs >= stats::kFewestRuns && b.series[s].runs >= stats::kFewestRuns) {
-      ++family;
+    if (stats::CompareRuns(Present(a.series[s].runValues), Present(b.series[s].runValues), 1,
+                           step, margin)) {
+      ++result.family;
     }
   }
+  const int family = std::max(result.family, 1);
+  std::vector<stats::Scale> scales;
+  std::vector<double> pooledMeans;
   for (Series series : kAllSeries) {
     const int s = static_cast<int>(series);
     Estimate& e = result.series[s];
@@ -158,15 +177,21 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label) {
     e.baselineRuns = a.series[s].runs;
     e.measurements = b.series[s].measurements;
     e.baselineMeasurements = a.series[s].measurements;
-    Fill(e,
-         stats::WelchRatio(Present(a.series[s].runValues), Present(b.series[s].runValues),
-                           std::max(family, 1)),
-         true);
-    if (Testable(a.series[s]) && Testable(b.series[s])) result.compositeSeries.push_back(series);
+    e.timerStepMs = step * 1000;
+    const stats::Result<stats::RunComparison> test = stats::CompareRuns(
+        Present(a.series[s].runValues), Present(b.series[s].runValues), family, step, margin);
+    Fill(e, test, stats::kAlpha / family, margin);
+    if (!test) continue;
+    result.compositeSeries.push_back(series);
+    scales.push_back(test->scale.scale);
+    pooledMeans.push_back(
+        test->difference ? (test->difference->baselineMean + test->difference->candidateMean) / 2
+                         : 1.0);
   }
   Estimate& overall = result.composite;
-  const std::vector<double> baseScores = Scores(a, result.compositeSeries);
-  const std::vector<double> scores = Scores(b, result.compositeSeries);
+  overall.timerStepMs = step * 1000;
+  const std::vector<double> baseScores = Scores(a, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> scores = Scores(b, result.compositeSeries, scales, pooledMeans);
   // Without a compared series every compared run counts, with none a score.
   overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
   overall.baselineRuns =
@@ -177,8 +202,9 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label) {
   }
   if (result.compositeSeries.empty()) {
     overall.reason = NoTest::kNoSharedSeries;
+    overall.marginPercent = margin * 100;
   } else {
-    Fill(overall, stats::WelchRatioOfLogs(baseScores, scores), false);
+    Fill(overall, stats::CompareScores(baseScores, scores, margin), stats::kAlpha, margin);
   }
   return result;
 }
@@ -190,12 +216,14 @@ void LabelNotes(Analysis* analysis) {
     if (label.damaged + label.incomplete > 0) notes.push_back({NoteKind::kRunsLeftOut, l});
     if (label.compared == 0) notes.push_back({NoteKind::kNoRunCompared, l});
     Note runsMatter{NoteKind::kRunsMatterMore, l};
+    Note outliers{NoteKind::kOutliers, l};
     for (Series series : kAllSeries) {
       const SeriesSummary& summary = label.series[static_cast<int>(series)];
       if (summary.runsMatterMore) runsMatter.series.push_back(series);
-      if (summary.outliers > 0) notes.push_back({NoteKind::kOutliers, l, {series}});
+      if (summary.outliers > 0) outliers.series.push_back(series);
       if (summary.drift && summary.drift->trend) notes.push_back({NoteKind::kDrift, l, {series}});
     }
+    if (!outliers.series.empty()) notes.push_back(outliers);
     if (!runsMatter.series.empty()) notes.push_back(runsMatter);
   }
 }
@@ -228,12 +256,12 @@ void ComparisonNotes(Analysis* analysis) {
 
 }  // namespace
 
-Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline) {
+Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double margin) {
   Analysis analysis;
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l));
+    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
   }
   LabelNotes(&analysis);
   ComparisonNotes(&analysis);

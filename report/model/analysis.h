@@ -11,8 +11,10 @@
 
 #include "report/model/note.h"
 #include "report/model/report_data.h"
+#include "report/stats/constants.h"
 #include "report/stats/descriptive.h"
 #include "report/stats/refusal.h"
+#include "report/stats/scale.h"
 
 namespace kalvor {
 
@@ -59,6 +61,9 @@ struct SeriesSummary {
 struct LabelSummary {
   int runs = 0, compared = 0, incomplete = 0, damaged = 0;
   SeriesSummary series[kSeriesCount];  // by Series
+  // The coarsest timer step in seconds that the runs' records give, or the
+  // plug-in's millisecond where none does.
+  double timerStep = stats::kDefaultTimerStep;
 };
 
 // Why an estimate has no test.
@@ -77,21 +82,40 @@ struct Estimate {
   bool tested = false;  // Welch's t over runs was possible; else reason says why
   NoTest reason = NoTest::kNone;
   stats::Refusal refusal = stats::Refusal::kNone;  // with NoTest::kRefused
-  // Of the ratio candidate / baseline of the geometric means of the run values.
+  // The scale compared on, and why: the log scale, or the run values
+  // themselves for short calls near the timer's steps.
+  stats::Scale scale = stats::Scale::kLog;
+  stats::ScaleReason scaleReason = stats::ScaleReason::kPositiveValues;
+  double timerStepMs = 1.0;  // the step of the timer the times were read with
+  // Of the ratio candidate / baseline of the geometric means of the run
+  // values (log scale) or of their means (linear): low 0 is open below,
+  // high infinite open above.
   double ratio = 1.0, low = 1.0, high = 1.0;
   double confidence = 0.95;  // of the interval: for a series, simultaneous over its family
   double p = 1.0;            // two-sided, of the same test; for a series Bonferroni-adjusted
   // Exactly when the interval excludes 1.
   bool significant = false;
   double resolvablePercent = 0.0;  // half the interval's width on the log scale, as %
-  // Runs a label needed to find a 5 % and a 10 % difference with 80 % power.
-  std::optional<int> runsFor5, runsFor10;
+  // On the linear scale: the candidate's mean run value minus the
+  // baseline's, with its interval at `confidence`, in milliseconds.
+  std::optional<double> differenceMs, differenceLowMs, differenceHighMs;
+  // The same within +-marginPercent: the 90 % interval [sameLow, sameHigh]
+  // of the ratio lies within [1 / (1 + margin), 1 + margin].
+  bool equivalent = false;
+  double marginPercent = 5.0;
+  double sameLow = 1.0, sameHigh = 1.0;
+  // Runs a label needed, at the level the line decides at and never fewer
+  // than kEnoughRuns: to find a 5 % and a 10 % difference with 80 % power,
+  // and to show two equal labels the same within the margin.
+  std::optional<int> runsFor5, runsFor10, runsForSame;
 };
 
 struct LabelComparison {
   std::size_t label = 0;  // index into the logs
   Estimate series[kSeriesCount];
-  // Per run: the mean over the compared series of the log run values.
+  int family = 0;  // the series compared, k: each line decides at kAlpha / k
+  // Per run: the mean over the compared series of each run value's score
+  // term (its log, or on the linear scale its ratio to the pair's mean).
   Estimate composite;
   std::vector<Series> compositeSeries;
 };
@@ -103,6 +127,8 @@ struct Analysis {
   std::vector<Note> notes;                   // warnings the reader must see
 };
 
-Analysis Analyse(const std::vector<LabelledLog>& logs, std::size_t baseline);
+// `margin` is the equivalence margin as a fraction.
+Analysis Analyse(const std::vector<LabelledLog>& logs, std::size_t baseline,
+                 double margin = stats::kDefaultMargin);
 
 }  // namespace kalvor

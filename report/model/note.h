@@ -15,7 +15,7 @@ enum class NoteKind {
   kModelsDiffer,     // a label's records name other models than the baseline's
   kRunsLeftOut,      // incomplete or damaged runs stay out of the comparisons
   kNoRunCompared,    // no complete, undamaged run
-  kOutliers,         // test measurements of a series outside Tukey's fences
+  kOutliers,         // test measurements outside Tukey's fences, at these series
   kDrift,            // a series' run values trend over the runs in time order
   kRunsMatterMore,   // at these series more runs help more than more measurements a run
   kFewRuns,          // a comparison below kEnoughRuns runs a side

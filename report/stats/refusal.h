@@ -10,6 +10,8 @@ enum class Refusal {
   kNone,
   kTooFewRuns,   // fewer than kFewestRuns runs on a side
   kNotPositive,  // a value of zero or below: no logarithm
+  kNegative,     // a time below zero
+  kAllZero,      // both groups read zero in every run: nothing to compare
   kNotFinite,    // a value that is infinite or not a number
   kNoSpread,     // every value the same: the noise cannot be measured
   kNoWithinRun,  // no run with two or more measurements

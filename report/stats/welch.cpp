@@ -1,52 +1,23 @@
 #include "report/stats/welch.h"
 
-#include <boost/math/distributions/students_t.hpp>
 #include <cmath>
 
-#include "report/stats/boost_policy.h"
 #include "report/stats/constants.h"
-#include "report/stats/moments.h"
+#include "report/stats/log_values.h"
+#include "report/stats/welch_parts.h"
 
 namespace kalvor::stats {
 namespace {
 
-bool AllFinite(const std::vector<double>& values) {
-  for (double value : values) {
-    if (!std::isfinite(value)) return false;
-  }
-  return true;
-}
-
-Result<std::vector<double>> Logs(const std::vector<double>& values) {
-  std::vector<double> logs;
-  logs.reserve(values.size());
-  for (double value : values) {
-    if (!std::isfinite(value)) return Refusal::kNotFinite;
-    if (!(value > 0)) return Refusal::kNotPositive;
-    logs.push_back(std::log(value));
-  }
-  return logs;
-}
-
-}  // namespace
-
-Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
-                                   const std::vector<double>& candidateLogs, int family) {
-  const int nb = int(baselineLogs.size()), nc = int(candidateLogs.size());
-  if (nb < kFewestRuns || nc < kFewestRuns) return Refusal::kTooFewRuns;
-  if (!AllFinite(baselineLogs) || !AllFinite(candidateLogs)) return Refusal::kNotFinite;
-  const Moments b = MomentsOf(baselineLogs), c = MomentsOf(candidateLogs);
-  const double vb = b.variance / nb, vc = c.variance / nc;
-  const double error = std::sqrt(vb + vc);
-  if (!(error > 0)) return Refusal::kNoSpread;
-  // Welch-Satterthwaite; a group without spread adds nothing to either sum.
-  const double df = (vb + vc) * (vb + vc) / (vb * vb / (nb - 1) + vc * vc / (nc - 1));
-  const boost::math::students_t_distribution<double, QuietPolicy> distribution(df);
-  const double difference = c.mean - b.mean, t = difference / error;
-  const double p = 2 * boost::math::cdf(boost::math::complement(distribution, std::abs(t)));
-  const double level = 1 - kAlpha / std::max(family, 1);
-  const double reach = boost::math::quantile(distribution, 1 - (1 - level) / 2) * error;
-  const double pooled = std::sqrt(((nb - 1) * b.variance + (nc - 1) * c.variance) / (nb + nc - 2));
+Result<RatioTest> RatioOf(const Result<WelchParts>& parts, int family) {
+  if (!parts) return parts.reason;
+  const WelchParts& w = *parts;
+  const double error = w.ErrorAt(1), df = w.DegreesOfFreedomAt(1);
+  const double difference = w.candidateMean - w.baselineMean, t = difference / error;
+  const double p = 2 * TUpperTail(df, std::abs(t));
+  const double level = FamilyLevel(family);
+  const double reach = TQuantile(df, 1 - (1 - level) / 2) * error;
+  const int nb = w.baselineCount, nc = w.candidateCount;
   RatioTest test{};
   test.ratio = std::exp(difference);
   test.low = std::exp(difference - reach);
@@ -60,7 +31,8 @@ Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
   test.candidateRuns = nc;
   test.different = test.low > 1.0 || test.high < 1.0;
   test.resolvable = std::expm1(reach);
-  test.pooledSd = pooled;
+  test.pooledSd = std::sqrt(((nb - 1) * w.baselineVariance + (nc - 1) * w.candidateVariance) /
+                            (nb + nc - 2));
   // Far beyond any real log: a ratio past the range of a double.
   if (!std::isfinite(test.low) || !std::isfinite(test.high) || !(test.low > 0)) {
     return Refusal::kNotFinite;
@@ -68,22 +40,20 @@ Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
   return test;
 }
 
-Result<RatioTest> WelchRatio(const std::vector<double>& baseline,
-                             const std::vector<double>& candidate, int family) {
-  if (int(baseline.size()) < kFewestRuns || int(candidate.size()) < kFewestRuns) {
-    return Refusal::kTooFewRuns;
-  }
-  const Result<std::vector<double>> b = Logs(baseline), c = Logs(candidate);
-  if (!b) return b.reason;
-  if (!c) return c.reason;
-  return WelchRatioOfLogs(*b, *c, family);
+}  // namespace
+
+Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
+                                   const std::vector<double>& candidateLogs, int family) {
+  return RatioOf(WelchPartsOf(baselineLogs, candidateLogs), family);
 }
 
-Result<double> RunScore(const std::vector<double>& runValues) {
-  if (runValues.empty()) return Refusal::kTooFewRuns;
-  const Result<std::vector<double>> logs = Logs(runValues);
+Result<RatioTest> WelchRatio(const std::vector<double>& baseline,
+                             const std::vector<double>& candidate, int family, double step) {
+  const Result<LogValues> logs = LogValuesOf(baseline, candidate, step);
   if (!logs) return logs.reason;
-  return MomentsOf(*logs).mean;
+  return RatioOf(WelchPartsOf(logs->baseline, logs->candidate, logs->baselineFloor,
+                              logs->candidateFloor),
+                 family);
 }
 
 }  // namespace kalvor::stats

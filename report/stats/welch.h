@@ -33,18 +33,16 @@ struct RatioTest {
 // each line's interval and decision still agree. Refused with fewer than
 // kFewestRuns values a side (kTooFewRuns), a value that is not finite
 // (kNotFinite) or not above zero (kNotPositive), or when both groups hold no
-// spread at all (kNoSpread).
+// spread at all (kNoSpread). Values read with a timer of `step` have a
+// variance of at least TimerStepVariance(step), on the log scale that over
+// the square of the group's mean.
 Result<RatioTest> WelchRatio(const std::vector<double>& baseline,
-                             const std::vector<double>& candidate, int family = 1);
+                             const std::vector<double>& candidate, int family = 1,
+                             double step = 0);
 
 // The same test on values that are logs already, such as the run scores of
 // the composite figure; no value may be infinite or not a number.
 Result<RatioTest> WelchRatioOfLogs(const std::vector<double>& baselineLogs,
                                    const std::vector<double>& candidateLogs, int family = 1);
-
-// A run's score for the composite figure: the mean of the logs of its run
-// values over the compared series. Refused when a value is not above zero
-// or not finite, or when there is none (kTooFewRuns).
-Result<double> RunScore(const std::vector<double>& runValues);
 
 }  // namespace kalvor::stats

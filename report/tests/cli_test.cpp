@@ -187,7 +187,7 @@ TEST(ReportCommandTest, RefusesToWriteIntoALogThroughStandardOutput) {
   // Standard output elsewhere, and a log that comes through a pipe.
   ASSERT_EQ(mkfifo("pipe.log", 0600), 0);
   const std::string command = std::string("cat a.log >pipe.log & '") + KALVOR_REPORT +
-                              "' pipe.log >report-out.txt 2>report-err.txt";
+                              "' --details pipe.log >report-out.txt 2>report-err.txt";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFileBytes("report-err.txt");
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "pipe.log (pipe.log): 1 runs"))
@@ -198,12 +198,12 @@ TEST(ReportCommandTest, LabelsKeepTheirOrderAndTheBaselineCanBeChosen) {
   CTempDir dir;
   WriteFileBytes("a.log", LogBytes(ExampleRunLines()));
   WriteFileBytes("b.log", LogBytes(ExampleRunLines("1/1/2020")));
-  ASSERT_EQ(Report("b.log --label A=a.log"), 0);
+  ASSERT_EQ(Report("--details b.log --label A=a.log"), 0);
   std::string text = ReadFileBytes("report-out.txt");
   EXPECT_TRUE(Has(text, "baseline b.log")) << text;
   EXPECT_LT(text.find("b.log (b.log)"), text.find("A (a.log)")) << text;
   EXPECT_TRUE(Has(text, "A against b.log")) << text;
-  ASSERT_EQ(Report("b.log --label A=a.log --baseline=A"), 0);
+  ASSERT_EQ(Report("--details b.log --label A=a.log --baseline=A"), 0);
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "b.log against A"));
 }
 
@@ -218,7 +218,13 @@ TEST(ReportCommandTest, ReadsAReadOnlyLogAndWarnsOfJunkBriefly) {
   }
   EXPECT_EQ(ReadFileBytes("report-err.txt"),
             "kalvor-report: Kalvor.log:1: not part of a run: old junk\n    " +
-                std::string(71, 'x') + "...\n    (100009 bytes)\n");
+                std::string(71, 'x') +
+                "...\n    (100009 bytes)\nkalvor-report: wrote out.csv\nkalvor-report: wrote "
+                "out-runs.csv\nkalvor-report: wrote out-series.csv\nkalvor-report: wrote "
+                "out-comparison.csv\n");
+  // The summary on standard output, as the text report ends.
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "What each label measured"))
+      << ReadFileBytes("report-out.txt");
 }
 
 TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
@@ -226,10 +232,14 @@ TEST(ReportCommandTest, ReadsALogSavedAgainAsUtf8AndSaysSo) {
   std::string utf8;
   for (const std::string& line : ExampleRunLines()) utf8 += "\r\n" + line;
   WriteFileBytes("utf8.log", utf8);
-  ASSERT_EQ(Report("utf8.log"), 0);
+  ASSERT_EQ(Report("--details utf8.log"), 0);
   EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), "lines are UTF-8"))
       << ReadFileBytes("report-err.txt");
   EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared"));
+  // One log is "1 log", and the summary says there is nothing to compare.
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), ": 1 log, baseline utf8.log."));
+  EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"),
+                  "Summary: utf8.log alone; give two logs or more to compare them"));
 }
 
 // The record of the example run, with the given model and calls.
@@ -263,7 +273,7 @@ TEST(ReportCommandTest, ARecordThatIsNoFileIsRefusedWithoutWaiting) {
   for (const auto& c : cases) {
     c.make();
     // The run is still reported, without its record.
-    EXPECT_EQ(Report("Kalvor.log"), 0) << c.name << ": " << ReadFileBytes("report-err.txt");
+    EXPECT_EQ(Report("--details Kalvor.log"), 0) << c.name << ": " << ReadFileBytes("report-err.txt");
     EXPECT_TRUE(Has(ReadFileBytes("report-err.txt"), c.message))
         << c.name << ": " << ReadFileBytes("report-err.txt");
     EXPECT_TRUE(Has(ReadFileBytes("report-out.txt"), "1 runs, 1 compared")) << c.name;
@@ -292,7 +302,12 @@ TEST(ReportCommandTest, ControlCharactersOfARecordReachNoOutputRaw) {
   WriteFileBytes("Kalvor.runs.jsonl",
                  ExampleRecord(R"(/m/gear\nbox\u001b[31m.asm\u009b2J)",
                                R"([{"call":"UF_\u001b]0;x\u0007open","code":5,"count":1}])"));
+  // The summary and every table.
   ASSERT_EQ(Report("Kalvor.log"), 0) << ReadFileBytes("report-err.txt");
+  const std::string summary = ReadFileBytes("report-out.txt");
+  EXPECT_TRUE(OnlyLineFeeds(summary)) << summary;
+  EXPECT_TRUE(Has(summary, "gear\\x0abox\\x1b[31m.asm")) << summary;
+  ASSERT_EQ(Report("--details Kalvor.log"), 0) << ReadFileBytes("report-err.txt");
   const std::string text = ReadFileBytes("report-out.txt");
   EXPECT_TRUE(OnlyLineFeeds(text)) << text;
   EXPECT_TRUE(Has(text, "/m/gear\\x0abox\\x1b[31m.asm\\xc2\\x9b2J")) << text;
@@ -325,7 +340,7 @@ TEST(ReportCommandTest, RecordsOfNoRunAreCountedNotListed) {
   }
   for (int i = 0; i < 300; ++i) records += "not a record\n";
   WriteFileBytes("Kalvor.runs.jsonl", records);
-  ASSERT_EQ(Report("Kalvor.log"), 0);
+  ASSERT_EQ(Report("--details Kalvor.log"), 0);
   const std::string errors = ReadFileBytes("report-err.txt");
   EXPECT_LT(TextLines(errors).size(), 100u) << errors;
   EXPECT_TRUE(Has(errors, "Kalvor.runs.jsonl: \u2026 and 4,990 more records match no run")) << errors;

@@ -117,7 +117,7 @@ TEST(AnalysisTest, AnEditedFigureIsFlaggedWithoutMovingTheMedian) {
   EXPECT_TRUE(open.IsOutlier(0.9));
   EXPECT_FALSE(open.IsOutlier(0.1));
   EXPECT_TRUE(
-      HasNote(logs, analysis, "a: 1 of 10 measurements of open lie outside Tukey's fences"));
+      HasNote(logs, analysis, "a: measurements outside Tukey's fences: 1 of 10 at open (flagged"));
 }
 
 TEST(AnalysisTest, WarnsOfADriftBeyondTheLevelOverTheSixSeries) {
@@ -183,10 +183,10 @@ TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
   } cases[] = {
       {"one run a side", {"1.0"}, {"1.2"}, "one run: no comparison"},
       {"one run on one side", {"1.0", "1.1", "1.2"}, {"1.2"}, "one run: no comparison"},
-      {"a run value of zero",
-       {"0.0000", "1.1", "1.2"},
-       {"1.0", "1.2", "1.3"},
-       "zero or below cannot enter a log-scale comparison"},
+      {"zero in every run",
+       {"0.0000", "0.0000", "0.0000"},
+       {"0.0000", "0.0000"},
+       "both labels read zero in every run"},
   };
   for (const Case& c : cases) {
     std::vector<std::vector<std::string>> a, b;
@@ -234,6 +234,101 @@ TEST(AnalysisTest, WarnsWhenOneLabelHasOnlyFirstMeasurements) {
   const Analysis analysis = Analyse(logs, 0);
   EXPECT_TRUE(
       HasNote(logs, analysis, "b against a: at rotation, edges one label's runs measured once"));
+}
+
+}  // namespace
+
+namespace {
+
+// The cases of short calls, ties and sameness, each as two small logs that
+// differ at open only.
+TEST(AnalysisTest, EverySeriesGetsAVerdictWhenItsRunsAllowOne) {
+  const struct {
+    const char* name;
+    std::vector<std::string> baseline, candidate;  // open times, one a run
+    stats::Scale scale;
+    bool significant, equivalent;
+    const char* words;
+  } cases[] = {
+      {"a zero run value, three times slower",
+       {"0.0050", "0.0040", "0.0050", "0.0060", "0.0000", "0.0050", "0.0040", "0.0050", "0.0060",
+        "0.0050"},
+       {"0.0150", "0.0140", "0.0160", "0.0150", "0.0150", "0.0160", "0.0140", "0.0150", "0.0170",
+        "0.0150"},
+       stats::Scale::kLinear, true, false,
+       // One line of the five series the example run has: 99 % simultaneous.
+       "b is 3.4× slower than a at open (99 % simultaneous CI 2.4× slower to 5.6× slower, 10 runs "
+       "against 10; 10.7 ms longer, 8.9 ms to 12.5 ms; a run read zero in the timer's 1 ms steps: "
+       "compared as differences)"},
+      {"constant labels 1 ms apart",
+       std::vector<std::string>(10, "0.0040"), std::vector<std::string>(10, "0.0050"),
+       stats::Scale::kLinear, true, false,
+       "short calls near the timer's 1 ms steps: compared as differences"},
+      {"two runs a side", {"1.0", "1.1"}, {"2.0", "2.2"}, stats::Scale::kLog, true, false,
+       "too few runs to tell: b against a at open, 2 runs against 2"},
+      {"the same within 5 %",
+       {"1.402", "1.391", "1.410", "1.398", "1.405", "1.388", "1.396", "1.401", "1.407", "1.394"},
+       {"1.405", "1.399", "1.396", "1.412", "1.401", "1.409", "1.392", "1.404", "1.398", "1.410"},
+       stats::Scale::kLog, false, true,
+       "b is the same as a within ±5 % at open (90 % CI 0.1 % faster to 0.6 % slower, 10 runs "
+       "against 10)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::vector<std::string>> a, b;
+    for (const std::string& open : c.baseline) a.push_back(RunWithOpen(open));
+    for (const std::string& open : c.candidate) b.push_back(RunWithOpen(open));
+    const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+    const Analysis analysis = Analyse(logs, 0);
+    const Estimate& open = OpenOf(analysis);
+    ASSERT_TRUE(open.tested) << c.name;
+    EXPECT_EQ(open.scale, c.scale) << c.name;
+    EXPECT_EQ(open.significant, c.significant) << c.name;
+    EXPECT_EQ(open.equivalent, c.equivalent) << c.name;
+    EXPECT_EQ(open.differenceMs.has_value(), c.scale == stats::Scale::kLinear) << c.name;
+    // Runs needed are never below five.
+    if (open.runsFor10) {
+      EXPECT_GE(*open.runsFor10, stats::kEnoughRuns) << c.name;
+    }
+    const std::string verdict =
+        SeriesVerdict(logs, analysis, analysis.comparisons[0], Series::kOpen);
+    EXPECT_NE(verdict.find(c.words), std::string::npos) << c.name << ": " << verdict;
+    if (std::min(open.runs, open.baselineRuns) < stats::kFewestRunsForInterval) {
+      EXPECT_EQ(verdict.find("CI"), std::string::npos) << "no interval: " << verdict;
+    }
+    // Whatever the outcome, the overall figure takes the series in.
+    EXPECT_NE(std::find(analysis.comparisons[0].compositeSeries.begin(),
+                        analysis.comparisons[0].compositeSeries.end(), Series::kOpen),
+              analysis.comparisons[0].compositeSeries.end())
+        << c.name;
+  }
+}
+
+TEST(AnalysisTest, TheTimerStepOfTheRecordsIsTheNoiseFloor) {
+  // Constant labels 1 ms apart: with the plug-in's 1 ms step a difference;
+  // read with a 16 ms tick, as a record may say, within one step of it.
+  std::vector<std::vector<std::string>> a, b;
+  for (int r = 0; r < 10; ++r) {
+    a.push_back(RunWithOpen("0.0320"));
+    b.push_back(RunWithOpen("0.0330"));
+  }
+  for (const std::optional<double> step : {std::optional<double>(), std::optional<double>(0.016)}) {
+    std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+    RunContext record;
+    record.timerStep = step;
+    for (LabelledLog& log : logs) {
+      log.contexts.assign(log.log.runs.size(), std::make_shared<const RunContext>(record));
+    }
+    const Analysis analysis = Analyse(logs, 0);
+    const Estimate& open = OpenOf(analysis);
+    ASSERT_TRUE(open.tested);
+    EXPECT_EQ(open.timerStepMs, step ? 16.0 : 1.0);
+    EXPECT_EQ(open.significant, !step) << "step " << open.timerStepMs;
+    const std::string verdict =
+        SeriesVerdict(logs, analysis, analysis.comparisons[0], Series::kOpen);
+    EXPECT_EQ(verdict.find("within one step of the timer (16 ms)") != std::string::npos,
+              step.has_value())
+        << verdict;
+  }
 }
 
 }  // namespace

@@ -124,7 +124,14 @@ TEST(HtmlPageTest, RendersInChromiumWithItsVerdicts) {
   EXPECT_EQ(verdicts, 7);
   EXPECT_NE(dom.find("no comparison of new and old at rotation, shaded: one run: no comparison"),
             std::string::npos);
-  EXPECT_NE(dom.find("<svg"), std::string::npos);
+  // The page opens with its summary, then the picture of the comparison
+  // before any other chart.
+  const size_t summary = dom.find("Summary: each label against the baseline, old");
+  const size_t forest = dom.find("<svg class=\"forest\"");
+  ASSERT_NE(forest, std::string::npos);
+  EXPECT_LT(summary, forest);
+  EXPECT_EQ(dom.find("<svg"), forest);
+  EXPECT_NE(dom.find("new slower →"), std::string::npos);
 
   ASSERT_EQ(std::system(Chromium("--window-size=1280,2000 --screenshot='" +
                                  (std::filesystem::current_path() / "shot.png").string() + "' '" +

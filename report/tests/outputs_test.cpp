@@ -16,6 +16,12 @@ using namespace kalvor;
 
 namespace {
 
+// The text report with every table.
+void DetailedText(std::ostream& out, const std::vector<LabelledLog>& logs,
+                  const Analysis& analysis) {
+  WriteTextReport(out, logs, analysis, true);
+}
+
 std::vector<LabelledLog> TwoLabels() {
   std::vector<std::string> lines = ExampleRunLines();
   const std::vector<std::string> again = ExampleRunLines("10/6/2011");
@@ -52,8 +58,8 @@ TEST(ExportsTest, CsvHasOneRowPerMeasurementWithTheRenderSplit) {
   // A header, the overall figure and six series; with 1 run against 2 none
   // has a test: runs and measurements a side, empty figures, the reason.
   EXPECT_EQ(std::count(comparison.begin(), comparison.end(), '\n'), 1 + 1 + 6) << comparison;
-  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,,,,\"no "
-                            "comparison of slow"),
+  EXPECT_NE(comparison.find("\"slow, \"\"old\"\"\",fast & <new>,open,1,2,1,2,,,,,,0,,,,0,5,,,,,"
+                            "\"no comparison of slow"),
             std::string::npos)
       << comparison;
 }
@@ -80,7 +86,10 @@ TEST(ExportsTest, JsonHoldsVersionsComparisonAndEveryMeasurement) {
   EXPECT_EQ(comparison["baseline"], "fast & <new>");
   EXPECT_TRUE(comparison["series"]["open"]["p"].is_null());
   EXPECT_EQ(comparison["series"]["open"]["reason"], "one run: no comparison");
-  EXPECT_EQ(comparison["composite"]["significant"], nullptr) << "untested";
+  // Untested: no difference and no sameness shown, in JSON as in CSV.
+  EXPECT_EQ(comparison["composite"]["significant"], false);
+  EXPECT_EQ(comparison["composite"]["equivalent"], false);
+  EXPECT_EQ(comparison["composite"]["margin"], 5);
   EXPECT_EQ(comparison["composite"]["reason"],
             "no series that both labels have with two runs or more");
   EXPECT_EQ(comparison["composite"]["runs"], 1);
@@ -144,7 +153,7 @@ TEST(TextReportTest, FitsInEightyColumnsWithLongLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = std::string(150, 'L') + " with words that go on and on past any terminal's edge";
   logs[1].path = std::string(120, 'p') + ".log";
-  const std::string text = Written(WriteTextReport, logs);
+  const std::string text = Written(DetailedText, logs);
   std::istringstream lines(text);
   std::string line;
   int count = 0;
@@ -174,9 +183,11 @@ TEST(PageReportsTest, MarkdownHasWholeTablesAndEscapedLabels) {
   std::vector<LabelledLog> logs = TwoLabels();
   logs[0].label = "a|b";
   const std::string markdown = Written(WriteMarkdownReport, logs);
-  EXPECT_NE(markdown.find("\n| series | runs | ratio | 95 % CI | p | ±% | for 5% | for 10% |\n"
-                          "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: |\n"),
-            std::string::npos)
+  // The interval's header names the levels its rows hold.
+  EXPECT_NE(
+      markdown.find("\n| series | runs | scale | ratio | CI: 95 % overall, 95 % per series | p "
+                    "| difference ms | same ±5 % | ±% at the CI | for 5% | for 10% | for same |\n"),
+      std::string::npos)
       << markdown;
   EXPECT_NE(markdown.find("## slow, \"old\" against a\\|b"), std::string::npos) << markdown;
   // Every table row has as many cells as its header.

@@ -26,10 +26,10 @@ void ReadAndReport(const std::string& bytes) {
   const std::vector<LabelledLog> logs = {{"x", "x.log", ParseLog(bytes)}};
   const Analysis analysis = Analyse(logs, 0);
   std::ostringstream text, json, csv;
-  WriteTextReport(text, logs, analysis);
+  WriteTextReport(text, logs, analysis, true);
   ASSERT_FALSE(text.str().empty());
   tinyxml2::XMLDocument svg;
-  ASSERT_EQ(svg.Parse(SvgPlot(logs).c_str()), tinyxml2::XML_SUCCESS);
+  ASSERT_EQ(svg.Parse(SvgPlot(logs, Analyse(logs, 0)).c_str()), tinyxml2::XML_SUCCESS);
   WriteReportJson(json, logs, analysis);
   ASSERT_TRUE(nlohmann::json::accept(json.str()));
   WriteMeasurementsCsv(csv, logs, analysis);
@@ -127,7 +127,7 @@ TEST(RobustnessTest, ExtremeFiguresGiveADrawableChart) {
       const std::vector<LabelledLog> logs = {
           {"x", "x.log", ParseLog(bytes)},
           {"y", "y.log", ParseLog(beside + RunWithFigure(figure))}};
-      const std::string svg = SvgPlot(logs);
+      const std::string svg = SvgPlot(logs, Analyse(logs, 0));
       const std::string where =
           std::string(figure) + (beside.empty() ? " alone" : " beside others");
       tinyxml2::XMLDocument document;
@@ -155,7 +155,7 @@ TEST(RobustnessTest, ExtremeFiguresLeaveEveryOutputFinite) {
         {"y", "y.log", ParseLog(ordinary + RunWithFigure(figure) + ordinary)}};
     const Analysis analysis = Analyse(logs, 0);
     std::ostringstream text, json, measurements, runs, comparison, markdown, html;
-    WriteTextReport(text, logs, analysis);
+    WriteTextReport(text, logs, analysis, true);
     WriteReportJson(json, logs, analysis);
     WriteMeasurementsCsv(measurements, logs, analysis);
     WriteRunsCsv(runs, logs, analysis);

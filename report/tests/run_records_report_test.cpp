@@ -22,6 +22,12 @@
 namespace kalvor {
 namespace {
 
+// The text report with every table.
+void DetailedText(std::ostream& out, const std::vector<LabelledLog>& logs,
+                  const Analysis& analysis) {
+  WriteTextReport(out, logs, analysis, true);
+}
+
 // The records read beside the logs, and the warnings as the reader sees them.
 std::vector<std::string> WarningsOf(std::vector<LabelledLog>* logs) {
   std::vector<std::string> texts;
@@ -89,7 +95,7 @@ TEST_F(RunRecordsReportTest, LabelOfTwoModelsIsComparedModelByModelWithoutItsFai
   EXPECT_EQ(analysis.comparisons[0].composite.runs, 2);
   EXPECT_EQ(analysis.comparisons[0].composite.baselineRuns, 2);
 
-  const std::string text = Written(WriteTextReport, logs, analysis);
+  const std::string text = Written(DetailedText, logs, analysis);
   EXPECT_NE(text.find("What was measured, from the run records:"), std::string::npos) << text;
   // A long folder is shortened in the middle to fit the terminal; the name stays.
   const size_t model = text.find("  model           ");
@@ -155,7 +161,7 @@ TEST_F(RunRecordsReportTest, LabelsOfDifferentModelsNameBothAndALabelWithoutReco
   EXPECT_EQ(json["labels"][2]["measured"], nullptr);
   EXPECT_EQ(json["labels"][2]["compared_runs"], 2);
   // The two labels with records show their table; the third shows none.
-  const std::string text = Written(WriteTextReport, logs, analysis);
+  const std::string text = Written(DetailedText, logs, analysis);
   int tables = 0;
   for (size_t at = text.find("What was measured"); at != std::string::npos;
        at = text.find("What was measured", at + 1)) {

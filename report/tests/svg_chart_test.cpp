@@ -8,6 +8,7 @@
 #include <set>
 
 #include "report/input/log_parser.h"
+#include "report/views/forest_plot.h"
 #include "report/views/svg_plot.h"
 #include "sample_logs.h"
 
@@ -74,22 +75,27 @@ TEST(SvgChartTest, OneColourAndOneLegendEntryPerLabel) {
   EXPECT_EQ(colours.size(), 200u);
 }
 
-TEST(SvgChartTest, RotationsHaveAFramesPerSecondAxisInLineWithTheSeconds) {
+TEST(SvgChartTest, SecondsStartAtZeroAndRotationsRiseWithTheirFramesPerSecond) {
+  // 10 s and 14 s, as a rotation (36 and about 25.7 frames per second) and as an open.
   const std::string svg = Chart({"A"}, {{"rotation, edges", true, {{{10.0, 14.0}, {2}, {1}}}},
                                         {"open", false, {{{10.0, 14.0}, {2}, {1}}}}});
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   EXPECT_EQ(Find(document.RootElement(), OfClass("fps-axis")).size(), 1u);
-  // 12 s a rotation is 30 frames per second: the two ticks are level.
+  EXPECT_EQ(Find(document.RootElement(), OfClass("seconds-axis")).size(), 1u);
   const auto text = [&](const char* content) {
     return Find(document.RootElement(), [content](const tinyxml2::XMLElement* e) {
       return std::string(e->Name()) == "text" && e->GetText() &&
              std::string(e->GetText()) == content;
     });
   };
-  ASSERT_EQ(text("12").size(), 2u) << "the seconds of both panels";
-  ASSERT_EQ(text("30").size(), 1u) << svg;
-  EXPECT_STREQ(text("30")[0]->Attribute("y"), text("12")[0]->Attribute("y"));
+  EXPECT_EQ(text("0").size(), 2u) << "each axis from zero: " << svg;
+  const auto circles = Find(document.RootElement(), OfClass("measurement"));
+  ASSERT_EQ(circles.size(), 4u);
+  const auto y = [&](size_t i) { return circles[i]->DoubleAttribute("cy"); };
+  EXPECT_LT(y(0), y(1)) << "the faster rotation higher";
+  EXPECT_GT(y(2), y(3)) << "the shorter open lower";
+  EXPECT_NE(svg.find("36.0000 fps"), std::string::npos) << svg;
 }
 
 TEST(SvgChartTest, ManyRunsBecomeBoxPlotsOfBoundedSize) {
@@ -135,17 +141,24 @@ TEST(SvgChartTest, ValidXmlWhateverTheBytesOfNamesAndDetails) {
 }
 
 TEST(SvgChartTest, RefusesValuesThatAreNotFiniteOrBelowZero) {
-  CChartWriter writer({"A"}, {""}, 2, {});
+  CChartWriter writer({"A"}, {""}, 3, {});
   writer.AddPanel({"open", false, {{{1.0, NAN, INFINITY, -0.5, 1.2}, {5}, {1}}}});
   writer.AddPanel({"zoom", false, {{{NAN}, {1}, {1}}}});
+  // A rotation of no time has no frames per second.
+  writer.AddPanel({"rotation, edges", true, {{{0.0, 4e-324, 12.0}, {3}, {1}}}});
   const std::string svg = writer.Document();
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   for (const char* bad : {"nan", "inf", "-0.5"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
-  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 2u);
+  EXPECT_EQ(Find(document.RootElement(), OfClass("measurement")).size(), 3u);
   const auto refused = Find(document.RootElement(), OfClass("refused"));
-  ASSERT_EQ(refused.size(), 2u);
-  EXPECT_STREQ(refused[0]->GetText(), "3 values left out: not finite or below zero");
+  ASSERT_EQ(refused.size(), 3u);
+  const char* const counts[] = {"3", "1", "2"};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(std::string(refused[i]->GetText()),
+              std::string(counts[i]) +
+                  " values left out: not finite, below zero, or a rotation too short for a rate");
+  }
   EXPECT_NE(svg.find("no measurements"), std::string::npos);
 }
 
@@ -168,7 +181,7 @@ TEST(SvgPlotTest, DrawsTheTestMeasurementsOfComparedRunsOnly) {
   const std::vector<LabelledLog> logs = {{"A", "a.log", ParseLog(ExampleLog(2, true))},
                                          {"B", "b.log", ParseLog(ExampleLog(1))}};
   ASSERT_EQ(logs[0].log.runs.size(), 3u);
-  const std::string svg = SvgPlot(logs);
+  const std::string svg = SvgPlot(logs, Analyse(logs, 0));
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   // Each run: open, zoom, the second rotation of the edges (the first is its warm-up), the
@@ -181,20 +194,96 @@ TEST(SvgPlotTest, DrawsTheTestMeasurementsOfComparedRunsOnly) {
 
   const std::string element = SvgPlotElement(logs);
   EXPECT_EQ(element.rfind("<svg ", 0), 0u);
-  EXPECT_EQ(svg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + element);
+  // The file: the comparison's picture first, then the same measurements.
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  const size_t forest = svg.find("<svg y=\"0\" class=\"forest\"");
+  const size_t measurements = svg.find(element.substr(4));
+  ASSERT_NE(forest, std::string::npos) << svg;
+  ASSERT_NE(measurements, std::string::npos);
+  EXPECT_LT(forest, measurements);
 }
 
 TEST(SvgPlotTest, ThousandsOfRunsUnderAWindowsFolderNameGiveASmallValidChart) {
   const std::vector<LabelledLog> logs = {
       {"\xcf\xe0\xef\xea\xe0", "D:\\\xcf\xe0\xef\xea\xe0\\Kalvor.log", ParseLog(ExampleLog(3000))},
       {"B", "b.log", ParseLog(ExampleLog(3))}};
-  const std::string svg = SvgPlot(logs);
+  const std::string svg = SvgPlot(logs, Analyse(logs, 0));
   tinyxml2::XMLDocument document;
   ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
   EXPECT_LT(svg.size(), 40000u);
   EXPECT_EQ(Find(document.RootElement(), OfClass("box")).size(), 5u) << "no regenerations";
   EXPECT_NE(svg.find("D:\\\xd0\x9f\xd0\xb0\xd0\xbf\xd0\xba\xd0\xb0\\Kalvor.log"),
             std::string::npos);
+}
+
+// An estimate of the given ratio and interval, tested.
+Estimate Tested(double ratio, double low, double high, bool equivalent = false) {
+  Estimate e;
+  e.tested = true;
+  e.ratio = ratio;
+  e.low = low;
+  e.high = high;
+  e.significant = low > 1 || high < 1;
+  e.equivalent = equivalent;
+  return e;
+}
+
+TEST(ForestPlotTest, EachSeriesOnOneSideOfZeroWithTheBandOfSameness) {
+  const std::vector<LabelledLog> logs = {{"old", "a.log", {}}, {"new", "b.log", {}}};
+  Analysis analysis;
+  LabelComparison comparison;
+  comparison.label = 1;
+  comparison.composite = Tested(1.10, 1.05, 1.15);
+  comparison.series[0] = Tested(1.30, 1.20, 1.40);        // open: slower
+  comparison.series[1] = Tested(0.80, 0.75, 0.85);        // zoom: faster
+  comparison.series[2] = Tested(1.00, 0.99, 1.01, true);  // the same
+  comparison.series[3] = Tested(3.00, 2.50, INFINITY);    // far and open above
+  // regenerations untested
+  comparison.series[5] = Tested(1.02, 0.90, 1.15);  // not decided
+  const std::string svg = ForestPlot(logs, analysis, comparison);
+  tinyxml2::XMLDocument document;
+  ASSERT_EQ(document.Parse(svg.c_str()), tinyxml2::XML_SUCCESS) << document.ErrorStr();
+  const tinyxml2::XMLElement* root = document.RootElement();
+  EXPECT_EQ(root->DoubleAttribute("height"), kForestPlotHeight);
+  for (const char* bad : {"nan", "inf"}) EXPECT_EQ(svg.find(bad), std::string::npos) << bad;
+  const auto zeros = Find(root, OfClass("zero-line"));
+  ASSERT_EQ(zeros.size(), 1u);
+  const double zero = zeros[0]->DoubleAttribute("x1");
+  const auto band = Find(root, OfClass("equivalence-band"));
+  ASSERT_EQ(band.size(), 1u);
+  const double bandLeft = band[0]->DoubleAttribute("x");
+  const double bandRight = bandLeft + band[0]->DoubleAttribute("width");
+  EXPECT_LT(bandLeft, zero);
+  EXPECT_GT(bandRight, zero);
+  EXPECT_NE(svg.find(">0 %<"), std::string::npos);
+  EXPECT_NE(svg.find("new slower →"), std::string::npos);
+  EXPECT_NE(svg.find("← new faster"), std::string::npos);
+
+  // The overall row on top, then the series in order; each estimate's dot.
+  const auto rows = Find(root, [](const tinyxml2::XMLElement* e) {
+    return e->Attribute("class") && std::string(e->Attribute("class")).rfind("forest-row", 0) == 0;
+  });
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_STREQ(rows[0]->Attribute("class"), "forest-row overall");
+  const auto dot = [&](size_t row) {
+    const auto dots = Find(rows[row], OfClass("estimate"));
+    return dots.empty() ? NAN : dots[0]->DoubleAttribute("cx");
+  };
+  EXPECT_GT(dot(0), zero);
+  EXPECT_GT(dot(1), dot(0)) << "30 % slower beyond 10 %";
+  EXPECT_LT(dot(2), zero) << "faster to the left";
+  EXPECT_NEAR(dot(3), zero, 2.0);
+  EXPECT_GT(dot(4), dot(1)) << "three times slower furthest right";
+  EXPECT_TRUE(std::isnan(dot(5))) << "no dot where nothing was compared";
+  EXPECT_NE(std::string(rows[5]->FirstChildElement("text")->NextSiblingElement("text")->GetText()),
+            "");
+  EXPECT_NE(svg.find("not compared"), std::string::npos);
+  // An interval open above runs to the axis's end with an arrow.
+  EXPECT_NE(
+      Find(rows[4], [](const tinyxml2::XMLElement* e) { return std::string(e->Name()) == "path"; })
+          .size(),
+      0u);
+  EXPECT_NE(svg.find("3.0× slower"), std::string::npos);
 }
 
 }  // namespace

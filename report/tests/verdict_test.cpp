@@ -37,7 +37,7 @@ TEST(VerdictTest, WordsInPercentWithTheIntervalAndTheRuns) {
        "no difference shown: cardB is between 4.0 % faster and 6.1 % slower than cardA at zoom "
        "(95 % CI, 10 runs against 10)"},
       {Tested(2.05, 0.9, 4.6, 3, 3), " at open",
-       "too few runs to tell: cardB is between 10.0 % faster and 360.0 % slower than cardA at "
+       "too few runs to tell: cardB is between 10.0 % faster and 4.6× slower than cardA at "
        "open (95 % CI, 3 runs against 3)"},
       // An interval that excludes 1 by little keeps the digits that show it.
       {Tested(1.01, 1.00004, 1.02, 10, 10), " at zoom",

@@ -62,14 +62,15 @@ on_console() {
   terminal_start "LC_ALL=$locale $runner $*"
   case "$1" in
     cmd) ;;  # ends by itself
-    *) terminal_type_when screen.raw "Press Enter to close" "$(printf '\r')" || true ;;
+    # The prompt in either language.
+    *) terminal_type_when screen.raw 'Press Enter to close\|Нажмите Enter' "$(printf '\r')" || true ;;
   esac
   terminal_end || true
 }
 on_console ru_RU.UTF-8 cmd /c chcp
 grep -q 866 screen.txt || fail "the console's code page is not 866"
 on_console ru_RU.UTF-8 "$report" "$compare" "--label 'Карта В=Карта В/Kalvor.log'"
-for text in "cannot read Карта В/Kalvor.log:" "Press Enter to close"; do
+for text in "не удаётся прочитать Карта В/Kalvor.log:" "Нажмите Enter"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
 # Started with no log named and none in its folder, as by a double-click:
@@ -79,16 +80,35 @@ for text in "there is no Kalvor.log in this folder" "files onto kalvor-report.ex
   "open a command prompt" "Press Enter to close"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
+# In Russian, as the Russian user's language; the summary on the last screen.
 on_console ru_RU.UTF-8 "$report" "$compare"
-for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 3 runs" "Карта Б against Карта А"; do
+for text in "базовая метка Карта А" "Итог: каждая метка против базовой, Карта А" \
+  "различаются: открытие (на 34,6 % медленнее)"; do
   grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
 done
+on_console en_US.UTF-8 "$report" --details "$compare"
+for text in "baseline Карта А" "Карта Б (Карта Б/Kalvor.log): 3 runs" "Карта Б against Карта А" \
+  "differ: open (34.6 % slower)"; do
+  grep -q -- "$text" screen.txt || fail "the console lacks \"$text\""
+done
+
+# The run record beside a log in a Cyrillic folder, under an English
+# locale (ANSI 1252): the summary says what the label measured.
+mkdir "Карта Г"
+write_run "Карта Г/Kalvor.log" 2.311
+printf '%s\n' '{"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T14:30:35.120"},"model":{"name":"C:\\Сборки\\Редуктор.prt"},"adapters":["Видеокарта"],"processor":{"model":"Процессор"},"opengl":{"renderer":"Рендерер Г","version":"4.6"},"log":{"opened":true,"given":1200,"accepted":1200}}' \
+  >"Карта Г/Kalvor.runs.jsonl"
+LC_ALL=en_US.UTF-8 "$runner" "$report" "Карта Г/Kalvor.log" >out.txt 2>errors.txt ||
+  fail "the report beside a record failed: $(cat errors.txt)"
+grep -q "Kalvor.log: Рендерер Г, Редуктор.prt, Процессор" out.txt ||
+  fail "the record in a Cyrillic folder was not read: $(cat out.txt errors.txt)"
 
 # Redirected: UTF-8, whatever the console's code page.
 eval "LC_ALL=ru_RU.UTF-8 \"$runner\" \"$report\" $compare" >redirected.txt 2>errors.txt ||
   fail "the redirected run failed: $(cat errors.txt)"
 iconv -f UTF-8 -t UTF-8 redirected.txt >/dev/null || fail "the redirected report is not UTF-8"
-grep -q "Карта Б against Карта А" redirected.txt || fail "the redirected report lacks the labels"
+grep -q "Итог: каждая метка против базовой, Карта А" redirected.txt ||
+  fail "the redirected report lacks the labels"
 grep -q "Press Enter" errors.txt && fail "a redirected run waits for Enter"
 
 # Standard output into the log is refused before anything is written, and a
@@ -97,12 +117,12 @@ cp "Карта А/Kalvor.log" before.log
 status=0
 LC_ALL=ru_RU.UTF-8 "$runner" "$report" "Карта А/Kalvor.log" >>"Карта А/Kalvor.log" 2>errors.txt ||
   status=$?
-[ $status -eq 2 ] && grep -q "standard output is the log" errors.txt ||
+[ $status -eq 2 ] && grep -q "стандартный вывод — это журнал" errors.txt ||
   fail "standard output into the log: exit $status, $(cat errors.txt)"
 cmp -s before.log "Карта А/Kalvor.log" || fail "the report wrote into its log"
 status=0
 LC_ALL=ru_RU.UTF-8 "$runner" "$report" NUL >out.txt 2>errors.txt || status=$?
-[ $status -eq 1 ] && grep -q "NUL: is a device" errors.txt ||
+[ $status -eq 1 ] && grep -q "NUL: это устройство" errors.txt ||
   fail "NUL as the log: exit $status, $(cat errors.txt)"
 
 # Names outside the ANSI code page of an English system (1252), for the log

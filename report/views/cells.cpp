@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
+
+#include "report/words/language.h"
 
 namespace kalvor {
 
@@ -23,9 +26,14 @@ std::string IntervalText(double low, double high) {
     ++digits;
   }
   const auto end = [&](double value) {
+    if (std::isinf(value)) return std::string("open");
     return value < 1000.0 ? fmt::format("{:.{}f}", value, digits) : fmt::format("{:.2e}", value);
   };
   return end(low) + " - " + end(high);
+}
+
+std::string DifferenceText(double ms, double low, double high) {
+  return fmt::format("{:+.1f} ({:+.1f} - {:+.1f})", ms, low, high);
 }
 
 std::string PText(double p) {
@@ -39,9 +47,9 @@ std::string PText(double p) {
 }
 
 const char* StateText(const RunRecord& run) {
-  if (run.damage & kFailedRun) return "failed";
-  if (run.damage != 0) return "damaged";
-  return run.complete ? "complete" : "incomplete";
+  if (run.damage & kFailedRun) return Tr("failed");
+  if (run.damage != 0) return Tr("damaged");
+  return Tr(run.complete ? "complete" : "incomplete");
 }
 
 Cell SecondsCell(const std::optional<double>& value) {

@@ -58,16 +58,6 @@ void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
   }
 }
 
-void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                         const Analysis& analysis, const CsvStyle& style) {
-  out << "\xEF\xBB\xBF";
-  if (!analysis.comparisons.empty()) {
-    WriteComparisonCsv(out, logs, analysis, style);
-    out << "\n";
-  }
-  WriteRunsCsv(out, logs, analysis, style);
-}
-
 namespace {
 
 Json LabelJson(const std::vector<LabelledLog>& logs, const Analysis& analysis, std::size_t l) {

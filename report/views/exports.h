@@ -27,15 +27,11 @@ void WriteSeriesCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
 // resolves, runs needed, the verdict.
 void WriteComparisonCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
                         const Analysis& analysis, const CsvStyle& style = {});
-// For a spreadsheet: a byte-order mark, then the comparisons, an empty
-// line and the runs, in the style's separator and decimal symbol.
-void WriteSpreadsheetCsv(std::ostream& out, const std::vector<LabelledLog>& logs,
-                         const Analysis& analysis, const CsvStyle& style);
 // Everything as one JSON document: schema_version, tool, the labels with
 // their series, the comparisons with their verdicts, the notes and warnings,
 // and every run with every raw measurement, written run by run.
 void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis);
-const int kJsonSchemaVersion = 4;
+const int kJsonSchemaVersion = 5;
 
 }  // namespace kalvor

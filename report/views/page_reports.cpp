@@ -4,12 +4,15 @@
 
 #include "report/model/what_was_measured.h"
 #include "report/views/display_text.h"
+#include "report/views/forest_plot.h"
 #include "report/views/measured_table.h"
 #include "report/views/report_tables.h"
 #include "report/views/svg_plot.h"
 #include "report/words/headings.h"
+#include "report/words/language.h"
 #include "report/words/notes.h"
 #include "report/words/report_words.h"
+#include "report/words/summary.h"
 #include "report/words/verdict.h"
 #include "text/utf8.h"
 
@@ -41,6 +44,8 @@ class CMarkdownPage {
     }
   }
   void EndTable() { m_out << "\n"; }
+  // Charts are the HTML page's.
+  void Chart(const std::string&) {}
 
  private:
   static std::string Text(const std::string& bytes) {
@@ -78,6 +83,7 @@ class CHtmlPage {
     m_out << "</tr>\n";
   }
   void EndTable() { m_out << "</table>\n"; }
+  void Chart(const std::string& svg) { m_out << "<figure>" << svg << "</figure>\n"; }
 
  private:
   std::ostream& m_out;
@@ -108,17 +114,51 @@ void Verdict(Page& page, const Estimate& estimate, const std::string& verdict) {
   page.Item(verdict, estimate.significant ? "verdict difference" : "verdict");
 }
 
+// The answer first: the summary, what each label measured, and the
+// picture of each comparison.
+template <class Page>
+void WriteSummary(Page& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
+  const std::vector<SummaryLine> lines = SummaryLines(logs, analysis);
+  page.Heading(2, lines.front().text);
+  page.BeginList();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const SummaryLine& line = lines[i];
+    page.Item(line.text, line.level == 0 ? (line.difference ? "summary difference" : "summary")
+                                         : "summary detail");
+  }
+  page.EndList();
+  page.Paragraph(SummaryMeasuredHeading());
+  page.BeginList();
+  for (const LabelledLog& log : logs) {
+    const MeasuredParts parts = MeasuredPartsOf(log);
+    const std::string unknown = Tr("unknown");
+    page.Item(log.label + ": " +
+                  (parts.card.empty() && parts.model.empty() && parts.machine.empty()
+                       ? NotRecordedText()
+                       : (parts.card.empty() ? unknown : parts.card) + ", " +
+                             (parts.model.empty() ? unknown : parts.model) +
+                             (parts.machine.empty() ? "" : ", " + parts.machine)),
+              "measured");
+  }
+  page.EndList();
+  for (const LabelComparison& comparison : analysis.comparisons) {
+    page.Chart(ForestPlot(logs, analysis, comparison));
+  }
+}
+
 template <class Page>
 void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis& analysis) {
-  page.Paragraph(PageLead(logs[analysis.baseline].label) + kMethodText);
+  page.Paragraph(TextLead(logs.size(), logs[analysis.baseline].label) + " " + MethodPointer());
+  WriteSummary(page, logs, analysis);
   for (const LabelComparison& comparison : analysis.comparisons) {
-    page.Heading(2, ComparisonHeading(logs[comparison.label].label, logs[analysis.baseline].label));
+    page.Heading(2, TextComparisonHeading(logs[comparison.label].label,
+                                          logs[analysis.baseline].label));
     page.BeginList();
     Verdict(page, comparison.composite, OverallVerdict(logs, analysis, comparison));
     const std::string resolution = OverallResolution(comparison.composite);
     if (!resolution.empty()) page.Item(resolution, "note");
     page.EndList();
-    page.Paragraph(kPerSeriesHeading);
+    page.Paragraph(Tr(kPerSeriesHeading));
     page.BeginList();
     for (Series series : kAllSeries) {
       Verdict(page, comparison.series[static_cast<int>(series)],
@@ -128,7 +168,7 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
     WriteTable(page, ComparisonTable(logs, analysis, comparison));
   }
   if (!analysis.notes.empty()) {
-    page.Heading(2, kNotesHeading);
+    page.Heading(2, Tr(kNotesHeading));
     page.BeginList();
     for (const std::string& note : NoteTexts(logs, analysis)) page.Item(note, "note");
     page.EndList();
@@ -146,24 +186,24 @@ void WritePage(Page& page, const std::vector<LabelledLog>& logs, const Analysis&
 void WriteMarkdownReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                          const Analysis& analysis) {
   CMarkdownPage page(out);
-  out << "# " << kReportTitle << "\n\n";
+  out << "# " << Tr(kReportTitle) << "\n\n";
   WritePage(page, logs, analysis);
 }
 
 void WriteHtmlReport(std::ostream& out, const std::vector<LabelledLog>& logs,
                      const Analysis& analysis) {
   CHtmlPage page(out);
-  out << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-         "<title>"
-      << kReportTitle
+  const std::string title = Tr(kReportTitle);
+  out << "<!DOCTYPE html>\n<html lang=\"" << (CurrentLanguage() == Language::kRussian ? "ru" : "en")
+      << "\"><head><meta charset=\"utf-8\"><title>" << XmlText(title)
       << "</title>\n<style>body{font-family:sans-serif;margin:1.5em;"
          "background:#fff;color:#111} table{border-collapse:collapse;margin:0.5em 0 1.5em} "
          "td,th{border:1px solid #bbb;padding:2px 8px;text-align:right} td:first-child,"
-         "th:first-child{text-align:left} li.difference{font-weight:bold}</style></head>\n<body>\n"
-         "<h1>"
-      << kReportTitle << "</h1>\n";
+         "th:first-child{text-align:left} li.difference{font-weight:bold} figure{margin:1em 0}"
+         "</style></head>\n<body>\n<h1>"
+      << XmlText(title) << "</h1>\n";
   WritePage(page, logs, analysis);
-  page.Heading(2, kChartsHeading);
+  page.Heading(2, Tr(kChartsHeading));
   out << SvgPlotElement(logs) << "</body></html>\n";
 }
 

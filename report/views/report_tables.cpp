@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "report/stats/constants.h"
 #include "report/views/cells.h"
 #include "report/words/headings.h"
+#include "report/words/language.h"
 #include "report/words/report_words.h"
 #include "report/words/verdict.h"
 
@@ -150,6 +153,12 @@ Table SeriesTable(const std::vector<LabelledLog>& logs, const Analysis& analysis
 
 Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                       const LabelComparison& comparison) {
+  // The levels the rows hold: the overall figure's, and the series' simultaneous one.
+  Column interval = ColumnOf("ci_shown", 13, false, kShownViews);
+  interval.title =
+      IntervalColumnTitle(stats::kConfidence, 1 - stats::kAlpha / std::max(comparison.family, 1));
+  Column same = ColumnOf("equivalent", 3);
+  same.title = SameColumnTitle(comparison.composite.marginPercent);
   std::vector<Column> columns = {ColumnOf("label", 12, true, kCsvView),
                                  ColumnOf("baseline", 12, true, kCsvView),
                                  ColumnOf("series", 19, true, kShownViews | kCsvView),
@@ -158,16 +167,24 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
                                  ColumnOf("baseline_runs", 5, false, kDataView),
                                  ColumnOf("n", 6, false, kDataView),
                                  ColumnOf("baseline_n", 6, false, kDataView),
+                                 ColumnOf("scale", 6, true),
                                  ColumnOf("ratio", 7),
-                                 ColumnOf("ci_shown", 13, false, kShownViews),
+                                 interval,
                                  ColumnOf("ci_low", 7, false, kDataView),
                                  ColumnOf("ci_high", 7, false, kDataView),
                                  ColumnOf("confidence", 6, false, kJsonView),
                                  ColumnOf("p", 7),
                                  ColumnOf("significant", 3, false, kDataView),
+                                 ColumnOf("difference_shown", 13, false, kShownViews),
+                                 ColumnOf("difference_ms", 7, false, kDataView),
+                                 ColumnOf("difference_low_ms", 7, false, kDataView),
+                                 ColumnOf("difference_high_ms", 7, false, kDataView),
+                                 same,
+                                 ColumnOf("margin", 4, false, kDataView),
                                  ColumnOf("resolvable_percent", 6),
                                  ColumnOf("runs_for_5_percent", 6),
                                  ColumnOf("runs_for_10_percent", 7),
+                                 ColumnOf("runs_for_same", 8),
                                  ColumnOf("verdict", 40, true, kDataView),
                                  ColumnOf("reason", 40, true, kJsonView)};
   const std::string& name = logs[comparison.label].label;
@@ -175,28 +192,44 @@ Table ComparisonTable(const std::vector<LabelledLog>& logs, const Analysis& anal
   std::vector<std::vector<Cell>> rows;
   const auto row = [&](const std::string& title, const Estimate& e, const std::string& verdict) {
     const bool t = e.tested;
-    rows.push_back({TextCell(name),
-                    TextCell(base),
-                    TextCell(title),
-                    RunsCell(e.runs, e.baselineRuns),
-                    CountCell(e.runs),
-                    CountCell(e.baselineRuns),
-                    CountCell(e.measurements),
-                    CountCell(e.baselineMeasurements),
-                    t ? FigureCell(e.ratio, RatioText(e.ratio)) : NoneCell(),
-                    t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
-                    t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
-                    t ? FigureCell(e.high, RatioText(e.high)) : NoneCell(),
-                    t ? DataCell(e.confidence) : NoneCell(),
-                    t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
-                    t ? FlagCell(e.significant) : NoneCell(),
-                    PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
-                    OptionalCount(e.runsFor5),
-                    OptionalCount(e.runsFor10),
-                    TextCell(verdict),
-                    t ? NoneCell() : TextCell(NoTestText(e))});
+    const bool linear = t && e.differenceMs.has_value();
+    // An end open above has no figure: null in JSON, empty in CSV.
+    const std::optional<double> high =
+        std::isfinite(e.high) ? std::optional<double>(e.high) : std::nullopt;
+    const std::optional<double> ratio =
+        std::isfinite(e.ratio) ? std::optional<double>(e.ratio) : std::nullopt;
+    rows.push_back(
+        {TextCell(name),
+         TextCell(base),
+         TextCell(title),
+         RunsCell(e.runs, e.baselineRuns),
+         CountCell(e.runs),
+         CountCell(e.baselineRuns),
+         CountCell(e.measurements),
+         CountCell(e.baselineMeasurements),
+         t ? TextCell(Tr(e.scale == stats::Scale::kLog ? "log" : "linear")) : NoneCell(),
+         t ? FigureCell(ratio, ratio ? RatioText(*ratio) : "-") : NoneCell(),
+         t ? TextCell(IntervalText(e.low, e.high)) : NoneCell(),
+         t ? FigureCell(e.low, RatioText(e.low)) : NoneCell(),
+         t ? FigureCell(high, high ? RatioText(*high) : "-") : NoneCell(),
+         t ? DataCell(e.confidence) : NoneCell(),
+         t ? FigureCell(e.p, PText(e.p)) : NoneCell(),
+         FlagCell(t && e.significant),
+         linear ? TextCell(DifferenceText(*e.differenceMs, *e.differenceLowMs, *e.differenceHighMs))
+                : NoneCell(),
+         linear ? DataCell(e.differenceMs) : NoneCell(),
+         linear ? DataCell(e.differenceLowMs) : NoneCell(),
+         linear ? DataCell(e.differenceHighMs) : NoneCell(),
+         FlagCell(t && e.equivalent),
+         FigureCell(e.marginPercent, fmt::format("{:g}", e.marginPercent)),
+         PercentCell(t ? std::optional<double>(e.resolvablePercent) : std::nullopt),
+         OptionalCount(e.runsFor5),
+         OptionalCount(e.runsFor10),
+         OptionalCount(e.runsForSame),
+         TextCell(verdict),
+         t ? NoneCell() : TextCell(NoTestText(e))});
   };
-  row(kOverallRow, comparison.composite, OverallVerdict(logs, analysis, comparison));
+  row(Tr(kOverallRow), comparison.composite, OverallVerdict(logs, analysis, comparison));
   for (Series series : kAllSeries) {
     row(SeriesTitle(series), comparison.series[static_cast<int>(series)],
         SeriesVerdict(logs, analysis, comparison, series));
@@ -243,7 +276,7 @@ Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& an
                              TextCell(StateText(*m.record)),
                              TextCell(SeriesKey(m.series)),
                              CountCell(static_cast<long long>(m.index)),
-                             DataCell(m.seconds),
+                             FigureCell(m.seconds, SecondsText(m.seconds)),
                              FlagCell(m.warmUp),
                              FlagCell(m.outlier)};
   };

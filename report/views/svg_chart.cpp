@@ -9,6 +9,8 @@
 #include "report/views/chart_axis.h"
 #include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
+#include "report/words/headings.h"
+#include "report/words/language.h"
 #include "text/utf8.h"
 
 namespace kalvor {
@@ -17,7 +19,7 @@ using namespace kalvor::stats;
 
 namespace {
 
-const double kWidth = 1100;
+const double kWidth = kChartWidth;
 const double kPanelWidth = kWidth / 2;  // two panels side by side
 const double kPanelHeight = 300;
 const double kPlotLeft = 75;  // from the panel's left, room for the ticks
@@ -78,16 +80,41 @@ CleanSamples Clean(const ChartSamples& samples) {
   return clean;
 }
 
+// A rotation's seconds as frames per second, so that faster is higher; a
+// rotation of no time, or too short for a finite rate, is left out.
+void ToFramesPerSecond(CleanSamples* samples) {
+  CleanSamples rates;
+  rates.runCount = samples->runCount;
+  rates.refused = samples->refused;
+  for (size_t i = 0; i < samples->values.size(); ++i) {
+    const double rate = kFramesPerRotation / samples->values[i];
+    if (samples->values[i] > 0 && std::isfinite(rate)) {
+      rates.values.push_back(rate);
+      rates.runs.push_back(samples->runs[i]);
+    } else {
+      ++rates.refused;
+    }
+  }
+  *samples = rates;
+}
+
 // Where a panel is drawn and how its values map to it.
 struct PanelFrame {
   double left, top;  // of the plot area
   ChartAxis axis;
+  bool frames;  // values in frames per second (rotations), else seconds
   double Y(double seconds) const {
     return top + kPlotHeight - (seconds - axis.low) / (axis.high - axis.low) * kPlotHeight;
   }
 };
 
-std::string SecondsAxis(const PanelFrame& frame) {
+// A value for a tooltip with its unit.
+std::string ValueText(const PanelFrame& frame, double value) {
+  return SecondsText(value) + (frame.frames ? " fps" : " s");
+}
+
+// The axis on the left, from zero upwards, in seconds or frames per second.
+std::string ValueAxis(const PanelFrame& frame) {
   std::string svg;
   for (double tick : frame.axis.ticks) {
     const double y = frame.Y(tick);
@@ -101,37 +128,12 @@ std::string SecondsAxis(const PanelFrame& frame) {
   return svg + fmt::format(
                    "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
                    "fill=\"none\" stroke=\"#444\"/>\n"
-                   "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" "
-                   "transform=\"rotate(-90 {:.1f} {:.1f})\">seconds</text>\n",
-                   frame.left, frame.top, kPlotWidth, kPlotHeight, frame.left - 55, middle,
-                   frame.left - 55, middle);
-}
-
-// Frames per second on the right: 360 frames over the seconds of a rotation.
-// Its ticks are uneven in position, so ticks too close to the last are left out.
-std::string FramesAxis(const PanelFrame& frame) {
-  if (!(frame.axis.high > 0)) return "";
-  const double slowest = kFramesPerRotation / frame.axis.high;
-  const double fastest = kFramesPerRotation / std::max(frame.axis.low, frame.axis.high / 4);
-  const ChartAxis frames = NiceAxis(slowest, fastest, 8);
-  const double right = frame.left + kPlotWidth;
-  std::string svg;
-  double lastY = -1e9;
-  for (double tick : frames.ticks) {
-    if (tick < slowest || tick > fastest || tick <= 0) continue;
-    const double y = frame.Y(kFramesPerRotation / tick);
-    if (std::abs(y - lastY) < 14) continue;
-    lastY = y;
-    svg += fmt::format(
-        "<line x1=\"{0:.1f}\" y1=\"{1:.1f}\" x2=\"{2:.1f}\" y2=\"{1:.1f}\" stroke=\"#444\"/>"
-        "<text x=\"{3:.1f}\" y=\"{4:.1f}\">{5}</text>\n",
-        right, y, right + 5, right + 8, y + 4, TickText(tick, frames.step));
-  }
-  const double middle = frame.top + kPlotHeight / 2;
-  return svg + fmt::format(
-                   "<text class=\"fps-axis\" x=\"{0:.1f}\" y=\"{1:.1f}\" text-anchor=\"middle\" "
-                   "transform=\"rotate(90 {0:.1f} {1:.1f})\">frames per second</text>\n",
-                   right + 55, middle);
+                   "<text class=\"{}\" x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" "
+                   "transform=\"rotate(-90 {:.1f} {:.1f})\">{}</text>\n",
+                   frame.left, frame.top, kPlotWidth, kPlotHeight,
+                   frame.frames ? "fps-axis" : "seconds-axis", frame.left - 55, middle,
+                   frame.left - 55, middle,
+                   Tr(frame.frames ? kFramesAxis : kSecondsAxis));
 }
 
 // A vertical bar from low to high with caps, and a mark at the median.
@@ -159,9 +161,9 @@ std::string Points(const PanelFrame& frame, const CleanSamples& samples, double 
     const double share = samples.runCount <= 1 ? 0.5 : double(run) / (samples.runCount - 1);
     svg += fmt::format(
         "<circle class=\"measurement\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\" "
-        "fill-opacity=\"0.7\"><title>{}, run {}: {} s</title></circle>\n",
+        "fill-opacity=\"0.7\"><title>{}, run {}: {}</title></circle>\n",
         left + width * (0.15 + 0.45 * share), frame.Y(samples.values[i]), colour, name,
-        samples.runs[i], SecondsText(samples.values[i]));
+        samples.runs[i], ValueText(frame, samples.values[i]));
   }
   const Quartiles q = QuartilesOf(samples.values);
   return svg + Interval(left + width * 0.8, std::min(8.0, width * 0.1), frame.Y(q.lower),
@@ -183,10 +185,10 @@ std::string Box(const PanelFrame& frame, std::vector<double> values, size_t runC
       std::count_if(values.begin(), values.end(), [&](double value) { return !inside(value); });
   const double center = left + width / 2, half = std::min(20.0, width * 0.25);
   std::string svg = fmt::format(
-      "<g class=\"box\"><title>{}: {} runs, {} values, median {} s, quartiles {}-{} s, {} "
+      "<g class=\"box\"><title>{}: {} runs, {} values, median {}, quartiles {} to {}, {} "
       "outliers</title>\n",
-      name, runCount, values.size(), SecondsText(median), SecondsText(q1), SecondsText(q3),
-      outliers);
+      name, runCount, values.size(), ValueText(frame, median), ValueText(frame, q1),
+      ValueText(frame, q3), outliers);
   svg +=
       Interval(center, half / 2, frame.Y(low), frame.Y(median), frame.Y(high), colour, "whiskers");
   svg += fmt::format(
@@ -257,7 +259,7 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
   const double panelTop =
       kLegendTop + kLineHeight * m_names.size() + 10 + kPanelHeight * (m_panelsDrawn / 2);
   ++m_panelsDrawn;
-  PanelFrame frame{panelLeft + kPlotLeft, panelTop + kPlotTop, {}};
+  PanelFrame frame{panelLeft + kPlotLeft, panelTop + kPlotTop, {}, panel.framesPerSecond};
   std::string& svg = m_panels;
   svg += fmt::format(
       "<g class=\"panel\"><text x=\"{:.1f}\" y=\"{:.1f}\" font-size=\"13\" "
@@ -269,6 +271,7 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
   size_t refused = 0;
   for (const ChartSamples& samples : panel.labels) {
     labels.push_back(Clean(samples));
+    if (frame.frames) ToFramesPerSecond(&labels.back());
     refused += labels.back().refused;
     for (double value : labels.back().values) {
       minimum = std::min(minimum, value);
@@ -278,18 +281,17 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
   const double noteY = frame.top + kPlotHeight + 50;
   if (refused > 0) {
     svg += fmt::format(
-        "<text class=\"refused\" x=\"{:.1f}\" y=\"{:.1f}\">{} values left out: not finite or "
-        "below zero</text>\n",
-        frame.left, noteY, refused);
+        "<text class=\"refused\" x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n", frame.left, noteY,
+        XmlText(LeftOutValues(refused)));
   }
   if (minimum > maximum) {
-    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">no measurements</text></g>\n",
-                       frame.left + 20, frame.top + kPlotHeight / 2);
+    svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text></g>\n", frame.left + 20,
+                       frame.top + kPlotHeight / 2, XmlText(Tr(kNoMeasurements)));
     return;
   }
-  frame.axis = NiceAxis(minimum, maximum);
-  svg += SecondsAxis(frame);
-  if (panel.framesPerSecond) svg += FramesAxis(frame);
+  // From zero, so that heights compare as the times do.
+  frame.axis = NiceAxis(0, maximum);
+  svg += ValueAxis(frame);
 
   const double column = kPlotWidth / std::max<size_t>(1, labels.size());
   for (size_t l = 0; l < labels.size(); ++l) {
@@ -317,9 +319,9 @@ std::string CChartWriter::Element() const {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{0}\" height=\"{1:.0f}\" "
       "viewBox=\"0 0 {0} {1:.0f}\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\">\n"
       "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-      "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">Seconds per operation, by "
-      "label</text>\n",
-      kWidth, height);
+      "<text x=\"20\" y=\"24\" font-size=\"15\" font-weight=\"bold\">{2}</text>\n",
+      kWidth, height,
+      XmlText(Tr(kMeasurementsChartTitle)));
   svg += Legend() + m_panels;
   const double notesTop = height - 10 - kLineHeight * m_notes.size();
   for (size_t i = 0; i < m_notes.size(); ++i) {

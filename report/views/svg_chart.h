@@ -22,6 +22,9 @@ struct ChartPanel {
   std::vector<ChartSamples> labels;  // in the order of the legend
 };
 
+// The chart's width.
+const double kChartWidth = 1100;
+
 // Labels with more runs than this, or more values than kPointLimit, are drawn
 // as box plots, so the chart's size does not grow with the runs.
 const size_t kRunLimit = 20;
@@ -41,10 +44,10 @@ class CChartWriter {
   // The chart as an <svg> element, for a page, and as a file of its own.
   std::string Element() const;
   std::string Document() const;
+  double Height() const;
 
  private:
   std::string Legend() const;
-  double Height() const;
 
   std::vector<std::string> m_names;
   std::vector<std::string> m_details;

@@ -1,7 +1,9 @@
 #include "report/views/svg_plot.h"
 
+#include "report/views/forest_plot.h"
 #include "report/views/svg_chart.h"
 #include "report/words/headings.h"
+#include "report/words/language.h"
 #include "report/words/report_words.h"
 
 namespace kalvor {
@@ -35,7 +37,7 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
     const size_t left = log.log.runs.size() - compared;
     details.push_back(ChartDetails(compared, left, log.path));
   }
-  const std::vector<std::string> notes = {ChartDrawingNote(kRunLimit), kChartWarmUpNote};
+  const std::vector<std::string> notes = {ChartDrawingNote(kRunLimit), Tr(kChartWarmUpNote)};
   CChartWriter writer(names, details, kSeriesCount, notes);
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};
@@ -47,7 +49,25 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
 
 }  // namespace
 
-std::string SvgPlot(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Document(); }
+std::string SvgPlot(const std::vector<LabelledLog>& logs, const Analysis& analysis) {
+  const CChartWriter chart = ChartOf(logs);
+  // Each part an <svg> of its own, placed below the one before.
+  std::string parts;
+  double top = 0;
+  for (const LabelComparison& comparison : analysis.comparisons) {
+    parts +=
+        fmt::format("<svg y=\"{:.0f}\"", top) + ForestPlot(logs, analysis, comparison).substr(4);
+    top += kForestPlotHeight;
+  }
+  parts += fmt::format("<svg y=\"{:.0f}\"", top) + chart.Element().substr(4);
+  top += chart.Height();
+  return fmt::format(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg "
+             "xmlns=\"http://www.w3.org/2000/svg\" "
+             "width=\"{0:.0f}\" height=\"{1:.0f}\" viewBox=\"0 0 {0:.0f} {1:.0f}\">\n",
+             kChartWidth, top) +
+         parts + "</svg>\n";
+}
 
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs) { return ChartOf(logs).Element(); }
 

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "report/model/report_data.h"
+#include "report/model/analysis.h"
 
 namespace kalvor {
 
-// The chart as a file of its own: an XML declaration and the <svg> element.
-std::string SvgPlot(const std::vector<LabelledLog>& logs);
+// The chart as a file of its own: an XML declaration and one <svg> element
+// that opens with the picture of each comparison (ForestPlot), then the
+// measurements.
+std::string SvgPlot(const std::vector<LabelledLog>& logs, const Analysis& analysis);
 
 // The chart as an <svg> element, for a page to hold inline.
 std::string SvgPlotElement(const std::vector<LabelledLog>& logs);

@@ -2,34 +2,40 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "report/views/display_text.h"
 #include "report/views/text_wrap.h"
+#include "report/words/language.h"
 
 namespace kalvor {
 namespace {
 
 const std::size_t kIndent = 2;
 
+// A column's header, short where it has a brief one.
+const std::string& Heading(const Column& column) {
+  return column.brief.empty() ? column.title : column.brief;
+}
+
 std::string Padded(const std::string& text, std::size_t width, bool left) {
-  const std::string shown = ShortenMiddle(text, width);
-  const std::string pad(width - TextWidth(shown), ' ');
-  return left ? shown + pad : pad + shown;
+  const std::string pad(width - std::min(width, TextWidth(text)), ' ');
+  return left ? text + pad : pad + text;
 }
 
 // The columns of one part: the key columns, then as many of the others
 // from `from` on as fit, at least one.
 std::vector<std::size_t> Part(const std::vector<std::size_t>& shown, std::size_t keys,
-                              std::size_t from, const Table& table, std::size_t width,
-                              std::size_t* next) {
+                              std::size_t from, const std::vector<std::size_t>& widths,
+                              std::size_t width, std::size_t* next) {
   std::vector<std::size_t> part(shown.begin(), shown.begin() + keys);
   // The line's length: the indent, the columns and a space between each two.
   std::size_t length = kIndent;
-  for (std::size_t c : part) length += table.columns[c].width + 1;
+  for (std::size_t c : part) length += widths[c] + 1;
   std::size_t i = from;
   for (; i < shown.size(); ++i) {
-    const std::size_t added = table.columns[shown[i]].width;
+    const std::size_t added = widths[shown[i]];
     if (length + added > width && part.size() > keys) break;
     length += added + 1;
     part.push_back(shown[i]);
@@ -38,12 +44,12 @@ std::vector<std::size_t> Part(const std::vector<std::size_t>& shown, std::size_t
   return part;
 }
 
-void WriteRow(std::ostream& out, const Table& table, const std::vector<std::size_t>& part,
-              const std::vector<std::string>& texts) {
+void WriteRow(std::ostream& out, const Table& table, const std::vector<std::size_t>& widths,
+              const std::vector<std::size_t>& part, const std::vector<std::string>& texts) {
   std::string line(kIndent, ' ');
   for (std::size_t k = 0; k < part.size(); ++k) {
     const Column& column = table.columns[part[k]];
-    line += (k == 0 ? "" : " ") + Padded(texts[k], column.width, column.left);
+    line += (k == 0 ? "" : " ") + Padded(texts[k], widths[part[k]], column.left);
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   out << line << "\n";
@@ -69,20 +75,28 @@ void WriteTextTable(std::ostream& out, const Table& table, std::size_t width) {
   for (std::size_t c = 0; c < table.keyColumns && c < table.columns.size(); ++c) {
     if (table.columns[c].views & kTextView) ++keys;
   }
+  // Each column as wide as its widest text: no figure is ever cut.
+  std::vector<std::size_t> widths;
+  for (const Column& column : table.columns) {
+    widths.push_back(std::max(column.width, TextWidth(Heading(column))));
+  }
+  for (std::size_t r = 0; r < table.rows; ++r) {
+    const std::vector<Cell> cells = table.row(r);
+    for (std::size_t c : shown) widths[c] = std::max(widths[c], TextWidth(cells[c].text));
+  }
   for (std::size_t from = keys, next = keys; from < shown.size() || from == keys; from = next) {
-    const std::vector<std::size_t> part = Part(shown, keys, from, table, width, &next);
+    const std::vector<std::size_t> part = Part(shown, keys, from, widths, width, &next);
     if (from > keys) out << "\n";
     std::vector<std::string> texts;
     for (std::size_t c : part) {
-      const Column& column = table.columns[c];
-      texts.push_back(column.brief.empty() ? column.title : column.brief);
+      texts.push_back(Heading(table.columns[c]));
     }
-    WriteRow(out, table, part, texts);
+    WriteRow(out, table, widths, part, texts);
     for (std::size_t r = 0; r < table.rows; ++r) {
       const std::vector<Cell> cells = table.row(r);
       texts.clear();
       for (std::size_t c : part) texts.push_back(TerminalText(cells[c].text));
-      WriteRow(out, table, part, texts);
+      WriteRow(out, table, widths, part, texts);
     }
     if (next >= shown.size()) break;
   }

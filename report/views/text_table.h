@@ -15,8 +15,8 @@ std::string ShortenMiddle(const std::string& text, std::size_t width);
 
 // Writes the table's text columns, two spaces in and one between columns,
 // within width characters. A table wider than that is written in parts,
-// each repeating the key columns; a cell wider than its column is
-// shortened in the middle.
+// each repeating the key columns; a column is as wide as its widest cell,
+// so that no figure is ever cut.
 void WriteTextTable(std::ostream& out, const Table& table, std::size_t width);
 
 }  // namespace kalvor

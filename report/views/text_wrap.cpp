@@ -82,6 +82,15 @@ std::string Wrap(const std::string& text, size_t width, size_t indent, bool brea
     line.clear();
   };
   for (std::string word : Words(text)) {
+    // A word longer than any line starts on the line it follows, so that no
+    // line holds only what came before it (such as a program's name).
+    if (breakLongWords && !line.empty() && TextWidth(word) > room() &&
+        TextWidth(line) + 1 < room()) {
+      const size_t cut = Prefix(word, room() - TextWidth(line) - 1).size();
+      line += " " + word.substr(0, cut);
+      word.erase(0, cut);
+      flush();
+    }
     if (!line.empty() && TextWidth(line) + 1 + TextWidth(word) > room()) flush();
     while (breakLongWords && room() > 0 && TextWidth(word) > room()) {
       const size_t cut = Prefix(word, room()).size();

@@ -15,7 +15,8 @@ size_t AfterCharacters(const std::string& text, size_t count);
 std::string Fit(const std::string& text, size_t width);
 // text broken at spaces into lines of at most width characters, each after
 // the first indented by indent spaces. A word longer than a line is cut, or
-// with breakLongWords (for paths in messages) carried on to the next lines.
+// with breakLongWords (for paths in messages) begun on the line it follows
+// and carried on to the next lines.
 std::string Wrap(const std::string& text, size_t width, size_t indent, bool breakLongWords = false);
 
 }  // namespace kalvor

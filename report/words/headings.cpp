@@ -6,7 +6,9 @@
 
 #include "kalvor_version.h"
 #include "report/stats/constants.h"
+#include "report/words/language.h"
 #include "report/words/report_words.h"
+#include "report/words/verdict.h"
 
 namespace kalvor {
 namespace {
@@ -60,6 +62,7 @@ const std::map<std::string, Header>& Headers() {
       {"runs_shown", {"runs", ""}},
       {"baseline_runs", {"baseline runs", ""}},
       {"baseline_n", {"baseline n", ""}},
+      {"scale", {"scale", ""}},
       {"ratio", {"ratio", ""}},
       {"ci_shown", {"95 % CI", ""}},
       {"ci_low", {"ci_low", ""}},
@@ -67,9 +70,16 @@ const std::map<std::string, Header>& Headers() {
       {"confidence", {"confidence", ""}},
       {"p", {"p", ""}},
       {"significant", {"significant", ""}},
-      {"resolvable_percent", {"\u00b1%", ""}},
+      {"difference_shown", {"difference ms", ""}},
+      {"difference_ms", {"difference_ms", ""}},
+      {"difference_low_ms", {"difference_low_ms", ""}},
+      {"difference_high_ms", {"difference_high_ms", ""}},
+      {"equivalent", {"same", ""}},
+      {"margin", {"margin", ""}},
+      {"resolvable_percent", {"\u00b1% at the CI", ""}},
       {"runs_for_5_percent", {"for 5%", ""}},
       {"runs_for_10_percent", {"for 10%", ""}},
+      {"runs_for_same", {"for same", ""}},
       {"verdict", {"verdict", ""}},
       {"reason", {"reason", ""}},
       {"field", {"measured", ""}},
@@ -113,41 +123,46 @@ Header HeaderOf(const std::string& key) {
 
 }  // namespace
 
-std::string ColumnTitle(const std::string& key) { return HeaderOf(key).title; }
-std::string ColumnBrief(const std::string& key) { return HeaderOf(key).brief; }
+std::string ColumnTitle(const std::string& key) { return Tr(HeaderOf(key).title); }
+std::string ColumnBrief(const std::string& key) {
+  const char* brief = HeaderOf(key).brief;
+  return *brief == '\0' ? "" : Tr(brief);
+}
+
+std::string IntervalColumnTitle(double overall, double perSeries) {
+  return Say("CI: {} overall, {} per series", Level(overall), Level(perSeries));
+}
+
+std::string SameColumnTitle(double marginPercent) {
+  return Say("same \u00b1{} %", Shortest(marginPercent));
+}
 
 const char kReportTitle[] = "Kalvor report";
 const char kOverallRow[] = "overall";
 const char kMeasuredHeading[] = "What was measured, from the run records:";
 const char kPerSeriesHeading[] = "Per series (secondary; simultaneous intervals over the series):";
 const char kNotesHeading[] = "Notes";
-const char kChartsHeading[] = "Charts";
+const char kChartsHeading[] = "Measurements by label";
 const char kTimestampsNote[] =
     "ISO 8601 without offset: local time of the machine that wrote the log; the log records no "
     "time zone";
 const char kChartWarmUpNote[] =
     "The first measurement of a repeated series in each run (its warm-up) is left out, as in "
-    "the tests. One rotation is 360 frames.";
+    "the tests. Rotations in frames per second (360 frames a rotation): higher is faster.";
 
 std::string TextLead(std::size_t logs, const std::string& baseline) {
-  return fmt::format("kalvor-report {}: {} log(s), baseline {}.", KALVOR_VERSION, logs, baseline);
-}
-
-std::string PageLead(const std::string& baseline) {
-  return fmt::format("kalvor-report {}; baseline {}. ", KALVOR_VERSION, baseline);
-}
-
-std::string ComparisonHeading(const std::string& label, const std::string& baseline) {
-  return label + " against " + baseline;
+  return Say(logs == 1 ? "kalvor-report {}: {} log, baseline {}."
+                       : "kalvor-report {}: {} logs, baseline {}.",
+             KALVOR_VERSION, logs, baseline);
 }
 
 std::string TextComparisonHeading(const std::string& label, const std::string& baseline) {
-  return ComparisonHeading(label, baseline) + ", run by run:";
+  return Say("{} against {}, run by run:", label, baseline);
 }
 
 std::string OverallResolution(const Estimate& estimate) {
   const std::string resolution = ResolutionLine(estimate);
-  return resolution.empty() ? "" : "Overall, " + resolution + ".";
+  return resolution.empty() ? "" : Tr("Overall, ") + resolution + ".";
 }
 
 std::string LabelHeading(const std::string& label, const std::string& path,
@@ -156,32 +171,79 @@ std::string LabelHeading(const std::string& label, const std::string& path,
 }
 
 std::string SeriesHeading(const std::string& label) {
-  return fmt::format(
+  return Say(
       "Series of {} over its compared runs (spread between and within runs in %, ICC the "
       "intraclass correlation):",
       label);
 }
 
 std::string RunFailedLine(std::size_t run, std::int64_t line, const std::string& failure) {
-  return fmt::format("run {} (line {}) failed: {}", run, line, failure);
+  return Say("run {} (line {}) failed: {}", run, line, failure);
 }
 
 std::string RunDamagedLine(std::size_t run, std::int64_t line, unsigned damage) {
-  return fmt::format("run {} (line {}) is damaged: {}", run, line, DamageText(damage));
+  return Say("run {} (line {}) is damaged: {}", run, line, DamageText(damage));
 }
 
 std::string ChartDetails(int compared, std::size_t leftOut, const std::string& path) {
-  return fmt::format(
-             "{} runs{}, ", compared,
-             leftOut > 0 ? fmt::format(" ({} damaged or incomplete left out)", leftOut) : "") +
-         path;
+  return Say("{} runs", compared) +
+         (leftOut > 0 ? Say(" ({} damaged or incomplete left out)", leftOut) : "") + ", " + path;
 }
 
 std::string ChartDrawingNote(std::size_t boxRuns) {
-  return fmt::format(
+  return Say(
       "Dots: the measurements, runs side by side; bars: the interquartile range and the median. "
       "Labels with more than {} runs: box plots, whiskers to {} IQR.",
-      boxRuns, stats::kTukeyReach);
+      boxRuns, Shortest(stats::kTukeyReach));
+}
+
+std::string ForestTitle(const std::string& label, const std::string& baseline) {
+  return Say("{} against {}: the difference in percent, with its interval", label, baseline);
+}
+
+std::string SameBand(double marginPercent) {
+  return Say("the same within \u00b1{} %", Shortest(marginPercent));
+}
+
+std::string FasterEnd(const std::string& label) { return Say("\u2190 {} faster", label); }
+std::string SlowerEnd(const std::string& label) { return Say("{} slower \u2192", label); }
+
+const char kNotCompared[] = "not compared";
+const char kMeasurementsChartTitle[] =
+    "Each operation by label: seconds, rotations in frames per second";
+const char kFramesAxis[] = "frames per second (360 frames a rotation)";
+const char kSecondsAxis[] = "seconds";
+const char kNoMeasurements[] = "no measurements";
+
+std::string LeftOutValues(std::size_t count) {
+  return Say("{} values left out: not finite, below zero, or a rotation too short for a rate",
+             count);
+}
+
+std::vector<std::string> SheetComparisonTitles() {
+  std::vector<std::string> titles;
+  for (const char* title :
+       {"label", "baseline", "series", "runs", "baseline runs", "difference, %", "interval from, %",
+        "interval to, %", "confidence, %", "p", "differs", "the same within the margin",
+        "margin, %", "differences told from noise beyond \u00b1%", "runs a label for 5 %",
+        "runs a label for 10 %", "verdict"}) {
+    titles.push_back(Tr(title));
+  }
+  return titles;
+}
+
+std::vector<std::string> SheetRunTitles() {
+  std::vector<std::string> titles;
+  for (const char* title : {"label", "file", "run", "start", "compared"}) titles.push_back(Tr(title));
+  for (Series series : kAllSeries) titles.push_back(Say("{}, s", SeriesTitle(series)));
+  return titles;
+}
+
+std::string YesOrNo(bool yes) { return Tr(yes ? "yes" : "no"); }
+
+std::string ComparedText(bool compared, const std::string& damage) {
+  if (compared) return YesOrNo(true);
+  return damage.empty() ? Tr("no: incomplete") : Say("no: {}", damage);
 }
 
 }  // namespace kalvor

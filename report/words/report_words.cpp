@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "report/words/language.h"
+
 namespace kalvor {
 const char kMethodText[] =
     "The run is the unit. Open, zoom and the display-mode switch are measured once a run; "
@@ -25,25 +27,24 @@ const char* SeriesTitle(Series series) {
                                       "display-mode switch",
                                       "regenerations",
                                       "rotation, shaded"};
-  return titles[static_cast<int>(series)];
+  return Tr(titles[static_cast<int>(series)]);
 }
 
 std::string RunCounts(const LabelSummary& label) {
-  return fmt::format("{} runs, {} compared, {} incomplete, {} damaged", label.runs, label.compared,
-                     label.incomplete, label.damaged);
+  return Say("{} runs, {} compared, {} incomplete, {} damaged", label.runs, label.compared,
+             label.incomplete, label.damaged);
 }
 
 std::string ResolutionLine(const Estimate& estimate) {
   if (!estimate.tested) return "";
-  std::string line =
-      estimate.runs == estimate.baselineRuns
-          ? fmt::format("with {} runs a side", estimate.runs)
-          : fmt::format("with {} runs against {}", estimate.runs, estimate.baselineRuns);
-  line += fmt::format(", only differences beyond \u00b1{:.1f} % can be told from noise",
-                      estimate.resolvablePercent);
+  std::string line = estimate.runs == estimate.baselineRuns
+                         ? Say("with {} runs a side", estimate.runs)
+                         : Say("with {} runs against {}", estimate.runs, estimate.baselineRuns);
+  line += Say(", only differences beyond ±{} % can be told from noise",
+              Fixed(estimate.resolvablePercent, 1));
   if (estimate.runsFor5 && estimate.runsFor10) {
-    line += fmt::format("; finding 5 % takes about {} runs a label, 10 % about {}",
-                        *estimate.runsFor5, *estimate.runsFor10);
+    line += Say("; finding 5 % takes about {} runs a label, 10 % about {}", *estimate.runsFor5,
+                *estimate.runsFor10);
   }
   return line;
 }
@@ -58,7 +59,7 @@ std::string DamageText(unsigned damage) {
   for (const auto& [flag, name] : names) {
     if ((damage & flag) == 0) continue;
     if (!text.empty()) text += ", ";
-    text += name;
+    text += Tr(name);
   }
   return text;
 }
@@ -66,21 +67,19 @@ std::string DamageText(unsigned damage) {
 std::string FailureText(const RunContext& context) {
   std::string reason;
   for (const FailedCall& call : context.failedCalls) {
-    reason += (reason.empty() ? "" : ", ") + call.call + " returned " + std::to_string(call.code) +
-              (call.count > 1 ? " (" + std::to_string(call.count) + " calls)" : "");
+    reason += (reason.empty() ? "" : ", ") + Say("{} returned {}", call.call, call.code) +
+              (call.count > 1 ? Say(" ({} calls)", call.count) : "");
   }
   if (context.unlistedFailures > 0) {
-    reason += (reason.empty() ? "" : ", ") + std::to_string(context.unlistedFailures) +
-              " more failed calls";
+    reason += (reason.empty() ? "" : ", ") + Say("{} more failed calls", context.unlistedFailures);
   }
-  if (!reason.empty()) reason = "host calls failed: " + reason;
+  if (!reason.empty()) reason = Say("host calls failed: {}", reason);
   std::string log;
   if (!context.logOpened) {
-    log = context.logFailure == "held" ? "Kalvor.log was held by another program"
-                                       : "Kalvor.log could not be written";
+    log = Tr(context.logFailure == "held" ? "Kalvor.log was held by another program"
+                                          : "Kalvor.log could not be written");
   } else if (context.logAccepted < context.logGiven) {
-    log = "Kalvor.log took " + std::to_string(context.logAccepted) + " of " +
-          std::to_string(context.logGiven) + " bytes";
+    log = Say("Kalvor.log took {} of {} bytes", context.logAccepted, context.logGiven);
   }
   if (!reason.empty() && !log.empty()) reason += "; ";
   return reason + log;
@@ -104,23 +103,23 @@ std::string RecordWarningText(const RecordWarning& warning) {
 const char* MeasuredFieldName(MeasuredField field) {
   switch (field) {
     case MeasuredField::kModel:
-      return "model";
+      return Tr("model");
     case MeasuredField::kHost:
-      return "host";
+      return Tr("host");
     case MeasuredField::kSystem:
-      return "system";
+      return Tr("system");
     case MeasuredField::kProcessor:
-      return "processor";
+      return Tr("processor");
     case MeasuredField::kAdapter:
-      return "adapter";
+      return Tr("adapter");
     case MeasuredField::kRenderer:
-      return "OpenGL renderer";
+      return Tr("OpenGL renderer");
     case MeasuredField::kGlVersion:
-      return "OpenGL version";
+      return Tr("OpenGL version");
     case MeasuredField::kKalvorVersion:
-      return "Kalvor version";
+      return Tr("Kalvor version");
     case MeasuredField::kCounts:
-      return "counts";
+      return Tr("counts");
   }
   return "";
 }
@@ -128,9 +127,9 @@ const char* MeasuredFieldName(MeasuredField field) {
 std::string MeasuredValueText(const std::vector<std::string>& values) {
   std::string text;
   for (const std::string& value : values) {
-    text += (text.empty() ? "" : "; ") + (value.empty() ? std::string("unknown") : value);
+    text += (text.empty() ? "" : "; ") + (value.empty() ? std::string(Tr("unknown")) : value);
   }
-  return text.empty() ? "not recorded" : text;
+  return text.empty() ? Tr("not recorded") : text;
 }
 
 }  // namespace kalvor

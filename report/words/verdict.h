@@ -20,11 +20,26 @@ namespace kalvor {
 std::string VerdictLine(const std::string& candidate, const std::string& baseline,
                         const std::string& where, const Estimate& estimate);
 
+// The overall figure in the summary, under a heading that names the
+// baseline: "B: 12.3 % slower overall (95 % CI 5.1 % to 19.9 % slower, 10
+// runs against 10)", "B: the same within ±5 % overall (...)", ...
+std::string SummaryVerdict(const std::string& candidate, const Estimate& estimate);
+
+// A tested estimate's ratio in words: "12.3 % slower", "2.1× faster".
+std::string DifferenceWords(const Estimate& estimate);
+
 // The comparison's verdicts: its overall figure, and at one series.
 std::string OverallVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                            const LabelComparison& comparison);
 std::string SeriesVerdict(const std::vector<LabelledLog>& logs, const Analysis& analysis,
                           const LabelComparison& comparison, Series series);
+
+// A level of confidence: "95 %", "99.2 %".
+std::string Level(double confidence);
+
+// The scale a tested estimate was compared on, and why: "short calls near
+// the timer's 1 ms steps: compared as differences", ...
+std::string ScaleText(const Estimate& estimate);
 
 // Why an untested estimate has no test: "one run: no comparison", ...
 std::string NoTestText(const Estimate& estimate);

@@ -136,21 +136,27 @@ TEST(WelchRatioTest, RefusesWhatHasNoLogOrNoNoise) {
   }
 }
 
-TEST(RunScoreTest, IsTheMeanLogOfTheSeries) {
-  // numpy.mean(numpy.log([1.5, 0.25, 2.0]))
-  const Result<double> score = RunScore({1.5, 0.25, 2.0});
-  ASSERT_TRUE(score);
-  EXPECT_NEAR(*score, (std::log(1.5) + std::log(0.25) + std::log(2.0)) / 3, 1e-15);
-  EXPECT_EQ(RunScore({1.5, 0.0}).reason, Refusal::kNotPositive);
-  EXPECT_EQ(RunScore({}).reason, Refusal::kTooFewRuns);
+TEST(WelchRatioTest, ConstantReadingsHaveTheTimersNoise) {
+  // Logs with each variance at least (step / mean)^2 / 12:
+  // scipy.stats.ttest_ind_from_stats(log 1.012, s, 5, 0, s0, 5, equal_var=False).
+  const Result<RatioTest> test =
+      WelchRatio(std::vector<double>(5, 1.0), std::vector<double>(5, 1.012), 1, 0.001);
+  ASSERT_TRUE(test) << "refusal " << static_cast<int>(test.reason);
+  EXPECT_NEAR(test->ratio, 1.012, 1e-12);
+  EXPECT_NEAR(test->low, 1.0115765276748545, 1e-12);
+  EXPECT_NEAR(test->high, 1.0124236496017085, 1e-12);
+  EXPECT_NEAR(test->t, 65.72397925724125, 1e-8);
+  EXPECT_NEAR(test->degreesOfFreedom, 7.998861943470064, 1e-9);
+  EXPECT_NEAR(test->p, 3.205323268255868e-12, 1e-18);
+  EXPECT_TRUE(test->different);
 }
 
-TEST(RunScoreTest, ScoresCompareAsLogs) {
+TEST(WelchRatioTest, LogsCompareAsTheirValues) {
   // Scores are logs already: comparing them is comparing the values.
   const std::vector<double> a = {1.21, 1.35, 1.18, 1.40, 1.27}, b = {1.52, 1.61, 1.48, 1.70};
   std::vector<double> la, lb;
-  for (double v : a) la.push_back(*RunScore({v}));
-  for (double v : b) lb.push_back(*RunScore({v}));
+  for (double v : a) la.push_back(std::log(v));
+  for (double v : b) lb.push_back(std::log(v));
   const Result<RatioTest> fromLogs = WelchRatioOfLogs(la, lb);
   ASSERT_TRUE(fromLogs);
   EXPECT_NEAR(fromLogs->ratio, 1.2312845913999315, 1e-12);
