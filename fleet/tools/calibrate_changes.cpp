@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fleet/changes.h"
-#include "kalvor_version.h"
+#include "benchmarks/tool_command_line.h"
 #include "report/stats/change_point.h"
 
 namespace {
@@ -172,25 +172,13 @@ int main(int argc, char** argv) {
                kProgram};
   int repetitions = 400, years = 20000;
   unsigned long long seed = 1;
-  bool version = false;
   app.add_option("--repetitions", repetitions, "fleets per known-change design (default 400)")
       ->check(CLI::PositiveNumber);
   app.add_option("--years", years, "series-years per false-alarm cell (default 20000)")
       ->check(CLI::PositiveNumber);
   app.add_option("--seed", seed, "seed (default 1)");
-  app.add_flag("--version", version, "show the version");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    std::cerr << kProgram << ": " << error.what() << " (see --help)\n";
-    return 2;
-  }
-  if (version) {
-    std::cout << kProgram << " " << KALVOR_VERSION << "\n";
-    return 0;
+  if (const std::optional<int> done = kalvor::bench::ParseToolCommandLine(app, argc, argv)) {
+    return *done;
   }
   std::mt19937_64 random(seed);
   nlohmann::ordered_json document;

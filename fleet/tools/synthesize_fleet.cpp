@@ -19,6 +19,7 @@
 #include "bench/summary.h"
 #include "bench/texts.h"
 #include "files/log_file.h"
+#include "benchmarks/tool_command_line.h"
 #include "kalvor_version.h"
 #include "benchmarks/synthetic_runs.h"
 
@@ -234,20 +235,8 @@ int main(int argc, char** argv) {
   app.add_option("--seed", plan.seed, "seed (default 1)");
   app.add_option("--between", plan.between, "run-to-run sd, log scale (default 0.05)");
   app.add_option("--within", plan.within, "sd within a run, log scale (default 0.03)");
-  bool version = false;
-  app.add_flag("--version", version, "show the version");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& error) {
-    std::cerr << kProgram << ": " << error.what() << " (see --help)\n";
-    return 2;
-  }
-  if (version) {
-    std::cout << kProgram << " " << KALVOR_VERSION << "\n";
-    return 0;
+  if (const std::optional<int> done = kalvor::bench::ParseToolCommandLine(app, argc, argv)) {
+    return *done;
   }
   std::error_code error;
   const std::filesystem::path root = std::filesystem::absolute(out, error);
