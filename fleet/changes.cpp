@@ -24,18 +24,29 @@ const char* FigureKey(int figure) {
   return figure == kOverall ? "overall" : SeriesKey(kAllSeries[figure]);
 }
 
-std::optional<MachineEffect> EffectOf(const std::vector<double>& before,
-                                      const std::vector<double>& after) {
+// One machine's difference of mean logs after - before, with what its
+// sides give towards the pooled within-machine variance.
+struct MachineDifference {
+  double difference;
+  double squares;  // sum of squared deviations, both sides
+  int degrees;     // runs - 2
+  double inverseRuns;  // 1 / runs before + 1 / runs after
+};
+
+std::optional<MachineDifference> DifferenceOf(const std::vector<double>& before,
+                                              const std::vector<double>& after) {
   if (int(before.size()) < stats::kFewestRuns || int(after.size()) < stats::kFewestRuns) {
     return std::nullopt;
   }
+  // No side is taken as spread less than a reading's rounding to the timer.
   auto variance = [](const stats::Moments& m) {
     const double step = kTimerStep / std::exp(m.mean);
     return std::max(m.variance, step * step / 12);
   };
   const stats::Moments b = stats::MomentsOf(before), a = stats::MomentsOf(after);
-  return MachineEffect{a.mean - b.mean,
-                       variance(a) / double(after.size()) + variance(b) / double(before.size())};
+  const double nb = double(before.size()), na = double(after.size());
+  return MachineDifference{a.mean - b.mean, (nb - 1) * variance(b) + (na - 1) * variance(a),
+                           int(nb + na) - 2, 1 / nb + 1 / na};
 }
 
 // The logs of the runs' values of one series; runs without a positive value
@@ -103,16 +114,30 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   event.series = FigureKey(figure);
   event.confidence = figure == kOverall ? stats::kConfidence
                                         : 1 - stats::kAlpha / std::max(family, 1);
-  std::vector<MachineEffect> effects;
+  std::vector<MachineDifference> differences;
   std::vector<const MachineSides*> judged;
+  double squares = 0;
+  int degrees = 0;
   for (const MachineSides& sides : change.machines) {
-    const std::optional<MachineEffect> effect = EffectOf(sides.before[figure], sides.after[figure]);
-    if (!effect) {
+    const std::optional<MachineDifference> difference =
+        DifferenceOf(sides.before[figure], sides.after[figure]);
+    if (!difference) {
       ++event.machinesTooFewRuns;
       continue;
     }
-    effects.push_back(*effect);
+    differences.push_back(*difference);
     judged.push_back(&sides);
+    squares += difference->squares;
+    degrees += difference->degrees;
+  }
+  // Each machine's error from the run-to-run variance pooled over the
+  // machines: with a handful of runs a side a machine's own variance is too
+  // rough to weigh it by, and equal spreads make the pooled interval the
+  // exact t interval of the machines' differences.
+  std::vector<MachineEffect> effects;
+  for (const MachineDifference& difference : differences) {
+    effects.push_back({difference.difference,
+                       degrees > 0 ? squares / degrees * difference.inverseRuns : 0});
   }
   event.machines = int(effects.size());
   if (effects.size() == 1) {
@@ -155,7 +180,7 @@ void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) 
   int family = 0;
   for (int s = 0; s < kSeriesCount; ++s) {
     for (const MachineSides& sides : change.machines) {
-      if (EffectOf(sides.before[s], sides.after[s])) {
+      if (DifferenceOf(sides.before[s], sides.after[s])) {
         present[s] = true;
         break;
       }

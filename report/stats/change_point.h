@@ -11,9 +11,9 @@ namespace kalvor::stats {
 // Runs of baseline a segment needs before any step is looked for, the
 // baseline's length, and the shortest and longest stretch of recent runs.
 inline constexpr int kStepFewestBaseline = 10;
-inline constexpr int kStepBaselineRuns = 30;
+inline constexpr int kStepBaselineRuns = 60;
 inline constexpr int kStepShortestRecent = 3;
-inline constexpr int kStepLongestRecent = 20;
+inline constexpr int kStepLongestRecent = 30;
 // The runs before the recent ones that the scale comes from, at most.
 inline constexpr int kStepScaleRuns = 120;
 // The scan's threshold, as a normal quantile: set by the calibration
@@ -21,7 +21,7 @@ inline constexpr int kStepScaleRuns = 120;
 // per 1,000 years of 365 runs, with consecutive runs correlated up to
 // rho = 0.4. A z from an estimated scale is held against the t quantile of
 // the same tail, with the degrees of freedom the scale's runs give.
-inline constexpr double kStepThreshold = 4.8;
+inline constexpr double kStepThreshold = 5.0;
 
 struct Step {
   int first;         // index of the first run after the step
