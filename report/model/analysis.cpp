@@ -14,24 +14,24 @@ namespace {
 
 SeriesSummary Summarize(const LabelledLog& log, Series series) {
   SeriesSummary summary;
+  // Each compared run's test measurements: pooled, they are the sample.
   stats::RunGroups runs;
-  std::vector<double> values;
+  std::vector<double> values, warmUps;
   for (const RunRecord& run : log.log.runs) {
     if (!IsCompared(run)) continue;
-    const std::optional<double> value = RunValue(log.log, run, series);
-    summary.runValues.push_back(value ? *value : kNoRunValue);
+    if (const std::optional<double> first = WarmUp(run, series)) warmUps.push_back(*first);
+    const std::optional<double> value = RunValue(run, series);
     if (!value) continue;
-    const TimesView times = TestTimes(log.log, run, series);
+    const TimesView times = TestTimes(run, series);
     runs.Add(times.begin(), times.end());
     values.push_back(*value);
     ++summary.runs;
     summary.measurements += static_cast<int>(times.size());
   }
-  const std::vector<double> sample = TestSample(log, series);
+  const std::vector<double>& sample = runs.values;
   summary.figures = stats::Describe(sample);
   if (sample.empty()) return summary;
   summary.quartiles = stats::QuartilesOf(sample);
-  const std::vector<double> warmUps = WarmUpSample(log, series);
   summary.warmUps = static_cast<int>(warmUps.size());
   if (!warmUps.empty()) summary.warmUpMedian = stats::Median(warmUps);
   const std::vector<size_t> outliers = stats::TukeyOutliers(sample);
@@ -85,12 +85,14 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   return summary;
 }
 
-std::vector<double> Present(const std::vector<double>& values) {
-  std::vector<double> present;
-  for (const double value : values) {
-    if (HasRunValue(value)) present.push_back(value);
+// The values of the series of the compared runs that have one, in log order.
+std::vector<double> RunValues(const LabelledLog& log, Series series) {
+  std::vector<double> values;
+  for (const RunRecord& run : log.log.runs) {
+    if (!IsCompared(run)) continue;
+    if (const std::optional<double> value = RunValue(run, series)) values.push_back(*value);
   }
-  return present;
+  return values;
 }
 
 // Fills e from the comparison, or with the reason there is none. The runs
@@ -132,19 +134,19 @@ void Fill(Estimate& e, const stats::Result<stats::RunComparison>& test, double a
 // The composite's run scores of a label over the compared series, each
 // run value as its series' score term; runs without a value of one of them
 // stay out.
-std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared,
+std::vector<double> Scores(const LabelledLog& log, const std::vector<Series>& compared,
                            const std::vector<stats::Scale>& scales,
                            const std::vector<double>& pooledMeans) {
   std::vector<double> scores;
   if (compared.empty()) return scores;
-  const size_t runs = label.series[0].runValues.size();
-  for (size_t r = 0; r < runs; ++r) {
+  for (const RunRecord& run : log.log.runs) {
+    if (!IsCompared(run)) continue;
     double sum = 0;
     size_t count = 0;
     for (size_t c = 0; c < compared.size(); ++c) {
-      const double value = label.series[static_cast<int>(compared[c])].runValues[r];
-      if (!HasRunValue(value)) break;
-      sum += stats::ScoreTerm(value, scales[c], pooledMeans[c]);
+      const std::optional<double> value = RunValue(run, compared[c]);
+      if (!value) break;
+      sum += stats::ScoreTerm(*value, scales[c], pooledMeans[c]);
       ++count;
     }
     if (count == compared.size()) scores.push_back(sum / double(count));
@@ -152,18 +154,19 @@ std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>&
   return scores;
 }
 
-LabelComparison CompareLabel(const Analysis& analysis, size_t label, double margin) {
+LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysis& analysis,
+                             size_t label, double margin) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
   // Two labels read with different timers are held to the coarser one.
   const double step = std::max(a.timerStep, b.timerStep);
+  const LabelledLog& baseLog = logs[analysis.baseline];
+  const LabelledLog& log = logs[label];
   // k counts the series that can be compared, on either scale.
   for (Series series : kAllSeries) {
-    const int s = static_cast<int>(series);
-    if (stats::CompareRuns(Present(a.series[s].runValues), Present(b.series[s].runValues), 1,
-                           step, margin)) {
+    if (stats::CompareRuns(RunValues(baseLog, series), RunValues(log, series), 1, step, margin)) {
       ++result.family;
     }
   }
@@ -178,8 +181,8 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
     e.measurements = b.series[s].measurements;
     e.baselineMeasurements = a.series[s].measurements;
     e.timerStepMs = step * 1000;
-    const stats::Result<stats::RunComparison> test = stats::CompareRuns(
-        Present(a.series[s].runValues), Present(b.series[s].runValues), family, step, margin);
+    const stats::Result<stats::RunComparison> test =
+        stats::CompareRuns(RunValues(baseLog, series), RunValues(log, series), family, step, margin);
     Fill(e, test, stats::kAlpha / family, margin);
     if (!test) continue;
     result.compositeSeries.push_back(series);
@@ -190,8 +193,9 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
   }
   Estimate& overall = result.composite;
   overall.timerStepMs = step * 1000;
-  const std::vector<double> baseScores = Scores(a, result.compositeSeries, scales, pooledMeans);
-  const std::vector<double> scores = Scores(b, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> baseScores =
+      Scores(baseLog, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> scores = Scores(log, result.compositeSeries, scales, pooledMeans);
   // Without a compared series every compared run counts, with none a score.
   overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
   overall.baselineRuns =
@@ -261,7 +265,7 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double m
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
+    if (l != baseline) analysis.comparisons.push_back(CompareLabel(logs, analysis, l, margin));
   }
   LabelNotes(&analysis);
   ComparisonNotes(&analysis);

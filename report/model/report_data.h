@@ -18,10 +18,10 @@ struct LabelledLog {
   ParsedLog log;
   // Each run's record from Kalvor.runs.jsonl beside the log, by run; none
   // for a run without one.
-  std::vector<SharedRunContext> contexts = {};
+  CRunContexts contexts = {};
 };
 
-// Measurements of one run, valid while its log lives.
+// Measurements of one run, valid while its record lives.
 struct TimesView {
   const double* data = nullptr;
   std::size_t count = 0;
@@ -33,16 +33,16 @@ struct TimesView {
 };
 
 // Every measurement of the series in the run, in the order measured.
-TimesView Times(const ParsedLog& log, const RunRecord& run, Series series);
+TimesView Times(const RunRecord& run, Series series);
 // The run's warm-up of the series: the first measurement of a repeated
 // series when the run has more than one of it; none otherwise. Every output
 // and every test uses this one definition.
-std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series);
+std::optional<double> WarmUp(const RunRecord& run, Series series);
 // The measurements of the run that enter the tests: Times without the warm-up.
-TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series);
+TimesView TestTimes(const RunRecord& run, Series series);
 // The run's value of the series: the median of its test measurements; none
 // when it has none.
-std::optional<double> RunValue(const ParsedLog& log, const RunRecord& run, Series series);
+std::optional<double> RunValue(const RunRecord& run, Series series);
 
 // Whether the run enters comparisons: complete and not damaged.
 bool IsCompared(const RunRecord& run);

@@ -76,8 +76,8 @@ TEST(SamplesTest, PoolTheComparedRunsWithoutTheirWarmUps) {
   // lose their first.
   EXPECT_EQ(TestSample(log, Series::kRotateEdges), (std::vector<double>{1.0, 3.0, 2.0, 7.0}));
   EXPECT_EQ(WarmUpSample(log, Series::kRotateEdges), (std::vector<double>{9.0, 8.0}));
-  EXPECT_EQ(RunValue(log.log, log.log.runs[0], Series::kRotateEdges), 2.0);
-  EXPECT_EQ(RunValue(log.log, log.log.runs[2], Series::kRotateEdges), 7.0);
+  EXPECT_EQ(RunValue(log.log.runs[0], Series::kRotateEdges), 2.0);
+  EXPECT_EQ(RunValue(log.log.runs[2], Series::kRotateEdges), 7.0);
   // Open and the display-mode switch are measured once a run: no warm-up.
   EXPECT_EQ(TestSample(log, Series::kOpen), (std::vector<double>{2.313, 2.313, 2.313}));
   EXPECT_EQ(TestSample(log, Series::kModeSwitch), (std::vector<double>{0.25, 0.25, 0.25}));

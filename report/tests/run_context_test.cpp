@@ -364,7 +364,7 @@ TEST_F(RunJoinRunTest, EachRunIsJoinedToItsOwnRecord) {
   ASSERT_EQ(joins.size(), 4u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(joins[i].Joined()) << i;
-    EXPECT_EQ(joins[i].record->line, records.runs[i].line) << i;
+    EXPECT_EQ(joins[i].lines[0], records.runs[i].line) << i;
   }
   EXPECT_EQ(joins[3].matches, 0);
   EXPECT_EQ(joiner.UnmatchedCount(), 0);
