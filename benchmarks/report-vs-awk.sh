@@ -38,39 +38,40 @@ $records && benchmarks/write-run-records.sh "$work/a.log" "$work/b.log" >"$work/
 # (its first the display-mode switch, the others regenerations) and the
 # rotation of the shaded model. A repeated series' first measurement is its
 # warm-up when the run has more than one. The medians come from counts of
-# the times in steps of 0.1 ms, as the log writes them.
+# the times in steps of 0.1 ms, as the log writes them (keys: series times
+# 10^7 plus steps; a series plus 10 holds its warm-ups).
 cat >"$work/medians.awk" <<'EOF'
-function add(s, v,   t) { t = int(v * 10000 + 0.5); n[s]++; c[s, t]++; if (!(s in lo) || t < lo[s]) lo[s] = t }
+function add(s, v,   t) { t = int(v * 10000 + 0.5); n[s]++; c[s * 10000000 + t]++; if (!(s in lo) || t < lo[s]) lo[s] = t }
 function flush(   i, s) {
-  for (s = 2; s <= 5; s++) {
-    if (s == 3) continue
-    if (k[s] > 1) add(s "w", v[s, 1])
-    for (i = (k[s] > 1 ? 2 : 1); i <= k[s]; i++) add(s, v[s, i])
+  for (s = 2; s <= 5; s += 3) {
+    if (k[s] > 1) add(s + 10, v[s * 1000000 + 1])
+    for (i = (k[s] > 1 ? 2 : 1); i <= k[s]; i++) add(s, v[s * 1000000 + i])
   }
-  if (k[3] > 0) add(3, v[3, 1])
-  if (k[3] > 2) add(4 "w", v[3, 2])
-  for (i = (k[3] > 2 ? 3 : 2); i <= k[3]; i++) add(4, v[3, i])
+  if (k[3] > 0) add(3, v[3000001])
+  if (k[3] > 2) add(14, v[3000002])
+  for (i = (k[3] > 2 ? 3 : 2); i <= k[3]; i++) add(4, v[3000000 + i])
   k[2] = k[3] = k[5] = 0
 }
 function kth(s, rank,   t, seen) {
-  for (t = lo[s]; seen + c[s, t] < rank; t++) seen += c[s, t]
+  for (t = lo[s]; seen + c[s * 10000000 + t] < rank; t++) seen += c[s * 10000000 + t]
   return t
 }
 function median(s) {
   if (n[s] % 2) return kth(s, (n[s] + 1) / 2) / 10000
   return (kth(s, n[s] / 2) / 10000 + kth(s, n[s] / 2 + 1) / 10000) / 2
 }
+/^-/ { next }
+/^[0-9]/ { v[series * 1000000 + (++k[series])] = $NF; next }
 /^Открытие сборки:/ { if (runs++) flush(); add(0, $NF); rotation = 0; next }
 /^Увеличение сборки:/ { add(1, $NF); next }
-/^Вращаем [0-9]+ раз/ { series = rotation++ ? 5 : 2; next }
+/^Вращаем [0-9]/ { series = rotation++ ? 5 : 2; next }
 /^Закрашиваем сборку:/ { series = 3; next }
-/^[0-9]+\. / { v[series, ++k[series]] = $NF; next }
 END {
   if (runs) flush()
   split("open zoom edges switch regenerations shaded", names, " ")
   for (s = 0; s <= 5; s++) {
     printf "%s %s %s", label, names[s + 1], n[s] ? sprintf("%.4f", median(s)) : "-"
-    printf " warm-up %s\n", n[s "w"] ? sprintf("%.4f", median(s "w")) : "-"
+    printf " warm-up %s\n", n[s + 10] ? sprintf("%.4f", median(s + 10)) : "-"
   }
 }
 EOF
