@@ -139,10 +139,13 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   while (!text.empty() && text.back() == '\n') text.pop_back();
   out << text << ",\n  \"runs\": [";
   bool first = true;
+  std::string row;
   for (std::size_t l = 0; l < logs.size(); ++l) {
     const Table runs = RunsTable(logs, analysis, l);
     for (std::size_t r = 0; r < runs.rows; ++r) {
-      out << (first ? "\n    " : ",\n    ") << JsonDump(JsonRow(runs, runs.row(r)), -1);
+      row = first ? "\n    " : ",\n    ";
+      AppendJsonRow(&row, runs, runs.row(r));
+      out << row;
       first = false;
     }
   }

@@ -18,6 +18,9 @@ Json JsonText(const std::string& bytes);
 // text as a string, none as null, a list as an array.
 Json JsonCell(const Cell& cell);
 Json JsonRow(const Table& table, const std::vector<Cell>& cells);
+// A row as JsonDump(JsonRow(...), -1) writes it, appended to text without
+// a document in between: for tables of a million rows.
+void AppendJsonRow(std::string* text, const Table& table, const std::vector<Cell>& cells);
 // The document as text: two spaces a level, UTF-8.
 std::string JsonDump(const Json& json, int indent = 2);
 
