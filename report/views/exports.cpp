@@ -1,5 +1,8 @@
 #include "report/views/exports.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "kalvor_version.h"
 #include "report/model/measurements.h"
 #include "report/model/what_was_measured.h"
@@ -103,6 +106,35 @@ Json ComparisonJson(const std::vector<LabelledLog>& logs, const Analysis& analys
   return json;
 }
 
+// The table's rows, each on a line of its own after a comma but the first
+// of all; made on several threads a block at a time and written in order,
+// so that a million rows cost a few blocks of text at once.
+void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
+  const std::size_t kBlockRows = 1024;
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::string> blocks(threads);
+  for (std::size_t start = 0; start < table.rows; start += kBlockRows * threads) {
+    const auto make = [&](std::size_t block) {
+      std::string& text = blocks[block];
+      text.clear();
+      const std::size_t from = start + block * kBlockRows;
+      for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
+        text += ",\n    ";
+        AppendJsonRow(&text, table, table.row(r));
+      }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t block = 1; block < threads; ++block) workers.emplace_back(make, block);
+    make(0);
+    for (std::thread& worker : workers) worker.join();
+    for (const std::string& text : blocks) {
+      if (text.empty()) continue;
+      out.write(text.data() + (*first ? 1 : 0), std::streamsize(text.size() - (*first ? 1 : 0)));
+      *first = false;
+    }
+  }
+}
+
 }  // namespace
 
 void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
@@ -139,15 +171,8 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   while (!text.empty() && text.back() == '\n') text.pop_back();
   out << text << ",\n  \"runs\": [";
   bool first = true;
-  std::string row;
   for (std::size_t l = 0; l < logs.size(); ++l) {
-    const Table runs = RunsTable(logs, analysis, l);
-    for (std::size_t r = 0; r < runs.rows; ++r) {
-      row = first ? "\n    " : ",\n    ";
-      AppendJsonRow(&row, runs, runs.row(r));
-      out << row;
-      first = false;
-    }
+    WriteJsonRows(out, RunsTable(logs, analysis, l), &first);
   }
   out << (first ? "]" : "\n  ]") << "\n}\n";
 }
