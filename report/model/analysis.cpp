@@ -29,12 +29,16 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
     summary.measurements += static_cast<int>(times.size());
   }
   const std::vector<double>& sample = runs.values;
-  summary.figures = stats::Describe(sample);
   if (sample.empty()) return summary;
-  summary.quartiles = stats::QuartilesOf(sample);
+  // Sorted once for the median, the quartiles and the fences.
+  std::vector<double> sorted = sample;
+  std::sort(sorted.begin(), sorted.end());
+  summary.figures = stats::Describe(sample, stats::SortedMedian(sorted));
+  summary.quartiles = stats::SortedQuartiles(sorted);
+  sorted = {};
   summary.warmUps = static_cast<int>(warmUps.size());
   if (!warmUps.empty()) summary.warmUpMedian = stats::Median(warmUps);
-  const std::vector<size_t> outliers = stats::TukeyOutliers(sample);
+  const std::vector<size_t> outliers = stats::TukeyOutliers(sample, *summary.quartiles);
   summary.outliers = outliers.size();
   bool first = true;
   for (size_t i = 0, o = 0; i < sample.size(); ++i) {

@@ -47,20 +47,4 @@ std::int64_t TimeKey(const LogTime& t) {
          t.second * 1000 + t.millisecond;
 }
 
-LogTime TimeOfKey(std::int64_t key) {
-  LogTime time;
-  time.millisecond = static_cast<std::int16_t>(key % 61000 % 1000);
-  time.second = static_cast<std::int8_t>(key % 61000 / 1000);
-  key /= 61000;
-  time.minute = static_cast<std::int8_t>(key % 60);
-  key /= 60;
-  time.hour = static_cast<std::int8_t>(key % 24);
-  key /= 24;
-  time.day = static_cast<std::int8_t>(key % 32);
-  key /= 32;
-  time.month = static_cast<std::int8_t>(key % 13);
-  time.year = static_cast<std::int16_t>(key / 13);
-  return time;
-}
-
 }  // namespace kalvor

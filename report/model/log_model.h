@@ -40,10 +40,8 @@ struct LogTime {
 };
 std::string Iso8601(const LogTime& time);   // "2011-06-09T14:30:35.120", no zone
 std::string Readable(const LogTime& time);  // "2011-06-09 14:30:35.120"
-// A time of the log's ranges (a year to 9999, days to 31, seconds to 60)
-// as one number that orders and compares as the time does, and back.
+// A time as one number that orders and compares as the time does.
 std::int64_t TimeKey(const LogTime& time);
-LogTime TimeOfKey(std::int64_t key);
 
 // Why a run cannot be compared; flags of RunRecord::damage.
 enum Damage : unsigned {

@@ -24,6 +24,32 @@ enum RunFlag : unsigned {
 const std::size_t kBlockBytes = std::size_t(1) << 20;
 // A figure's steps: 0.1 ms.
 const double kStepsPerSecond = 10000.0;
+// A time in bits, without the divisions of a key: year, month, day, hour,
+// minute, second, millisecond; it orders as the time does.
+std::uint64_t Packed(const LogTime& t) {
+  return (((((std::uint64_t(t.year) << 4 | std::uint64_t(t.month)) << 5 | std::uint64_t(t.day))
+              << 5 |
+            std::uint64_t(t.hour))
+               << 6 |
+           std::uint64_t(t.minute))
+              << 6 |
+          std::uint64_t(t.second))
+             << 10 |
+         std::uint64_t(t.millisecond);
+}
+
+LogTime Unpacked(std::uint64_t bits) {
+  LogTime t;
+  t.millisecond = static_cast<std::int16_t>(bits & 0x3FF);
+  t.second = static_cast<std::int8_t>(bits >> 10 & 0x3F);
+  t.minute = static_cast<std::int8_t>(bits >> 16 & 0x3F);
+  t.hour = static_cast<std::int8_t>(bits >> 22 & 0x1F);
+  t.day = static_cast<std::int8_t>(bits >> 27 & 0x1F);
+  t.month = static_cast<std::int8_t>(bits >> 32 & 0xF);
+  t.year = static_cast<std::int16_t>(bits >> 36);
+  return t;
+}
+
 // Steps below this are exact in a double.
 const double kExactSteps = 9007199254740992.0;  // 2^53
 
@@ -94,11 +120,12 @@ void CRunList::push_back(const RunRecord& run) {
   bytes.push_back(static_cast<unsigned char>(flags));
   bytes.push_back(static_cast<unsigned char>(run.damage));
   PutNumber(bytes, Zigzag(run.firstLine));
-  if (run.start) PutNumber(bytes, static_cast<std::uint64_t>(TimeKey(*run.start)));
+  if (run.start) PutNumber(bytes, Packed(*run.start));
   if (run.end) {
     // The end as the time after the start, usually a few bytes.
-    PutNumber(bytes, run.start ? Zigzag(TimeKey(*run.end) - TimeKey(*run.start))
-                               : static_cast<std::uint64_t>(TimeKey(*run.end)));
+    PutNumber(bytes, run.start ? Zigzag(static_cast<std::int64_t>(Packed(*run.end) -
+                                                                  Packed(*run.start)))
+                               : Packed(*run.end));
   }
   for (int s = 0; s < 3; ++s) {
     if (run.announced[s]) PutNumber(bytes, Zigzag(*run.announced[s]));
@@ -126,14 +153,14 @@ void CRunList::Read(std::size_t i, RunRecord* run) const {
   run->firstLine = Unzigzag(in.Number());
   run->start.reset();
   run->end.reset();
-  std::int64_t start = 0;
+  std::uint64_t start = 0;
   if (flags & kHasStart) {
-    start = static_cast<std::int64_t>(in.Number());
-    run->start = TimeOfKey(start);
+    start = in.Number();
+    run->start = Unpacked(start);
   }
   if (flags & kHasEnd) {
     const std::uint64_t end = in.Number();
-    run->end = TimeOfKey(flags & kHasStart ? start + Unzigzag(end) : static_cast<std::int64_t>(end));
+    run->end = Unpacked(flags & kHasStart ? start + static_cast<std::uint64_t>(Unzigzag(end)) : end);
   }
   for (int s = 0; s < 3; ++s) {
     run->announced[s].reset();
