@@ -21,6 +21,7 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
     if (!IsCompared(run)) continue;
     if (const std::optional<double> first = WarmUp(run, series)) warmUps.push_back(*first);
     const std::optional<double> value = RunValue(run, series);
+    summary.runValues.push_back(value);
     if (!value) continue;
     const TimesView times = TestTimes(run, series);
     runs.Add(times.begin(), times.end());
@@ -89,14 +90,16 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   return summary;
 }
 
-// The values of the series of the compared runs that have one, in log order.
-std::vector<double> RunValues(const LabelledLog& log, Series series) {
-  std::vector<double> values;
-  for (const RunRecord& run : log.log.runs) {
-    if (!IsCompared(run)) continue;
-    if (const std::optional<double> value = RunValue(run, series)) values.push_back(*value);
+// The run values there are, in log order.
+std::vector<double> Present(const CFigureList& values) {
+  std::vector<double> present;
+  CFigureReader reader = values.Reader();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (const std::optional<double> value = reader.Figure(CFigureList::kStepsPerSecond)) {
+      present.push_back(*value);
+    }
   }
-  return values;
+  return present;
 }
 
 // Fills e from the comparison, or with the reason there is none. The runs
@@ -138,39 +141,42 @@ void Fill(Estimate& e, const stats::Result<stats::RunComparison>& test, double a
 // The composite's run scores of a label over the compared series, each
 // run value as its series' score term; runs without a value of one of them
 // stay out.
-std::vector<double> Scores(const LabelledLog& log, const std::vector<Series>& compared,
+std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared,
                            const std::vector<stats::Scale>& scales,
                            const std::vector<double>& pooledMeans) {
   std::vector<double> scores;
   if (compared.empty()) return scores;
-  for (const RunRecord& run : log.log.runs) {
-    if (!IsCompared(run)) continue;
+  std::vector<CFigureReader> readers;
+  for (Series series : compared) {
+    readers.push_back(label.series[static_cast<int>(series)].runValues.Reader());
+  }
+  const size_t runs = label.series[0].runValues.size();
+  for (size_t r = 0; r < runs; ++r) {
     double sum = 0;
-    size_t count = 0;
+    bool all = true;
+    // Every series' value of the run is read, to keep the readers together.
     for (size_t c = 0; c < compared.size(); ++c) {
-      const std::optional<double> value = RunValue(run, compared[c]);
-      if (!value) break;
-      sum += stats::ScoreTerm(*value, scales[c], pooledMeans[c]);
-      ++count;
+      const std::optional<double> value = readers[c].Figure(CFigureList::kStepsPerSecond);
+      if (!value) all = false;
+      if (all) sum += stats::ScoreTerm(*value, scales[c], pooledMeans[c]);
     }
-    if (count == compared.size()) scores.push_back(sum / double(count));
+    if (all) scores.push_back(sum / double(compared.size()));
   }
   return scores;
 }
 
-LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysis& analysis,
-                             size_t label, double margin) {
+LabelComparison CompareLabel(const Analysis& analysis, size_t label, double margin) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
   // Two labels read with different timers are held to the coarser one.
   const double step = std::max(a.timerStep, b.timerStep);
-  const LabelledLog& baseLog = logs[analysis.baseline];
-  const LabelledLog& log = logs[label];
   // k counts the series that can be compared, on either scale.
   for (Series series : kAllSeries) {
-    if (stats::CompareRuns(RunValues(baseLog, series), RunValues(log, series), 1, step, margin)) {
+    const int s = static_cast<int>(series);
+    if (stats::CompareRuns(Present(a.series[s].runValues), Present(b.series[s].runValues), 1,
+                           step, margin)) {
       ++result.family;
     }
   }
@@ -185,8 +191,8 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysi
     e.measurements = b.series[s].measurements;
     e.baselineMeasurements = a.series[s].measurements;
     e.timerStepMs = step * 1000;
-    const stats::Result<stats::RunComparison> test =
-        stats::CompareRuns(RunValues(baseLog, series), RunValues(log, series), family, step, margin);
+    const stats::Result<stats::RunComparison> test = stats::CompareRuns(
+        Present(a.series[s].runValues), Present(b.series[s].runValues), family, step, margin);
     Fill(e, test, stats::kAlpha / family, margin);
     if (!test) continue;
     result.compositeSeries.push_back(series);
@@ -197,9 +203,8 @@ LabelComparison CompareLabel(const std::vector<LabelledLog>& logs, const Analysi
   }
   Estimate& overall = result.composite;
   overall.timerStepMs = step * 1000;
-  const std::vector<double> baseScores =
-      Scores(baseLog, result.compositeSeries, scales, pooledMeans);
-  const std::vector<double> scores = Scores(log, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> baseScores = Scores(a, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> scores = Scores(b, result.compositeSeries, scales, pooledMeans);
   // Without a compared series every compared run counts, with none a score.
   overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
   overall.baselineRuns =
@@ -269,7 +274,7 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double m
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(logs, analysis, l, margin));
+    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
   }
   LabelNotes(&analysis);
   ComparisonNotes(&analysis);

@@ -1,12 +1,9 @@
 // A run's bytes: a byte of flags, its damage, its first line, its start and
 // end, the counts its summary announced and the sizes of its series, then
-// its figures: open, zoom and the series' measurements. Numbers are
-// variable-length (seven bits a byte, the low first); a figure is its steps
-// of 0.1 ms plus one, or 0 and then the eight bytes of its double.
+// its figures: open, zoom and the series' measurements.
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
+#include "report/model/figure_coding.h"
 #include "report/model/log_model.h"
 
 namespace kalvor {
@@ -22,7 +19,7 @@ enum RunFlag : unsigned {
 };
 
 const std::size_t kBlockBytes = std::size_t(1) << 20;
-// A figure's steps: 0.1 ms.
+// A figure's steps: 0.1 ms, as the plug-in writes them.
 const double kStepsPerSecond = 10000.0;
 // A time in bits, without the divisions of a key: year, month, day, hour,
 // minute, second, millisecond; it orders as the time does.
@@ -50,63 +47,12 @@ LogTime Unpacked(std::uint64_t bits) {
   return t;
 }
 
-// Steps below this are exact in a double.
-const double kExactSteps = 9007199254740992.0;  // 2^53
-
-void PutNumber(std::vector<unsigned char>& bytes, std::uint64_t value) {
-  while (value >= 0x80) {
-    bytes.push_back(static_cast<unsigned char>(value | 0x80));
-    value >>= 7;
-  }
-  bytes.push_back(static_cast<unsigned char>(value));
-}
-
 std::uint64_t Zigzag(std::int64_t value) {
   return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
 }
 std::int64_t Unzigzag(std::uint64_t value) {
   return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
 }
-
-void PutFigure(std::vector<unsigned char>& bytes, double value) {
-  const double steps = value * kStepsPerSecond;
-  if (steps >= 0 && steps < kExactSteps && !std::signbit(value)) {
-    const auto whole = static_cast<std::uint64_t>(std::llround(steps));
-    if (static_cast<double>(whole) / kStepsPerSecond == value) {
-      PutNumber(bytes, whole + 1);
-      return;
-    }
-  }
-  PutNumber(bytes, 0);
-  unsigned char raw[sizeof value];
-  std::memcpy(raw, &value, sizeof value);
-  bytes.insert(bytes.end(), raw, raw + sizeof raw);
-}
-
-class CReader {
- public:
-  explicit CReader(const unsigned char* at) : m_at(at) {}
-  unsigned char Byte() { return *m_at++; }
-  std::uint64_t Number() {
-    std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-      const unsigned char byte = *m_at++;
-      value |= std::uint64_t(byte & 0x7F) << shift;
-      if (byte < 0x80) return value;
-    }
-  }
-  double Figure() {
-    const std::uint64_t steps = Number();
-    if (steps != 0) return static_cast<double>(steps - 1) / kStepsPerSecond;
-    double value;
-    std::memcpy(&value, m_at, sizeof value);
-    m_at += sizeof value;
-    return value;
-  }
-
- private:
-  const unsigned char* m_at;
-};
 
 }  // namespace
 
@@ -119,21 +65,21 @@ void CRunList::push_back(const RunRecord& run) {
   for (int s = 0; s < 3; ++s) flags |= run.announced[s] ? kHasAnnounced << s : 0u;
   bytes.push_back(static_cast<unsigned char>(flags));
   bytes.push_back(static_cast<unsigned char>(run.damage));
-  PutNumber(bytes, Zigzag(run.firstLine));
-  if (run.start) PutNumber(bytes, Packed(*run.start));
+  PutNumber(&bytes, Zigzag(run.firstLine));
+  if (run.start) PutNumber(&bytes, Packed(*run.start));
   if (run.end) {
     // The end as the time after the start, usually a few bytes.
-    PutNumber(bytes, run.start ? Zigzag(static_cast<std::int64_t>(Packed(*run.end) -
+    PutNumber(&bytes, run.start ? Zigzag(static_cast<std::int64_t>(Packed(*run.end) -
                                                                   Packed(*run.start)))
                                : Packed(*run.end));
   }
   for (int s = 0; s < 3; ++s) {
-    if (run.announced[s]) PutNumber(bytes, Zigzag(*run.announced[s]));
+    if (run.announced[s]) PutNumber(&bytes, Zigzag(*run.announced[s]));
   }
-  for (int s = 0; s < 3; ++s) PutNumber(bytes, run.size[s]);
-  if (run.openTime) PutFigure(bytes, *run.openTime);
-  if (run.zoomTime) PutFigure(bytes, *run.zoomTime);
-  for (double value : run.times) PutFigure(bytes, value);
+  for (int s = 0; s < 3; ++s) PutNumber(&bytes, run.size[s]);
+  if (run.openTime) PutFigure(&bytes, run.openTime, kStepsPerSecond);
+  if (run.zoomTime) PutFigure(&bytes, run.zoomTime, kStepsPerSecond);
+  for (double value : run.times) PutFigure(&bytes, value, kStepsPerSecond);
 
   if (m_blocks.empty() || m_blocks.back().size() + bytes.size() > m_blocks.back().capacity()) {
     m_blocks.emplace_back();
@@ -146,7 +92,7 @@ void CRunList::push_back(const RunRecord& run) {
 
 void CRunList::Read(std::size_t i, RunRecord* run) const {
   const std::uint64_t offset = m_offsets[i];
-  CReader in(m_blocks[offset >> 32].data() + (offset & 0xFFFFFFFFu));
+  CFigureReader in(m_blocks[offset >> 32].data() + (offset & 0xFFFFFFFFu));
   const unsigned flags = in.Byte();
   run->damage = in.Byte();
   run->complete = (flags & kComplete) != 0;
@@ -170,10 +116,10 @@ void CRunList::Read(std::size_t i, RunRecord* run) const {
   for (int s = 0; s < 3; ++s) count += run->size[s] = static_cast<std::size_t>(in.Number());
   run->openTime.reset();
   run->zoomTime.reset();
-  if (flags & kHasOpen) run->openTime = in.Figure();
-  if (flags & kHasZoom) run->zoomTime = in.Figure();
+  if (flags & kHasOpen) run->openTime = in.Figure(kStepsPerSecond);
+  if (flags & kHasZoom) run->zoomTime = in.Figure(kStepsPerSecond);
   run->times.resize(count);
-  for (double& value : run->times) value = in.Figure();
+  for (double& value : run->times) value = *in.Figure(kStepsPerSecond);
 }
 
 RunRecord CRunList::operator[](std::size_t i) const {
