@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "report/stats/constants.h"
 #include "report/stats/drift.h"
@@ -67,6 +70,52 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
   return summary;
 }
 
+// Series are summarized on several threads while the runs they go through
+// together stay within this many, so that their samples stay within tens
+// of megabytes: a larger label's series go one at a time.
+const std::size_t kRunsAtOnce = 200000;
+
+// Every label's series, several at once within kRunsAtOnce runs.
+void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSummary>* labels) {
+  struct Task {
+    std::size_t label = 0;
+    Series series = Series::kOpen;
+    std::size_t runs = 0;
+  };
+  std::vector<Task> tasks;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    for (Series series : kAllSeries) tasks.push_back({l, series, logs[l].log.runs.size()});
+  }
+  std::mutex mutex;
+  std::condition_variable freed;
+  std::size_t next = 0, running = 0;
+  const auto work = [&] {
+    for (;;) {
+      Task task;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (next == tasks.size()) return;
+        task = tasks[next++];
+        freed.wait(lock, [&] { return running == 0 || running + task.runs <= kRunsAtOnce; });
+        running += task.runs;
+      }
+      (*labels)[task.label].series[static_cast<int>(task.series)] =
+          Summarize(logs[task.label], task.series);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        running -= task.runs;
+      }
+      freed.notify_all();
+    }
+  };
+  std::vector<std::thread> workers;
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  for (std::size_t t = 1; t < std::min(threads, tasks.size()); ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+}
+
+// A label's runs counted, and its timer.
 LabelSummary SummarizeLabel(const LabelledLog& log) {
   LabelSummary summary;
   for (const RunRecord& run : log.log.runs) {
@@ -78,9 +127,6 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
     } else {
       ++summary.compared;
     }
-  }
-  for (Series series : kAllSeries) {
-    summary.series[static_cast<int>(series)] = Summarize(log, series);
   }
   double recorded = 0;
   for (const SharedRunContext& context : log.contexts) {
@@ -273,6 +319,7 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double m
   Analysis analysis;
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
+  SummarizeSeries(logs, &analysis.labels);
   for (size_t l = 0; l < logs.size(); ++l) {
     if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
   }
