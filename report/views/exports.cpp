@@ -107,32 +107,38 @@ Json ComparisonJson(const std::vector<LabelledLog>& logs, const Analysis& analys
 }
 
 // The table's rows, each on a line of its own after a comma but the first
-// of all; made on several threads a block at a time and written in order,
-// so that a million rows cost a few blocks of text at once.
+// of all; made on several threads a block at a time, each batch written
+// while the next is made, so that a million rows cost a few blocks of text.
 void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
-  const std::size_t kBlockRows = 1024;
+  const std::size_t kBlockRows = 512;
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-  std::vector<std::string> blocks(threads);
-  for (std::size_t start = 0; start < table.rows; start += kBlockRows * threads) {
-    const auto make = [&](std::size_t block) {
-      std::string& text = blocks[block];
-      text.clear();
-      const std::size_t from = start + block * kBlockRows;
-      for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
-        text += ",\n    ";
-        AppendJsonRow(&text, table, table.row(r));
-      }
-    };
-    std::vector<std::thread> workers;
-    for (std::size_t block = 1; block < threads; ++block) workers.emplace_back(make, block);
-    make(0);
-    for (std::thread& worker : workers) worker.join();
-    for (const std::string& text : blocks) {
+  const CJsonRows rows(table);
+  std::vector<std::string> made(threads), making(threads);
+  const auto write = [&] {
+    for (const std::string& text : made) {
       if (text.empty()) continue;
       out.write(text.data() + (*first ? 1 : 0), std::streamsize(text.size() - (*first ? 1 : 0)));
       *first = false;
     }
+  };
+  for (std::size_t start = 0; start < table.rows; start += kBlockRows * threads) {
+    std::vector<std::thread> workers;
+    for (std::size_t block = 0; block < threads; ++block) {
+      workers.emplace_back([&, block, start] {
+        std::string& text = making[block];
+        text.clear();
+        const std::size_t from = start + block * kBlockRows;
+        for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
+          text += ",\n    ";
+          rows.Append(&text, table.row(r));
+        }
+      });
+    }
+    write();
+    for (std::thread& worker : workers) worker.join();
+    std::swap(made, making);
   }
+  write();
 }
 
 }  // namespace

@@ -96,15 +96,25 @@ void AppendFigure(std::string* text, double value, Figure figure) {
 
 }  // namespace
 
-void AppendJsonRow(std::string* text, const Table& table, const std::vector<Cell>& cells) {
+CJsonRows::CJsonRows(const Table& table) {
+  for (const Column& column : table.columns) {
+    std::string key;
+    if (column.views & kJsonView) {
+      AppendText(&key, column.key);
+      key += ':';
+    }
+    m_keys.push_back(std::move(key));
+  }
+}
+
+void CJsonRows::Append(std::string* text, const std::vector<Cell>& cells) const {
   *text += '{';
   bool first = true;
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    if (!(table.columns[c].views & kJsonView)) continue;
+  for (std::size_t c = 0; c < m_keys.size(); ++c) {
+    if (m_keys[c].empty()) continue;
     if (!first) *text += ',';
     first = false;
-    AppendText(text, table.columns[c].key);
-    *text += ':';
+    *text += m_keys[c];
     const Cell& cell = cells[c];
     if (cell.list) {
       *text += '[';
