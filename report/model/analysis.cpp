@@ -15,23 +15,26 @@
 namespace kalvor {
 namespace {
 
+// The run values there are, in log order.
+std::vector<double> Present(const CFigureList& values) {
+  std::vector<double> present;
+  CFigureReader reader = values.Reader();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (const std::optional<double> value = reader.Figure(CFigureList::kStepsPerSecond)) {
+      present.push_back(*value);
+    }
+  }
+  return present;
+}
+
 SeriesSummary Summarize(const LabelledLog& log, Series series) {
   SeriesSummary summary;
-  // Each compared run's test measurements: pooled, they are the sample.
-  stats::RunGroups runs;
-  std::vector<double> values, warmUps;
-  for (const RunRecord& run : log.log.runs) {
-    if (!IsCompared(run)) continue;
-    if (const std::optional<double> first = WarmUp(run, series)) warmUps.push_back(*first);
-    const std::optional<double> value = RunValue(run, series);
-    summary.runValues.push_back(value);
-    if (!value) continue;
-    const TimesView times = TestTimes(run, series);
-    runs.Add(times.begin(), times.end());
-    values.push_back(*value);
-    ++summary.runs;
-    summary.measurements += static_cast<int>(times.size());
-  }
+  SeriesSample of = SampleOf(log, series);
+  const stats::RunGroups& runs = of.runs;
+  const std::vector<double>& warmUps = of.warmUps;
+  summary.runValues = std::move(of.runValues);
+  summary.runs = static_cast<int>(runs.ends.size());
+  summary.measurements = static_cast<int>(runs.values.size());
   const std::vector<double>& sample = runs.values;
   if (sample.empty()) return summary;
   // Sorted once for the median, the quartiles and the fences.
@@ -61,7 +64,7 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
         IsRepeated(series) &&
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
-  if (const auto drift = stats::DriftOf(values)) {
+  if (const auto drift = stats::DriftOf(Present(summary.runValues))) {
     // Six series are looked at a label: each at kAlpha / 6, so that chance
     // alone rarely warns of a drift.
     summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
@@ -134,18 +137,6 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
   }
   summary.timerStep = recorded > 0 ? recorded : stats::kDefaultTimerStep;
   return summary;
-}
-
-// The run values there are, in log order.
-std::vector<double> Present(const CFigureList& values) {
-  std::vector<double> present;
-  CFigureReader reader = values.Reader();
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (const std::optional<double> value = reader.Figure(CFigureList::kStepsPerSecond)) {
-      present.push_back(*value);
-    }
-  }
-  return present;
 }
 
 // Fills e from the comparison, or with the reason there is none. The runs

@@ -66,21 +66,16 @@ int ComparedRuns(const LabelledLog& log) {
   return compared;
 }
 
-std::vector<double> TestSample(const LabelledLog& log, Series series) {
-  std::vector<double> sample;
+SeriesSample SampleOf(const LabelledLog& log, Series series) {
+  SeriesSample sample;
   for (const RunRecord& run : log.log.runs) {
     if (!IsCompared(run)) continue;
+    if (const std::optional<double> first = WarmUp(run, series)) sample.warmUps.push_back(*first);
+    const std::optional<double> value = RunValue(run, series);
+    sample.runValues.push_back(value);
+    if (!value) continue;
     const TimesView times = TestTimes(run, series);
-    sample.insert(sample.end(), times.begin(), times.end());
-  }
-  return sample;
-}
-
-std::vector<double> WarmUpSample(const LabelledLog& log, Series series) {
-  std::vector<double> sample;
-  for (const RunRecord& run : log.log.runs) {
-    if (!IsCompared(run)) continue;
-    if (const std::optional<double> first = WarmUp(run, series)) sample.push_back(*first);
+    sample.runs.Add(times.begin(), times.end());
   }
   return sample;
 }

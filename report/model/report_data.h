@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "report/model/figure_coding.h"
 #include "report/model/log_model.h"
 #include "report/model/run_context.h"
+#include "report/stats/variance_components.h"
 
 namespace kalvor {
 
@@ -47,9 +49,15 @@ std::optional<double> RunValue(const RunRecord& run, Series series);
 // Whether the run enters comparisons: complete and not damaged.
 bool IsCompared(const RunRecord& run);
 int ComparedRuns(const LabelledLog& log);
-// The test measurements of the series, pooled over the compared runs.
-std::vector<double> TestSample(const LabelledLog& log, Series series);
-// The warm-ups of the series, one from each compared run that has one.
-std::vector<double> WarmUpSample(const LabelledLog& log, Series series);
+// What a series' compared runs give its tests, read in one pass.
+struct SeriesSample {
+  // Each compared run's value, in log order; none where it has none.
+  CFigureList runValues;
+  // The test measurements of the runs with a value, run by run: pooled, the sample.
+  stats::RunGroups runs;
+  // The warm-ups, one from each compared run that has one.
+  std::vector<double> warmUps;
+};
+SeriesSample SampleOf(const LabelledLog& log, Series series);
 
 }  // namespace kalvor
