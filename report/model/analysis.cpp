@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
 #include <thread>
 
 #include "report/stats/constants.h"
@@ -29,22 +28,22 @@ std::vector<double> Present(const CFigureList& values) {
 
 SeriesSummary Summarize(const LabelledLog& log, Series series) {
   SeriesSummary summary;
+  // What is no longer needed goes at once: a million runs' samples are large.
   SeriesSample of = SampleOf(log, series);
-  const stats::RunGroups& runs = of.runs;
-  const std::vector<double>& warmUps = of.warmUps;
   summary.runValues = std::move(of.runValues);
-  summary.runs = static_cast<int>(runs.ends.size());
-  summary.measurements = static_cast<int>(runs.values.size());
-  const std::vector<double>& sample = runs.values;
+  summary.runs = static_cast<int>(of.runs.ends.size());
+  summary.measurements = static_cast<int>(of.runs.values.size());
+  const std::vector<double>& sample = of.runs.values;
   if (sample.empty()) return summary;
-  // Sorted once for the median, the quartiles and the fences.
-  std::vector<double> sorted = sample;
-  std::sort(sorted.begin(), sorted.end());
-  summary.figures = stats::Describe(sample, stats::SortedMedian(sorted));
-  summary.quartiles = stats::SortedQuartiles(sorted);
-  sorted = {};
-  summary.warmUps = static_cast<int>(warmUps.size());
-  if (!warmUps.empty()) summary.warmUpMedian = stats::Median(warmUps);
+  summary.warmUps = static_cast<int>(of.warmUps.size());
+  if (!of.warmUps.empty()) summary.warmUpMedian = stats::Median(std::move(of.warmUps));
+  {
+    // Sorted once for the median, the quartiles and the fences.
+    std::vector<double> sorted = sample;
+    std::sort(sorted.begin(), sorted.end());
+    summary.figures = stats::Describe(sample, stats::SortedMedian(sorted));
+    summary.quartiles = stats::SortedQuartiles(sorted);
+  }
   const std::vector<size_t> outliers = stats::TukeyOutliers(sample, *summary.quartiles);
   summary.outliers = outliers.size();
   bool first = true;
@@ -57,13 +56,14 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
     summary.keptHigh = first ? sample[i] : std::max(summary.keptHigh, sample[i]);
     first = false;
   }
-  if (const auto parts = stats::VarianceComponentsOf(runs)) {
+  if (const auto parts = stats::VarianceComponentsOf(of.runs)) {
     summary.spread = SpreadFigures{stats::LogSdPercent(parts->betweenSd),
                                    stats::LogSdPercent(parts->withinSd), parts->intraclass};
     summary.runsMatterMore =
         IsRepeated(series) &&
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
+  of.runs = {};
   if (const auto drift = stats::DriftOf(Present(summary.runValues))) {
     // Six series are looked at a label: each at kAlpha / 6, so that chance
     // alone rarely warns of a drift.
@@ -73,46 +73,30 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
   return summary;
 }
 
-// Series are summarized on several threads while the runs they go through
-// together stay within this many, so that their samples stay within tens
-// of megabytes: a larger label's series go one at a time.
-const std::size_t kRunsAtOnce = 200000;
+// The series of logs of up to this many runs in all are summarized on
+// several threads at once; larger ones one series at a time on the calling
+// thread, so that the samples of a million runs are held one at a time and
+// their memory serves the next.
+const std::size_t kRunsAtOnce = 100000;
 
-// Every label's series, several at once within kRunsAtOnce runs.
+// Every label's series.
 void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSummary>* labels) {
-  struct Task {
-    std::size_t label = 0;
-    Series series = Series::kOpen;
-    std::size_t runs = 0;
-  };
-  std::vector<Task> tasks;
+  std::vector<std::pair<std::size_t, Series>> tasks;
+  std::size_t runs = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
-    for (Series series : kAllSeries) tasks.push_back({l, series, logs[l].log.runs.size()});
+    runs += logs[l].log.runs.size();
+    for (Series series : kAllSeries) tasks.push_back({l, series});
   }
-  std::mutex mutex;
-  std::condition_variable freed;
-  std::size_t next = 0, running = 0;
+  std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (;;) {
-      Task task;
-      {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (next == tasks.size()) return;
-        task = tasks[next++];
-        freed.wait(lock, [&] { return running == 0 || running + task.runs <= kRunsAtOnce; });
-        running += task.runs;
-      }
-      (*labels)[task.label].series[static_cast<int>(task.series)] =
-          Summarize(logs[task.label], task.series);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        running -= task.runs;
-      }
-      freed.notify_all();
+    for (std::size_t t = next++; t < tasks.size(); t = next++) {
+      const auto [label, series] = tasks[t];
+      (*labels)[label].series[static_cast<int>(series)] = Summarize(logs[label], series);
     }
   };
   std::vector<std::thread> workers;
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const std::size_t threads =
+      runs <= kRunsAtOnce ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
   for (std::size_t t = 1; t < std::min(threads, tasks.size()); ++t) workers.emplace_back(work);
   work();
   for (std::thread& worker : workers) worker.join();
