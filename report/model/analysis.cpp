@@ -1,8 +1,9 @@
 #include "report/model/analysis.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "report/stats/constants.h"
@@ -26,11 +27,12 @@ std::vector<double> Present(const CFigureList& values) {
   return present;
 }
 
-SeriesSummary Summarize(const LabelledLog& log, Series series) {
+// The summary of the series, and into runValues each compared run's value.
+SeriesSummary Summarize(const LabelledLog& log, Series series, CFigureList* runValues) {
   SeriesSummary summary;
   // What is no longer needed goes at once: a million runs' samples are large.
   SeriesSample of = SampleOf(log, series);
-  summary.runValues = std::move(of.runValues);
+  *runValues = std::move(of.runValues);
   summary.runs = static_cast<int>(of.runs.ends.size());
   summary.measurements = static_cast<int>(of.runs.values.size());
   const std::vector<double>& sample = of.runs.values;
@@ -64,7 +66,7 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
   of.runs = {};
-  if (const auto drift = stats::DriftOf(Present(summary.runValues))) {
+  if (const auto drift = stats::DriftOf(Present(*runValues))) {
     // Six series are looked at a label: each at kAlpha / 6, so that chance
     // alone rarely warns of a drift.
     summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
@@ -79,8 +81,14 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
 // their memory serves the next.
 const std::size_t kRunsAtOnce = 100000;
 
-// Every label's series.
-void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSummary>* labels) {
+// Each compared run's value by series, in log order; none where the run has
+// none: what the comparisons take of a label, made once.
+using RunValues = std::array<CFigureList, kSeriesCount>;
+
+// Every label's series, and the labels' run values.
+void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSummary>* labels,
+                     std::vector<RunValues>* runValues) {
+  runValues->resize(logs.size());
   std::vector<std::pair<std::size_t, Series>> tasks;
   std::size_t runs = 0;
   for (std::size_t l = 0; l < logs.size(); ++l) {
@@ -91,7 +99,8 @@ void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSumm
   const auto work = [&] {
     for (std::size_t t = next++; t < tasks.size(); t = next++) {
       const auto [label, series] = tasks[t];
-      (*labels)[label].series[static_cast<int>(series)] = Summarize(logs[label], series);
+      const int s = static_cast<int>(series);
+      (*labels)[label].series[s] = Summarize(logs[label], series, &(*runValues)[label][s]);
     }
   };
   std::vector<std::thread> workers;
@@ -162,16 +171,16 @@ void Fill(Estimate& e, const stats::Result<stats::RunComparison>& test, double a
 // The composite's run scores of a label over the compared series, each
 // run value as its series' score term; runs without a value of one of them
 // stay out.
-std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared,
+std::vector<double> Scores(const RunValues& label, const std::vector<Series>& compared,
                            const std::vector<stats::Scale>& scales,
                            const std::vector<double>& pooledMeans) {
   std::vector<double> scores;
   if (compared.empty()) return scores;
   std::vector<CFigureReader> readers;
   for (Series series : compared) {
-    readers.push_back(label.series[static_cast<int>(series)].runValues.Reader());
+    readers.push_back(label[static_cast<int>(series)].Reader());
   }
-  const size_t runs = label.series[0].runValues.size();
+  const size_t runs = label[0].size();
   for (size_t r = 0; r < runs; ++r) {
     double sum = 0;
     bool all = true;
@@ -186,18 +195,20 @@ std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>&
   return scores;
 }
 
-LabelComparison CompareLabel(const Analysis& analysis, size_t label, double margin) {
+LabelComparison CompareLabel(const Analysis& analysis, const std::vector<RunValues>& runValues,
+                             size_t label, double margin) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
   // Two labels read with different timers are held to the coarser one.
   const double step = std::max(a.timerStep, b.timerStep);
+  const RunValues& baseValues = runValues[analysis.baseline];
+  const RunValues& values = runValues[label];
   // k counts the series that can be compared, on either scale.
   for (Series series : kAllSeries) {
     const int s = static_cast<int>(series);
-    if (stats::CompareRuns(Present(a.series[s].runValues), Present(b.series[s].runValues), 1,
-                           step, margin)) {
+    if (stats::CompareRuns(Present(baseValues[s]), Present(values[s]), 1, step, margin)) {
       ++result.family;
     }
   }
@@ -213,7 +224,7 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
     e.baselineMeasurements = a.series[s].measurements;
     e.timerStepMs = step * 1000;
     const stats::Result<stats::RunComparison> test = stats::CompareRuns(
-        Present(a.series[s].runValues), Present(b.series[s].runValues), family, step, margin);
+        Present(baseValues[s]), Present(values[s]), family, step, margin);
     Fill(e, test, stats::kAlpha / family, margin);
     if (!test) continue;
     result.compositeSeries.push_back(series);
@@ -224,8 +235,9 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
   }
   Estimate& overall = result.composite;
   overall.timerStepMs = step * 1000;
-  const std::vector<double> baseScores = Scores(a, result.compositeSeries, scales, pooledMeans);
-  const std::vector<double> scores = Scores(b, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> baseScores =
+      Scores(baseValues, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> scores = Scores(values, result.compositeSeries, scales, pooledMeans);
   // Without a compared series every compared run counts, with none a score.
   overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
   overall.baselineRuns =
@@ -294,9 +306,12 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double m
   Analysis analysis;
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
-  SummarizeSeries(logs, &analysis.labels);
+  std::vector<RunValues> runValues;
+  SummarizeSeries(logs, &analysis.labels, &runValues);
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
+    if (l != baseline) {
+      analysis.comparisons.push_back(CompareLabel(analysis, runValues, l, margin));
+    }
   }
   LabelNotes(&analysis);
   ComparisonNotes(&analysis);

@@ -7,7 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "report/model/figure_coding.h"
 #include "report/model/note.h"
 #include "report/model/report_data.h"
 #include "report/stats/constants.h"
@@ -35,8 +34,6 @@ struct DriftFigures {
 struct SeriesSummary {
   int runs = 0;          // compared runs with a value of the series
   int measurements = 0;  // their test measurements
-  // Each compared run's value, in log order; none where the run has none.
-  CFigureList runValues;
   stats::SeriesStatistics figures;  // of the pooled test measurements
   std::optional<stats::Quartiles> quartiles;
   std::optional<double> warmUpMedian;  // of the runs' warm-ups, when the series has them

@@ -110,7 +110,7 @@ Json ComparisonJson(const std::vector<LabelledLog>& logs, const Analysis& analys
 // of all; made on several threads a block at a time, each batch written
 // while the next is made, so that a million rows cost a few blocks of text.
 void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
-  const std::size_t kBlockRows = 512;
+  const std::size_t kBlockRows = 256;
   const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   const CJsonRows rows(table);
   std::vector<std::string> made(threads), making(threads);

@@ -42,7 +42,7 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};
     for (const LabelledLog& log : logs) panel.labels.push_back(SamplesOf(log, series));
-    writer.AddPanel(panel);
+    writer.AddPanel(std::move(panel));
   }
   return writer;
 }
