@@ -96,7 +96,7 @@ summary() {  # RATIO...: median [min-max]
           printf "%.2f [%.2f-%.2f]", m, r[1], r[NR] }'
 }
 logs=(--label A="$work/a.log" --label B="$work/b.log")
-text_report() { "$report" "${logs[@]}"; }
+text_report() { "$report" "${logs[@]}" 2>/dev/null; }
 json_report() { "$report" "${logs[@]}" --json "$work/out.json" 2>/dev/null; }
 
 echo "-- $runs runs in two logs, $(( ($(stat -c %s "$work/a.log") + $(stat -c %s "$work/b.log")) / 1048576 )) MB$($records && echo ", a run record for each run")"

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,13 +72,9 @@ class CRunContexts {
   void Set(std::size_t r, const SharedRunContext& context);
   void push_back(const SharedRunContext& context);
 
+  // The runs' records in order, for range-for.
   class Iterator {
    public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = SharedRunContext;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const SharedRunContext*;
-    using reference = SharedRunContext;
     Iterator(const CRunContexts* contexts, std::size_t at) : m_contexts(contexts), m_at(at) {}
     SharedRunContext operator*() const { return (*m_contexts)[m_at]; }
     Iterator& operator++() {
