@@ -24,15 +24,6 @@ const char* FigureKey(int figure) {
   return figure == kOverall ? "overall" : SeriesKey(kAllSeries[figure]);
 }
 
-// One machine's difference of mean logs after - before, with what its
-// sides give towards the pooled within-machine variance.
-struct MachineDifference {
-  double difference;
-  double squares;  // sum of squared deviations, both sides
-  int degrees;     // runs - 2
-  double inverseRuns;  // 1 / runs before + 1 / runs after
-};
-
 std::optional<MachineDifference> DifferenceOf(const std::vector<double>& before,
                                               const std::vector<double>& after) {
   if (int(before.size()) < stats::kFewestRuns || int(after.size()) < stats::kFewestRuns) {
@@ -114,37 +105,28 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   event.series = FigureKey(figure);
   event.confidence = figure == kOverall ? stats::kConfidence
                                         : 1 - stats::kAlpha / std::max(family, 1);
-  std::vector<MachineDifference> differences;
-  std::vector<const MachineSides*> judged;
+  const PendingChange::Figure& judged = change.figures[figure];
+  event.machinesTooFewRuns = judged.tooFewRuns;
   double squares = 0;
   int degrees = 0;
-  for (const MachineSides& sides : change.machines) {
-    const std::optional<MachineDifference> difference =
-        DifferenceOf(sides.before[figure], sides.after[figure]);
-    if (!difference) {
-      ++event.machinesTooFewRuns;
-      continue;
-    }
-    differences.push_back(*difference);
-    judged.push_back(&sides);
-    squares += difference->squares;
-    degrees += difference->degrees;
+  for (const auto& [machine, difference] : judged.judged) {
+    squares += difference.squares;
+    degrees += difference.degrees;
   }
   // Each machine's error from the run-to-run variance pooled over the
   // machines: with a handful of runs a side a machine's own variance is too
   // rough to weigh it by, and equal spreads make the pooled interval the
   // exact t interval of the machines' differences.
   std::vector<MachineEffect> effects;
-  for (const MachineDifference& difference : differences) {
+  for (const auto& [machine, difference] : judged.judged) {
     effects.push_back({difference.difference,
                        degrees > 0 ? squares / degrees * difference.inverseRuns : 0});
   }
   event.machines = int(effects.size());
   if (effects.size() == 1) {
     // One machine: the run-level test of its own runs.
-    const MachineSides& only = *judged[0];
     const stats::Result<stats::RatioTest> test = stats::WelchRatioOfLogs(
-        only.before[figure], only.after[figure], figure == kOverall ? 1 : family);
+        judged.onlyBefore, judged.onlyAfter, figure == kOverall ? 1 : family);
     if (test) {
       event.ratio = test->ratio;
       event.low = test->low;
@@ -166,30 +148,42 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   event.tau = pooled->tau;
   event.significant = pooled->different;
   event.verdict = VerdictOf(pooled->different, pooled->ratio);
-  for (std::size_t i = 0; i < judged.size(); ++i) {
-    if (pooled->outlying[i]) event.outlying.push_back(judged[i]->machine);
+  for (std::size_t i = 0; i < judged.judged.size(); ++i) {
+    if (pooled->outlying[i]) event.outlying.push_back(change.machines[judged.judged[i].first]);
   }
   return event;
 }
 
 }  // namespace
 
+void PendingChange::Add(const MachineSides& sides) {
+  const std::size_t machine = machines.size();
+  machines.push_back(sides.machine);
+  for (int f = 0; f < kFigures; ++f) {
+    Figure& figure = figures[f];
+    const std::optional<MachineDifference> difference = DifferenceOf(sides.before[f], sides.after[f]);
+    if (!difference) {
+      ++figure.tooFewRuns;
+      continue;
+    }
+    figure.judged.push_back({machine, *difference});
+    if (figure.judged.size() == 1) {
+      figure.onlyBefore = sides.before[f];
+      figure.onlyAfter = sides.after[f];
+    } else if (figure.judged.size() == 2) {
+      std::vector<double>().swap(figure.onlyBefore);
+      std::vector<double>().swap(figure.onlyAfter);
+    }
+  }
+}
+
 void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) {
   // Every series that some machine has on both sides, each at 1 - alpha / k.
-  bool present[kSeriesCount] = {};
   int family = 0;
-  for (int s = 0; s < kSeriesCount; ++s) {
-    for (const MachineSides& sides : change.machines) {
-      if (DifferenceOf(sides.before[s], sides.after[s])) {
-        present[s] = true;
-        break;
-      }
-    }
-    family += present[s];
-  }
+  for (int s = 0; s < kSeriesCount; ++s) family += !change.figures[s].judged.empty();
   events->push_back(JudgeFigure(change, kOverall, family));
   for (int s = 0; s < kSeriesCount; ++s) {
-    if (present[s]) events->push_back(JudgeFigure(change, s, family));
+    if (!change.figures[s].judged.empty()) events->push_back(JudgeFigure(change, s, family));
   }
 }
 
@@ -258,16 +252,19 @@ std::vector<ChangeEvent> FindChanges(CFleetStore& store, std::int64_t since,
   const int adapterField = FieldIndex("adapter"), driverField = FieldIndex("driver");
   std::map<std::string, PendingChange> changes;
   std::vector<ChangeEvent> events;
-  for (const MachineInfo& machine : store.Machines()) {
+  // One machine at a time: its segments and runs, then only what each
+  // change keeps of it.
+  for (const MachineInfo& machine : store.MachineList()) {
     const MachineRef ref{machine.key, machine.name};
+    const std::vector<SegmentInfo> segments = store.MachineSegments(machine.id);
     const std::vector<RunRow> runs = store.MachineRuns(machine.id);
     std::map<int, std::vector<const RunRow*>> bySegment;
     for (const RunRow& run : runs) bySegment[run.segment].push_back(&run);
     for (const auto& [number, segmentRuns] : bySegment) FindSteps(ref, segmentRuns, &events);
 
-    for (std::size_t i = 1; i < machine.segments.size(); ++i) {
-      const SegmentInfo& previous = machine.segments[i - 1];
-      const SegmentInfo& current = machine.segments[i];
+    for (std::size_t i = 1; i < segments.size(); ++i) {
+      const SegmentInfo& previous = segments[i - 1];
+      const SegmentInfo& current = segments[i];
       if (!previous.segment.configuration || !current.segment.configuration) continue;
       const int field = FirstChangedField(previous.configuration, current.configuration);
       if (field < 0) continue;
@@ -287,7 +284,7 @@ std::vector<ChangeEvent> FindChanges(CFleetStore& store, std::int64_t since,
       PendingChange& change = changes.try_emplace(ChangeKey(pending), pending).first->second;
       change.when = change.machines.empty() ? after.front()->start
                                             : std::min(change.when, after.front()->start);
-      change.machines.push_back(SidesOf(ref, last, first));
+      change.Add(SidesOf(ref, last, first));
     }
   }
   for (const auto& [key, change] : changes) JudgeChange(change, &events);

@@ -85,7 +85,13 @@ class CFleetStore {
   void CommitAdd();
   void RollbackAdd();
 
+  // The machines by name (then key), each with its segments.
   std::vector<MachineInfo> Machines();
+  // The same machines in the same order without their segments, for reading
+  // the store one machine at a time.
+  std::vector<MachineInfo> MachineList();
+  // One machine's segments in time order.
+  std::vector<SegmentInfo> MachineSegments(std::int64_t machine);
   // The machine with that key, or else that name; none when there is none.
   std::optional<MachineInfo> FindMachine(const std::string& keyOrName);
   // A machine's runs in time order and its changes in segment order.
@@ -112,8 +118,15 @@ class CFleetStore {
   std::int64_t ConfigurationId(const Configuration& configuration);
   const Configuration& ConfigurationById(std::int64_t id);
   AddCounts AddMachineRuns(std::int64_t machine, const std::vector<const FoundRun*>& runs);
+  // Binds one row's columns from parameter `at` on.
+  using RowBinder = std::function<void(CStatement& insert, int at, std::size_t row)>;
+  // Inserts `count` rows into `into` ("table (columns)") in as few
+  // statements as the batch sizes allow; `tail` ends each statement.
+  void InsertRows(const std::string& into, int columns, std::size_t count, const char* tail,
+                  const RowBinder& bind);
   void InsertRuns(std::int64_t machine, const std::vector<const MachineRun*>& runs);
-  void ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments);
+  // `stored`: the store held runs of the machine before this add.
+  void ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments, bool stored);
   CStatement& Statement(const std::string& sql);
 
   std::unique_ptr<CDatabase> m_db;

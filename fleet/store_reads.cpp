@@ -31,30 +31,41 @@ SegmentInfo ReadSegmentInfo(CStatement& row, int first) {
   return info;
 }
 
-}  // namespace
-
-std::vector<MachineInfo> CFleetStore::Machines() {
-  std::vector<MachineInfo> machines;
-  std::map<std::int64_t, std::size_t> index;
-  {
-    CStatement& select = Statement("SELECT id, key, name, from_record FROM machines");
-    while (select.Step()) {
-      MachineInfo machine;
-      machine.id = select.Integer(0);
-      machine.key = select.Text(1);
-      machine.name = select.Text(2);
-      machine.fromRecord = select.Integer(3) != 0;
-      index[machine.id] = machines.size();
-      machines.push_back(machine);
-    }
-  }
-  std::vector<std::pair<std::int64_t, SegmentInfo>> segments;
+// ", c.adapter, c.driver, ...": the configuration's fields of the join.
+std::string ConfigurationColumns() {
   std::string fields;
   for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
+  return fields;
+}
+
+}  // namespace
+
+std::vector<MachineInfo> CFleetStore::MachineList() {
+  std::vector<MachineInfo> machines;
+  CStatement& select = Statement("SELECT id, key, name, from_record FROM machines");
+  while (select.Step()) {
+    MachineInfo machine;
+    machine.id = select.Integer(0);
+    machine.key = select.Text(1);
+    machine.name = select.Text(2);
+    machine.fromRecord = select.Integer(3) != 0;
+    machines.push_back(machine);
+  }
+  std::sort(machines.begin(), machines.end(), [](const MachineInfo& a, const MachineInfo& b) {
+    return a.name != b.name ? a.name < b.name : a.key < b.key;
+  });
+  return machines;
+}
+
+std::vector<MachineInfo> CFleetStore::Machines() {
+  std::vector<MachineInfo> machines = MachineList();
+  std::map<std::int64_t, std::size_t> index;
+  for (std::size_t i = 0; i < machines.size(); ++i) index[machines[i].id] = i;
+  std::vector<std::pair<std::int64_t, SegmentInfo>> segments;
   {
     CStatement& select = Statement(
-        "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" + fields +
-        " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
+        "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" +
+        ConfigurationColumns() + " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
     while (select.Step()) segments.push_back({select.Integer(0), ReadSegmentInfo(select, 1)});
   }
   for (auto& [machine, info] : segments) {
@@ -69,10 +80,18 @@ std::vector<MachineInfo> CFleetStore::Machines() {
                 return a.segment.number < b.segment.number;
               });
   }
-  std::sort(machines.begin(), machines.end(), [](const MachineInfo& a, const MachineInfo& b) {
-    return a.name != b.name ? a.name < b.name : a.key < b.key;
-  });
   return machines;
+}
+
+std::vector<SegmentInfo> CFleetStore::MachineSegments(std::int64_t machine) {
+  std::vector<SegmentInfo> segments;
+  CStatement& select = Statement(
+      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + ConfigurationColumns() +
+      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
+      " WHERE s.machine = $1 ORDER BY s.segment");
+  select.Bind(1, machine);
+  while (select.Step()) segments.push_back(ReadSegmentInfo(select, 0));
+  return segments;
 }
 
 std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName) {
@@ -92,18 +111,8 @@ std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName
     if (machine) break;
   }
   if (!machine) return machine;
-  std::string fields;
-  for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
-  CStatement& segments = Statement(
-      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + fields +
-      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
-      " WHERE s.machine = $1 ORDER BY s.segment");
-  segments.Bind(1, machine->id);
-  while (segments.Step()) {
-    SegmentInfo info = ReadSegmentInfo(segments, 0);
-    machine->runs += info.segment.runs;
-    machine->segments.push_back(std::move(info));
-  }
+  machine->segments = MachineSegments(machine->id);
+  for (const SegmentInfo& info : machine->segments) machine->runs += info.segment.runs;
   return machine;
 }
 
