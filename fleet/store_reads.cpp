@@ -190,33 +190,41 @@ std::vector<GroupSummary> CFleetStore::Groups() {
                       std::optional<std::string>>,
            GroupSummary>
       groups;
-  // The latest segment of each machine, once for each series it has.
+  // The group of each configuration, its texts read once.
+  std::map<std::optional<std::int64_t>, GroupSummary*> groupOf;
+  // The latest segment of each machine (none after it), once for each series
+  // it has; in the order of the segments' key, so with no sort.
   CStatement& select = Statement(
-      "SELECT s.machine, s.runs, c.adapter, c.driver, c.renderer, ss.series, ss.count, "
-      "ss.sum_log, ss.sum_log_squares FROM segments s "
-      "JOIN (SELECT machine, max(segment) AS segment FROM segments GROUP BY machine) l "
-      "ON l.machine = s.machine AND l.segment = s.segment "
+      "SELECT s.machine, s.runs, s.configuration, c.adapter, c.driver, c.renderer, ss.series, "
+      "ss.count, ss.sum_log, ss.sum_log_squares FROM segments s "
       "LEFT JOIN configurations c ON c.id = s.configuration "
       "LEFT JOIN segment_series ss ON ss.machine = s.machine AND ss.segment = s.segment "
-      "ORDER BY s.machine");
+      "WHERE NOT EXISTS (SELECT 1 FROM segments n WHERE n.machine = s.machine AND "
+      "n.segment > s.segment) ORDER BY s.machine");
   while (select.Step()) {
-    GroupSummary& group =
-        groups[{select.OptionalText(2), select.OptionalText(3), select.OptionalText(4)}];
+    GroupSummary*& of = groupOf[select.OptionalInteger(2)];
+    if (of == nullptr) {
+      const std::optional<std::string> adapter = select.OptionalText(3),
+                                       driver = select.OptionalText(4),
+                                       renderer = select.OptionalText(5);
+      of = &groups[{adapter, driver, renderer}];
+      of->adapter = adapter;
+      of->driver = driver;
+      of->renderer = renderer;
+    }
+    GroupSummary& group = *of;
     const std::int64_t machine = select.Integer(0);
     if (group.machines.empty() || group.machines.back() != machine) {
-      group.adapter = select.OptionalText(2);
-      group.driver = select.OptionalText(3);
-      group.renderer = select.OptionalText(4);
       group.machines.push_back(machine);
       group.runs += select.Integer(1);
     }
-    if (select.IsNull(5)) continue;
-    const std::string series = select.Text(5);
+    if (select.IsNull(6)) continue;
+    const std::string series = select.Text(6);
     for (int s = 0; s < kSeriesCount; ++s) {
       if (series != SeriesKey(kAllSeries[s])) continue;
-      group.series[s].count += select.Integer(6);
-      group.series[s].sumLog += select.Real(7);
-      group.series[s].sumLogSquares += select.Real(8);
+      group.series[s].count += select.Integer(7);
+      group.series[s].sumLog += select.Real(8);
+      group.series[s].sumLogSquares += select.Real(9);
     }
   }
   std::vector<GroupSummary> summaries;
