@@ -72,8 +72,10 @@ struct PendingChange {
   std::optional<std::string> from, to, adapter;
   std::int64_t when = 0;
 
-  // Folds in one more machine's runs on each side.
-  void Add(const MachineSides& sides);
+  // Folds in one more machine's runs on each side. The machines are pooled
+  // in the order of `order` (the machines' order by name), whatever the
+  // order they come in.
+  void Add(const MachineSides& sides, std::size_t order);
 
   struct Figure {
     // The machines with enough runs on both sides: index in `machines`.
@@ -84,6 +86,7 @@ struct PendingChange {
     std::vector<double> onlyBefore, onlyAfter;
   };
   std::vector<MachineRef> machines;  // in the order added
+  std::vector<std::size_t> orders;   // of each of them
   Figure figures[kFigures];
 };
 

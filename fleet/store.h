@@ -57,6 +57,13 @@ struct GroupSummary {
   SeriesSums series[kSeriesCount];
 };
 
+// A segment's number and configuration, as a scan of the runs sets them
+// against each other.
+struct SegmentConfiguration {
+  int number = 0;
+  std::optional<std::int64_t> configuration;
+};
+
 struct ChangeRow {
   std::string machine;  // the machine's key
   KnownChange change;
@@ -87,11 +94,16 @@ class CFleetStore {
 
   // The machines by name (then key), each with its segments.
   std::vector<MachineInfo> Machines();
-  // The same machines in the same order without their segments, for reading
-  // the store one machine at a time.
+  // The same machines in the same order without their segments.
   std::vector<MachineInfo> MachineList();
-  // One machine's segments in time order.
-  std::vector<SegmentInfo> MachineSegments(std::int64_t machine);
+  // Every machine's segments in order, by the store's machine id, as numbers
+  // and configuration ids; and every configuration by its id.
+  std::map<std::int64_t, std::vector<SegmentConfiguration>> SegmentConfigurations();
+  std::map<std::int64_t, Configuration> Configurations();
+  // Every run, one machine at a time (by the store's id, in no order of
+  // machines), each machine's in time order: one machine's runs held at once.
+  void ForEachMachineRuns(
+      const std::function<void(std::int64_t machine, const std::vector<MachineRun>& runs)>& visit);
   // The machine with that key, or else that name; none when there is none.
   std::optional<MachineInfo> FindMachine(const std::string& keyOrName);
   // A machine's runs in time order and its changes in segment order.

@@ -83,15 +83,51 @@ std::vector<MachineInfo> CFleetStore::Machines() {
   return machines;
 }
 
-std::vector<SegmentInfo> CFleetStore::MachineSegments(std::int64_t machine) {
-  std::vector<SegmentInfo> segments;
+std::map<std::int64_t, std::vector<SegmentConfiguration>> CFleetStore::SegmentConfigurations() {
+  std::map<std::int64_t, std::vector<SegmentConfiguration>> segments;
   CStatement& select = Statement(
-      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + ConfigurationColumns() +
-      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
-      " WHERE s.machine = $1 ORDER BY s.segment");
-  select.Bind(1, machine);
-  while (select.Step()) segments.push_back(ReadSegmentInfo(select, 0));
+      "SELECT machine, segment, configuration FROM segments ORDER BY machine, segment");
+  while (select.Step()) {
+    segments[select.Integer(0)].push_back(
+        {static_cast<int>(select.Integer(1)), select.OptionalInteger(2)});
+  }
   return segments;
+}
+
+std::map<std::int64_t, Configuration> CFleetStore::Configurations() {
+  std::map<std::int64_t, Configuration> configurations;
+  std::string fields;
+  for (const char* field : kConfigurationFieldNames) fields += std::string(", ") + field;
+  CStatement& select = Statement("SELECT id" + fields + " FROM configurations");
+  while (select.Step()) {
+    Configuration& configuration = configurations[select.Integer(0)];
+    for (int f = 0; f < kConfigurationFields; ++f) configuration.fields[f] = select.OptionalText(1 + f);
+  }
+  return configurations;
+}
+
+void CFleetStore::ForEachMachineRuns(
+    const std::function<void(std::int64_t machine, const std::vector<MachineRun>& runs)>& visit) {
+  CStatement& select = Statement("SELECT machine, start, digest, configuration, segment, " +
+                                 ValueColumns() + " FROM runs ORDER BY machine, start, digest");
+  std::vector<MachineRun> runs;
+  std::int64_t machine = 0;
+  while (select.Step()) {
+    const std::int64_t of = select.Integer(0);
+    if (!runs.empty() && of != machine) {
+      visit(machine, runs);
+      runs.clear();
+    }
+    machine = of;
+    MachineRun run;
+    run.start = select.Integer(1);
+    run.digest = select.Integer(2);
+    run.configuration = select.OptionalInteger(3);
+    run.segment = static_cast<int>(select.Integer(4));
+    for (int s = 0; s < kSeriesCount; ++s) run.values[s] = select.OptionalReal(5 + s);
+    runs.push_back(run);
+  }
+  if (!runs.empty()) visit(machine, runs);
 }
 
 std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName) {
@@ -111,8 +147,16 @@ std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName
     if (machine) break;
   }
   if (!machine) return machine;
-  machine->segments = MachineSegments(machine->id);
-  for (const SegmentInfo& info : machine->segments) machine->runs += info.segment.runs;
+  CStatement& segments = Statement(
+      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + ConfigurationColumns() +
+      " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
+      " WHERE s.machine = $1 ORDER BY s.segment");
+  segments.Bind(1, machine->id);
+  while (segments.Step()) {
+    SegmentInfo info = ReadSegmentInfo(segments, 0);
+    machine->runs += info.segment.runs;
+    machine->segments.push_back(std::move(info));
+  }
   return machine;
 }
 

@@ -28,6 +28,16 @@ MachineSides Machine(const std::string& name, double effect, int runs = 8) {
   return sides;
 }
 
+// A machine with one run a side of every figure, then one with enough runs
+// of the series `lone` alone, 20 % slower in it.
+void AddFewThenOnly(PendingChange* change, int lone) {
+  change->Add(Machine("few", 0.05, 1), 0);
+  MachineSides only = Machine("only", 0.05, 1);
+  only.before[lone] = Logs(0.3 * lone, 8);
+  only.after[lone] = Logs(0.3 * lone + std::log(1.2), 8);
+  change->Add(only, 1);
+}
+
 const ChangeEvent& Figure(const std::vector<ChangeEvent>& events, const std::string& series) {
   for (const ChangeEvent& event : events) {
     if (event.series == series) return event;
@@ -41,20 +51,15 @@ TEST(PendingChangeTest, EachFigureOverTheMachinesWithRunsOnBothSides) {
   const std::string loneKey = SeriesKey(kAllSeries[lone]);
   PendingChange change;
   change.field = "driver";
-  // The first machine has one run a side of every figure; the second is 20 %
-  // slower in the lone series and has too few of every other; then twenty
-  // machines 5 % slower but without the lone series, and one 60 % slower.
-  change.Add(Machine("few", 0.05, 1));
-  MachineSides only = Machine("only", 0.05, 1);
-  only.before[lone] = Logs(0.3 * lone, 8);
-  only.after[lone] = Logs(0.3 * lone + std::log(1.2), 8);
-  change.Add(only);
+  // After "few" and "only", twenty machines 5 % slower but without the lone
+  // series, and one 60 % slower.
+  AddFewThenOnly(&change, lone);
   for (int m = 0; m < 20; ++m) {
     MachineSides sides = Machine("usual-" + std::to_string(m), 0.05 + 0.002 * (m % 5 - 2));
     sides.before[lone].clear();
-    change.Add(sides);
+    change.Add(sides, std::size_t(2 + m));
   }
-  change.Add(Machine("far", std::log(1.6)));
+  change.Add(Machine("far", std::log(1.6)), 22);
   std::vector<ChangeEvent> events;
   JudgeChange(change, &events);
   ASSERT_EQ(events.size(), std::size_t(kFigures));
@@ -77,12 +82,8 @@ TEST(PendingChangeTest, AMachineAloneIsJudgedOnItsOwnRuns) {
   const int lone = 4;
   PendingChange change;
   change.field = "driver";
-  change.Add(Machine("few", 0.05, 1));
-  MachineSides only = Machine("only", 0.05, 1);
-  only.before[lone] = Logs(0.3 * lone, 8);
-  only.after[lone] = Logs(0.3 * lone + std::log(1.2), 8);
-  change.Add(only);
-  change.Add(Machine("late", 0.05, 1));
+  AddFewThenOnly(&change, lone);
+  change.Add(Machine("late", 0.05, 1), 2);
   std::vector<ChangeEvent> events;
   JudgeChange(change, &events);
   // The overall figure has no machine; the lone series has the second one.
@@ -101,6 +102,34 @@ TEST(PendingChangeTest, AMachineAloneIsJudgedOnItsOwnRuns) {
   EXPECT_TRUE(judged.significant);
   EXPECT_EQ(judged.verdict, ChangeVerdict::kSlower);
   EXPECT_TRUE(judged.outlying.empty());
+}
+
+TEST(PendingChangeTest, PooledInTheMachinesOrderWhateverTheOrderTheyCome) {
+  // Two machines far off among thirty: the same figures and the same names in
+  // the same order, whether they come in their order or the other way round.
+  std::vector<MachineSides> fleet;
+  for (int m = 0; m < 32; ++m) {
+    const double effect = m == 7 ? std::log(1.7) : m == 20 ? std::log(1.6) : 0.04 + 0.003 * (m % 4);
+    fleet.push_back(Machine("m" + std::to_string(m), effect));
+  }
+  PendingChange inOrder, reversed;
+  for (std::size_t m = 0; m < fleet.size(); ++m) inOrder.Add(fleet[m], m);
+  for (std::size_t m = fleet.size(); m-- > 0;) reversed.Add(fleet[m], m);
+  std::vector<ChangeEvent> a, b;
+  JudgeChange(inOrder, &a);
+  JudgeChange(reversed, &b);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t e = 0; e < a.size(); ++e) {
+    EXPECT_EQ(a[e].ratio, b[e].ratio) << a[e].series;
+    EXPECT_EQ(a[e].low, b[e].low) << a[e].series;
+    EXPECT_EQ(a[e].high, b[e].high) << a[e].series;
+    EXPECT_EQ(a[e].tau, b[e].tau) << a[e].series;
+    std::vector<std::string> namesA, namesB;
+    for (const MachineRef& machine : a[e].outlying) namesA.push_back(machine.name);
+    for (const MachineRef& machine : b[e].outlying) namesB.push_back(machine.name);
+    EXPECT_EQ(namesA, (std::vector<std::string>{"m7", "m20"})) << a[e].series;
+    EXPECT_EQ(namesB, namesA) << a[e].series;
+  }
 }
 
 }  // namespace
