@@ -155,16 +155,11 @@ AddCounts CFleetStore::AddMachineRuns(std::int64_t machine,
   // The runs the store holds of the machine, and the segment each is in.
   std::vector<MachineRun> runs;
   std::set<std::pair<std::int64_t, std::int64_t>> stored;
-  CStatement& select = Statement("SELECT start, digest, configuration, segment, " +
-                                 ValueColumns() + " FROM runs WHERE machine = $1");
+  CStatement& select =
+      Statement("SELECT " + MachineRunColumns() + " FROM runs WHERE machine = $1");
   select.Bind(1, machine);
   while (select.Step()) {
-    MachineRun run;
-    run.start = select.Integer(0);
-    run.digest = select.Integer(1);
-    run.configuration = select.OptionalInteger(2);
-    run.segment = static_cast<int>(select.Integer(3));
-    for (int s = 0; s < kSeriesCount; ++s) run.values[s] = select.OptionalReal(4 + s);
+    const MachineRun run = ReadMachineRun(select, 0);
     stored.insert({run.start, run.digest});
     runs.push_back(run);
   }

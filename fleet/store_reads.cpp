@@ -108,8 +108,8 @@ std::map<std::int64_t, Configuration> CFleetStore::Configurations() {
 
 void CFleetStore::ForEachMachineRuns(
     const std::function<void(std::int64_t machine, const std::vector<MachineRun>& runs)>& visit) {
-  CStatement& select = Statement("SELECT machine, start, digest, configuration, segment, " +
-                                 ValueColumns() + " FROM runs ORDER BY machine, start, digest");
+  CStatement& select = Statement("SELECT machine, " + MachineRunColumns() +
+                                 " FROM runs ORDER BY machine, start, digest");
   std::vector<MachineRun> runs;
   std::int64_t machine = 0;
   while (select.Step()) {
@@ -119,13 +119,7 @@ void CFleetStore::ForEachMachineRuns(
       runs.clear();
     }
     machine = of;
-    MachineRun run;
-    run.start = select.Integer(1);
-    run.digest = select.Integer(2);
-    run.configuration = select.OptionalInteger(3);
-    run.segment = static_cast<int>(select.Integer(4));
-    for (int s = 0; s < kSeriesCount; ++s) run.values[s] = select.OptionalReal(5 + s);
-    runs.push_back(run);
+    runs.push_back(ReadMachineRun(select, 1));
   }
   if (!runs.empty()) visit(machine, runs);
 }

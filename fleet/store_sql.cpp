@@ -13,6 +13,18 @@ std::string ValueColumns(const std::string& prefix) {
   return columns;
 }
 
+std::string MachineRunColumns() { return "start, digest, configuration, segment, " + ValueColumns(); }
+
+MachineRun ReadMachineRun(CStatement& row, int first) {
+  MachineRun run;
+  run.start = row.Integer(first);
+  run.digest = row.Integer(first + 1);
+  run.configuration = row.OptionalInteger(first + 2);
+  run.segment = static_cast<int>(row.Integer(first + 3));
+  for (int s = 0; s < kSeriesCount; ++s) run.values[s] = row.OptionalReal(first + 4 + s);
+  return run;
+}
+
 std::vector<std::string> SchemaStatements(CDatabase& db) {
   const std::string key = db.KeyType();
   std::string values, fields;
