@@ -42,10 +42,7 @@ struct DigitPairs {
 constexpr DigitPairs kDigitPairs;
 
 // The two digits of n < 100 at out.
-void WritePair(uint32_t n, char* out) {
-  out[0] = kDigitPairs.text[2 * n];
-  out[1] = kDigitPairs.text[2 * n + 1];
-}
+void WritePair(uint32_t n, char* out) { std::memcpy(out, kDigitPairs.text + 2 * n, 2); }
 
 // The text of n ten-thousandths, n up to 10^12, as "%9.4f" writes it: at
 // least one whole digit, four decimals, blanks in front up to 9 characters.
@@ -53,15 +50,20 @@ void WritePair(uint32_t n, char* out) {
 int WriteTenThousandths(uint64_t n, char* out) {
   if (n < 100000000) {
     // Below 10^4 s, every run's times: exactly nine columns, four of them
-    // whole, each leading zero but the last a blank.
+    // whole, the leading zeros but the last blanks.
     const uint32_t whole = static_cast<uint32_t>(n) / 10000;
     const uint32_t decimals = static_cast<uint32_t>(n) % 10000;
-    WritePair(whole / 100, out);
-    WritePair(whole % 100, out + 2);
+    if (whole < 10) {
+      std::memcpy(out, "   ", 3);
+      out[3] = static_cast<char>('0' + whole);
+    } else {
+      WritePair(whole / 100, out);
+      WritePair(whole % 100, out + 2);
+      for (int i = 0; i < 2 && out[i] == '0'; ++i) out[i] = ' ';
+    }
     out[4] = '.';
     WritePair(decimals / 100, out + 5);
     WritePair(decimals % 100, out + 7);
-    for (int i = 0; i < 3 && out[i] == '0'; ++i) out[i] = ' ';
     return 9;
   }
   uint64_t whole = n / 10000;
