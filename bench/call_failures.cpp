@@ -7,8 +7,7 @@ namespace kalvor {
 
 CCallFailures::CCallFailures() : m_entries(), m_entryCount(0), m_unlisted(0) {}
 
-void CCallFailures::Add(const char* call, int code) {
-  if (code == 0) return;
+void CCallFailures::Tally(const char* call, int code) {
   for (int i = 0; i < m_entryCount; ++i) {
     CallFailure& entry = m_entries[i];
     if (entry.code == code && std::strcmp(entry.call, call) == 0) {

@@ -19,8 +19,11 @@ class CCallFailures {
 
   CCallFailures();
 
-  // Tallies a nonzero code; 0 is success and ignored.
-  void Add(const char* call, int code);
+  // Tallies a nonzero code; 0 is success and ignored, here, so that a
+  // timed loop of successes makes no call.
+  void Add(const char* call, int code) {
+    if (code != 0) Tally(call, code);
+  }
 
   int EntryCount() const { return m_entryCount; }
   const CallFailure& Entry(int i) const { return m_entries[i]; }
@@ -28,6 +31,8 @@ class CCallFailures {
   long long Unlisted() const { return m_unlisted; }
 
  private:
+  void Tally(const char* call, int code);
+
   CallFailure m_entries[kMaxEntries];
   int m_entryCount;
   long long m_unlisted;

@@ -1,5 +1,6 @@
 #include "bench/summary.h"
 
+#include "bench/numbered_lines.h"
 #include "bench/summary_line.h"
 #include "bench/texts.h"
 #include "files/log_file.h"
@@ -10,24 +11,20 @@ namespace {
 
 // One line with numbers, as FormatText writes it in the C locale.
 template <typename... Values>
-void WriteLine(CLogFile& log, const CSummaryFormat& format, Values... values) {
-  char line[kSummaryLineSize];
-  const int length = format.Format(line, values...);
-  log.Write(line, length);
-}
-
-template <typename... Values>
 void WriteLine(CLogFile& log, const char* format, Values... values) {
-  WriteLine(log, CSummaryFormat(format), values...);
+  char line[kSummaryLineSize];
+  const int length = CSummaryFormat(format).Format(line, values...);
+  log.Write(line, length);
 }
 
 void WriteSeries(CLogFile& log, const char* countFormat, const char* itemFormat,
                  const char* averageFormat, int count, const double* times) {
   WriteLine(log, countFormat, count);
-  const CSummaryFormat item(itemFormat);
+  CNumberedLines items(itemFormat);
   double sum = 0.0;
   for (int i = 0; i < count; ++i) {
-    WriteLine(log, item, i + 1, times[i]);
+    const int length = items.Next(times[i]);
+    log.Write(items.Line(), length);
     sum += times[i];
   }
   // A negative count divides the zero sum, which prints as -0.0000.

@@ -29,10 +29,43 @@ char* WriteDigits(uint64_t n, char* end) {
 // five characters more.
 constexpr int kLongestFigure = 14;
 
+// The two digits of each number from 0 to 99, one after another.
+struct DigitPairs {
+  char text[200];
+  constexpr DigitPairs() : text() {
+    for (int i = 0; i < 100; ++i) {
+      text[2 * i] = static_cast<char>('0' + i / 10);
+      text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr DigitPairs kDigitPairs;
+
+// The two digits of n < 100 at out.
+void WritePair(uint32_t n, char* out) { std::memcpy(out, kDigitPairs.text + 2 * n, 2); }
+
 // The text of n ten-thousandths, n up to 10^12, as "%9.4f" writes it: at
 // least one whole digit, four decimals, blanks in front up to 9 characters.
 // out has room for kLongestFigure bytes; returns the length.
 int WriteTenThousandths(uint64_t n, char* out) {
+  if (n < 100000000) {
+    // Below 10^4 s, every run's times: exactly nine columns, four of them
+    // whole, the leading zeros but the last blanks.
+    const uint32_t whole = static_cast<uint32_t>(n) / 10000;
+    const uint32_t decimals = static_cast<uint32_t>(n) % 10000;
+    if (whole < 10) {
+      std::memcpy(out, "   ", 3);
+      out[3] = static_cast<char>('0' + whole);
+    } else {
+      WritePair(whole / 100, out);
+      WritePair(whole % 100, out + 2);
+      for (int i = 0; i < 2 && out[i] == '0'; ++i) out[i] = ' ';
+    }
+    out[4] = '.';
+    WritePair(decimals / 100, out + 5);
+    WritePair(decimals % 100, out + 7);
+    return 9;
+  }
   uint64_t whole = n / 10000;
   unsigned decimals = static_cast<unsigned>(n % 10000);
   int digits = 1;

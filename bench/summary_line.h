@@ -36,6 +36,10 @@ class CSummaryFormat {
     return text.Finish();
   }
 
+  // The text before directive i (0 or 1), and for i = 2 after the last one.
+  const char* Piece(int i) const { return m_pieces[i]; }
+  int PieceLength(int i) const { return m_lengths[i]; }
+
  private:
   // A line being written, cut at the end of its buffer.
   class CLine {

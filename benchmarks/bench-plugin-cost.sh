@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The plug-in's own cost. First in process: scripts/plugin-cost-host.cpp, a
 # host whose API calls return at once, runs the whole benchmark with
-# ITERATIONS a series, beside the floor of the same work (the run's log
-# bytes written in 100-byte blocks and two clock readings per timed call);
-# the script prints microseconds per iteration of both and their ratio
-# (Linux builds). Then the stand-in host at zero duration: microseconds per
-# iteration for the whole run and for the timed loops, and system calls per
-# 100-byte chunk of the log from strace. Given several builds it runs them
-# in turn (A B A B ...), so that they share the machine's state.
+# ITERATIONS a series, beside the floor of the same work (per timed call a
+# host call between two clock readings and the time kept, then the run's
+# log bytes appended in 100-byte blocks); the script prints microseconds
+# per iteration of both and their ratio (Linux builds). Then the stand-in
+# host at zero duration: microseconds per iteration for the whole run and
+# for the timed loops, and system calls per 100-byte chunk of the log from
+# strace. Given several builds it runs them in turn (A B A B ...), so that
+# they share the machine's state.
 #
 # Usage: benchmarks/bench-plugin-cost.sh [--runs N] [--iterations N]
 #                                     [--strace-iterations N] BUILD_DIR...
@@ -204,7 +205,8 @@ done
 
 load_after=$(uptime)
 echo "Plug-in cost in process, $iterations iterations a series, $runs pairs each (median [min–max]);"
-echo "the floor writes the run's log in 100-byte blocks and reads the clock twice per timed call."
+echo "the floor makes each timed host call between two clock readings and keeps its time, then"
+echo "appends the run's log in 100-byte blocks."
 echo "Load before: ${load_before##*average: }; after: ${load_after##*average: }."
 echo
 echo "| build | plug-in µs/iteration | floor µs/iteration | plug-in ÷ floor |"

@@ -48,6 +48,16 @@ void CLogFile::Write(const char* text) { Write(text, static_cast<int>(std::strle
 
 void CLogFile::Write(const char* text, int length) {
   m_account.given += 2 + length;
+  // A record that leaves room in the buffer is copied whole, at once.
+  if (m_buffer != nullptr && 2 + length < kCapacity - m_fill) {
+    char* const at = m_buffer + m_fill;
+    at[0] = '\r';
+    at[1] = '\n';
+    std::memcpy(at + 2, text, static_cast<size_t>(length));
+    m_fill += 2 + length;
+    m_flushed = false;
+    return;
+  }
   Append("\r\n", 2);
   Append(text, length);
   m_flushed = m_fill == 0;

@@ -1,9 +1,13 @@
 // kalvor-fleet add: every log found in the PATHs, in one transaction.
 #include <unistd.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <set>
+#include <thread>
 
 #include "fleet/command_output.h"
 #include "fleet/commands.h"
@@ -16,6 +20,60 @@ namespace {
 
 // Warnings printed at most; the rest are counted.
 const std::size_t kShownWarnings = 200;
+
+// Logs are read on other threads ahead of the one the store takes: at most
+// this many logs at once, and of their sizes together no more than
+// kAheadBytes (one log however large), so that what is held stays that of
+// a few files.
+const std::size_t kMostAhead = 8;
+const std::int64_t kAheadBytes = std::int64_t(64) << 20;
+
+// A log found: its counts when it is unchanged since an earlier add, else
+// its runs as they are being read.
+struct AheadLog {
+  std::optional<AddCounts> unchanged;
+  std::future<LogRuns> runs;
+  std::int64_t bytes = 0;
+};
+
+class CReadAhead {
+ public:
+  CReadAhead(const std::vector<FoundLog>& logs, CFleetStore& store)
+      : m_logs(logs), m_store(store),
+        m_most(std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostAhead)) {}
+  // The next log in order, with as many after it started as the bounds allow.
+  AheadLog Next() {
+    while (m_next < m_logs.size() && m_ahead.size() < m_most) {
+      const std::string path =
+          std::filesystem::absolute(m_logs[m_next].path).lexically_normal().string();
+      const FileStamp log = StampOf(path);
+      const std::int64_t bytes = std::max<std::int64_t>(log.size, 0);
+      if (!m_ahead.empty() && m_bytes + bytes > kAheadBytes) break;
+      AheadLog ahead;
+      ahead.bytes = bytes;
+      ahead.unchanged = m_store.UnchangedLog(path, log, StampOf(RunRecordPath(path)));
+      if (!ahead.unchanged) {
+        ahead.runs = std::async(std::launch::async, ReadLogRuns, path,
+                                m_logs[m_next].folderMachine);
+      }
+      m_bytes += bytes;
+      m_ahead.push_back(std::move(ahead));
+      ++m_next;
+    }
+    AheadLog next = std::move(m_ahead.front());
+    m_ahead.pop_front();
+    m_bytes -= next.bytes;
+    return next;
+  }
+
+ private:
+  const std::vector<FoundLog>& m_logs;
+  CFleetStore& m_store;
+  const std::size_t m_most;
+  std::deque<AheadLog> m_ahead;
+  std::size_t m_next = 0;
+  std::int64_t m_bytes = 0;
+};
 
 class CProgress {
  public:
@@ -76,17 +134,15 @@ int AddCommand(const CommonOptions& options, const std::vector<std::string>& pat
   try {
     store->BeginAdd();
     CProgress progress(logs.size());
+    CReadAhead ahead(logs, *store);
     for (std::size_t i = 0; i < logs.size(); ++i) {
       progress.Step(i);
-      const std::string path =
-          std::filesystem::absolute(logs[i].path).lexically_normal().string();
-      const std::optional<AddCounts> unchanged =
-          store->UnchangedLog(path, StampOf(path), StampOf(RunRecordPath(path)));
-      if (unchanged) {
-        counts += *unchanged;
+      AheadLog log = ahead.Next();
+      if (log.unchanged) {
+        counts += *log.unchanged;
         continue;
       }
-      LogRuns runs = ReadLogRuns(path, logs[i].folderMachine);
+      const LogRuns runs = log.runs.get();
       for (const std::string& warning : runs.warnings) {
         if (warnings++ < kShownWarnings) Message(0, warning);
       }

@@ -24,15 +24,6 @@ const char* FigureKey(int figure) {
   return figure == kOverall ? "overall" : SeriesKey(kAllSeries[figure]);
 }
 
-// One machine's difference of mean logs after - before, with what its
-// sides give towards the pooled within-machine variance.
-struct MachineDifference {
-  double difference;
-  double squares;  // sum of squared deviations, both sides
-  int degrees;     // runs - 2
-  double inverseRuns;  // 1 / runs before + 1 / runs after
-};
-
 std::optional<MachineDifference> DifferenceOf(const std::vector<double>& before,
                                               const std::vector<double>& after) {
   if (int(before.size()) < stats::kFewestRuns || int(after.size()) < stats::kFewestRuns) {
@@ -51,9 +42,9 @@ std::optional<MachineDifference> DifferenceOf(const std::vector<double>& before,
 
 // The logs of the runs' values of one series; runs without a positive value
 // are left out.
-std::vector<double> SeriesLogs(const std::vector<const RunRow*>& runs, int series) {
+std::vector<double> SeriesLogs(const std::vector<const MachineRun*>& runs, int series) {
   std::vector<double> logs;
-  for (const RunRow* run : runs) {
+  for (const MachineRun* run : runs) {
     const std::optional<double>& value = run->values[series];
     if (value && *value > 0 && std::isfinite(*value)) logs.push_back(std::log(*value));
   }
@@ -62,9 +53,9 @@ std::vector<double> SeriesLogs(const std::vector<const RunRow*>& runs, int serie
 
 // Each run's mean log over the series both sides have; runs lacking one of
 // them are left out.
-void OverallScores(const std::vector<const RunRow*>& runs, const bool (&compared)[kSeriesCount],
+void OverallScores(const std::vector<const MachineRun*>& runs, const bool (&compared)[kSeriesCount],
                    std::vector<double>* scores) {
-  for (const RunRow* run : runs) {
+  for (const MachineRun* run : runs) {
     double sum = 0;
     int count = 0;
     bool whole = true;
@@ -82,8 +73,8 @@ void OverallScores(const std::vector<const RunRow*>& runs, const bool (&compared
   }
 }
 
-MachineSides SidesOf(const MachineRef& machine, const std::vector<const RunRow*>& before,
-                     const std::vector<const RunRow*>& after) {
+MachineSides SidesOf(const MachineRef& machine, const std::vector<const MachineRun*>& before,
+                     const std::vector<const MachineRun*>& after) {
   MachineSides sides{machine, {}, {}};
   bool compared[kSeriesCount] = {};
   for (int s = 0; s < kSeriesCount; ++s) {
@@ -114,37 +105,34 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   event.series = FigureKey(figure);
   event.confidence = figure == kOverall ? stats::kConfidence
                                         : 1 - stats::kAlpha / std::max(family, 1);
-  std::vector<MachineDifference> differences;
-  std::vector<const MachineSides*> judged;
+  const PendingChange::Figure& judged = change.figures[figure];
+  event.machinesTooFewRuns = judged.tooFewRuns;
+  // The machines in their order, so that the sums are the same whatever the
+  // order the store gave them in.
+  std::vector<std::pair<std::size_t, MachineDifference>> machines = judged.judged;
+  std::stable_sort(machines.begin(), machines.end(), [&](const auto& a, const auto& b) {
+    return change.orders[a.first] < change.orders[b.first];
+  });
   double squares = 0;
   int degrees = 0;
-  for (const MachineSides& sides : change.machines) {
-    const std::optional<MachineDifference> difference =
-        DifferenceOf(sides.before[figure], sides.after[figure]);
-    if (!difference) {
-      ++event.machinesTooFewRuns;
-      continue;
-    }
-    differences.push_back(*difference);
-    judged.push_back(&sides);
-    squares += difference->squares;
-    degrees += difference->degrees;
+  for (const auto& [machine, difference] : machines) {
+    squares += difference.squares;
+    degrees += difference.degrees;
   }
   // Each machine's error from the run-to-run variance pooled over the
   // machines: with a handful of runs a side a machine's own variance is too
   // rough to weigh it by, and equal spreads make the pooled interval the
   // exact t interval of the machines' differences.
   std::vector<MachineEffect> effects;
-  for (const MachineDifference& difference : differences) {
+  for (const auto& [machine, difference] : machines) {
     effects.push_back({difference.difference,
                        degrees > 0 ? squares / degrees * difference.inverseRuns : 0});
   }
   event.machines = int(effects.size());
   if (effects.size() == 1) {
     // One machine: the run-level test of its own runs.
-    const MachineSides& only = *judged[0];
     const stats::Result<stats::RatioTest> test = stats::WelchRatioOfLogs(
-        only.before[figure], only.after[figure], figure == kOverall ? 1 : family);
+        judged.onlyBefore, judged.onlyAfter, figure == kOverall ? 1 : family);
     if (test) {
       event.ratio = test->ratio;
       event.low = test->low;
@@ -166,30 +154,43 @@ ChangeEvent JudgeFigure(const PendingChange& change, int figure, int family) {
   event.tau = pooled->tau;
   event.significant = pooled->different;
   event.verdict = VerdictOf(pooled->different, pooled->ratio);
-  for (std::size_t i = 0; i < judged.size(); ++i) {
-    if (pooled->outlying[i]) event.outlying.push_back(judged[i]->machine);
+  for (std::size_t i = 0; i < machines.size(); ++i) {
+    if (pooled->outlying[i]) event.outlying.push_back(change.machines[machines[i].first]);
   }
   return event;
 }
 
 }  // namespace
 
+void PendingChange::Add(const MachineSides& sides, std::size_t order) {
+  const std::size_t machine = machines.size();
+  machines.push_back(sides.machine);
+  orders.push_back(order);
+  for (int f = 0; f < kFigures; ++f) {
+    Figure& figure = figures[f];
+    const std::optional<MachineDifference> difference = DifferenceOf(sides.before[f], sides.after[f]);
+    if (!difference) {
+      ++figure.tooFewRuns;
+      continue;
+    }
+    figure.judged.push_back({machine, *difference});
+    if (figure.judged.size() == 1) {
+      figure.onlyBefore = sides.before[f];
+      figure.onlyAfter = sides.after[f];
+    } else if (figure.judged.size() == 2) {
+      std::vector<double>().swap(figure.onlyBefore);
+      std::vector<double>().swap(figure.onlyAfter);
+    }
+  }
+}
+
 void JudgeChange(const PendingChange& change, std::vector<ChangeEvent>* events) {
   // Every series that some machine has on both sides, each at 1 - alpha / k.
-  bool present[kSeriesCount] = {};
   int family = 0;
-  for (int s = 0; s < kSeriesCount; ++s) {
-    for (const MachineSides& sides : change.machines) {
-      if (DifferenceOf(sides.before[s], sides.after[s])) {
-        present[s] = true;
-        break;
-      }
-    }
-    family += present[s];
-  }
+  for (int s = 0; s < kSeriesCount; ++s) family += !change.figures[s].judged.empty();
   events->push_back(JudgeFigure(change, kOverall, family));
   for (int s = 0; s < kSeriesCount; ++s) {
-    if (present[s]) events->push_back(JudgeFigure(change, s, family));
+    if (!change.figures[s].judged.empty()) events->push_back(JudgeFigure(change, s, family));
   }
 }
 
@@ -216,12 +217,12 @@ std::string ChangeKey(const PendingChange& change) {
          text(change.adapter);
 }
 
-void FindSteps(const MachineRef& machine, const std::vector<const RunRow*>& runs,
+void FindSteps(const MachineRef& machine, const std::vector<const MachineRun*>& runs,
                std::vector<ChangeEvent>* events) {
   for (int s = 0; s < kSeriesCount; ++s) {
     std::vector<double> logs;
     std::vector<std::int64_t> starts;
-    for (const RunRow* run : runs) {
+    for (const MachineRun* run : runs) {
       const std::optional<double>& value = run->values[s];
       if (!value || !(*value > 0) || !std::isfinite(*value)) continue;
       logs.push_back(std::log(*value));
@@ -258,38 +259,54 @@ std::vector<ChangeEvent> FindChanges(CFleetStore& store, std::int64_t since,
   const int adapterField = FieldIndex("adapter"), driverField = FieldIndex("driver");
   std::map<std::string, PendingChange> changes;
   std::vector<ChangeEvent> events;
-  for (const MachineInfo& machine : store.Machines()) {
+  const std::vector<MachineInfo> machines = store.MachineList();
+  std::map<std::int64_t, std::size_t> order;  // of each machine by name
+  for (std::size_t m = 0; m < machines.size(); ++m) order[machines[m].id] = m;
+  const std::map<std::int64_t, std::vector<SegmentConfiguration>> segmentsOf =
+      store.SegmentConfigurations();
+  const std::map<std::int64_t, Configuration> configurations = store.Configurations();
+  const auto configurationOf = [&](const SegmentConfiguration& segment) {
+    const auto found = configurations.find(*segment.configuration);
+    return found != configurations.end() ? found->second : Configuration();
+  };
+  // One machine's runs at a time: scanned, then set against its known
+  // changes, of which each keeps only a few numbers of the machine.
+  store.ForEachMachineRuns([&](std::int64_t id, const std::vector<MachineRun>& runs) {
+    const auto position = order.find(id);
+    const auto segments = segmentsOf.find(id);
+    if (position == order.end() || segments == segmentsOf.end()) return;
+    const MachineInfo& machine = machines[position->second];
     const MachineRef ref{machine.key, machine.name};
-    const std::vector<RunRow> runs = store.MachineRuns(machine.id);
-    std::map<int, std::vector<const RunRow*>> bySegment;
-    for (const RunRow& run : runs) bySegment[run.segment].push_back(&run);
+    std::map<int, std::vector<const MachineRun*>> bySegment;
+    for (const MachineRun& run : runs) bySegment[run.segment].push_back(&run);
     for (const auto& [number, segmentRuns] : bySegment) FindSteps(ref, segmentRuns, &events);
 
-    for (std::size_t i = 1; i < machine.segments.size(); ++i) {
-      const SegmentInfo& previous = machine.segments[i - 1];
-      const SegmentInfo& current = machine.segments[i];
-      if (!previous.segment.configuration || !current.segment.configuration) continue;
-      const int field = FirstChangedField(previous.configuration, current.configuration);
+    for (std::size_t i = 1; i < segments->second.size(); ++i) {
+      const SegmentConfiguration& previous = segments->second[i - 1];
+      const SegmentConfiguration& current = segments->second[i];
+      if (!previous.configuration || !current.configuration) continue;
+      const Configuration before = configurationOf(previous), after = configurationOf(current);
+      const int field = FirstChangedField(before, after);
       if (field < 0) continue;
       PendingChange pending;
       pending.field = kConfigurationFieldNames[field];
-      pending.from = previous.configuration.fields[field];
-      pending.to = current.configuration.fields[field];
-      if (field == driverField) pending.adapter = current.configuration.fields[adapterField];
-      const std::vector<const RunRow*>& before = bySegment[previous.segment.number];
-      const std::vector<const RunRow*>& after = bySegment[current.segment.number];
-      if (after.empty()) continue;
+      pending.from = before.fields[field];
+      pending.to = after.fields[field];
+      if (field == driverField) pending.adapter = after.fields[adapterField];
+      const std::vector<const MachineRun*>& last = bySegment[previous.number];
+      const std::vector<const MachineRun*>& first = bySegment[current.number];
+      if (first.empty()) continue;
       const std::size_t n = std::size_t(std::max(runsAroundChange, 1));
-      const std::vector<const RunRow*> last(
-          before.end() - std::ptrdiff_t(std::min(n, before.size())), before.end());
-      const std::vector<const RunRow*> first(
-          after.begin(), after.begin() + std::ptrdiff_t(std::min(n, after.size())));
+      const std::vector<const MachineRun*> lastRuns(
+          last.end() - std::ptrdiff_t(std::min(n, last.size())), last.end());
+      const std::vector<const MachineRun*> firstRuns(
+          first.begin(), first.begin() + std::ptrdiff_t(std::min(n, first.size())));
       PendingChange& change = changes.try_emplace(ChangeKey(pending), pending).first->second;
-      change.when = change.machines.empty() ? after.front()->start
-                                            : std::min(change.when, after.front()->start);
-      change.machines.push_back(SidesOf(ref, last, first));
+      change.when = change.machines.empty() ? first.front()->start
+                                            : std::min(change.when, first.front()->start);
+      change.Add(SidesOf(ref, lastRuns, firstRuns), position->second);
     }
-  }
+  });
   for (const auto& [key, change] : changes) JudgeChange(change, &events);
 
   events.erase(std::remove_if(events.begin(), events.end(),

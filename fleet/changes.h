@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fleet/store.h"
@@ -54,12 +55,39 @@ struct MachineSides {
   std::vector<double> before[kFigures], after[kFigures];
 };
 
-// A change as the fleet pools it: the machines it reached.
+// One machine's difference of mean logs after - before on one figure, with
+// what its sides give towards the pooled within-machine variance.
+struct MachineDifference {
+  double difference;
+  double squares;      // sum of squared deviations, both sides
+  int degrees;         // runs - 2
+  double inverseRuns;  // 1 / runs before + 1 / runs after
+};
+
+// A change as the fleet pools it: of each machine it reached only what the
+// judging reads, a few numbers a figure, so that a change over the whole
+// fleet never holds its machines' runs.
 struct PendingChange {
   std::string field;
   std::optional<std::string> from, to, adapter;
   std::int64_t when = 0;
-  std::vector<MachineSides> machines;
+
+  // Folds in one more machine's runs on each side. The machines are pooled
+  // in the order of `order` (the machines' order by name), whatever the
+  // order they come in.
+  void Add(const MachineSides& sides, std::size_t order);
+
+  struct Figure {
+    // The machines with enough runs on both sides: index in `machines`.
+    std::vector<std::pair<std::size_t, MachineDifference>> judged;
+    int tooFewRuns = 0;
+    // The first judged machine's logs, kept while it is the only one: a
+    // machine alone is judged on its own runs.
+    std::vector<double> onlyBefore, onlyAfter;
+  };
+  std::vector<MachineRef> machines;  // in the order added
+  std::vector<std::size_t> orders;   // of each of them
+  Figure figures[kFigures];
 };
 
 // Appends the change's events: overall at 95 %, then each series that some

@@ -57,6 +57,13 @@ struct GroupSummary {
   SeriesSums series[kSeriesCount];
 };
 
+// A segment's number and configuration, as a scan of the runs sets them
+// against each other.
+struct SegmentConfiguration {
+  int number = 0;
+  std::optional<std::int64_t> configuration;
+};
+
 struct ChangeRow {
   std::string machine;  // the machine's key
   KnownChange change;
@@ -85,7 +92,18 @@ class CFleetStore {
   void CommitAdd();
   void RollbackAdd();
 
+  // The machines by name (then key), each with its segments.
   std::vector<MachineInfo> Machines();
+  // The same machines in the same order without their segments.
+  std::vector<MachineInfo> MachineList();
+  // Every machine's segments in order, by the store's machine id, as numbers
+  // and configuration ids; and every configuration by its id.
+  std::map<std::int64_t, std::vector<SegmentConfiguration>> SegmentConfigurations();
+  std::map<std::int64_t, Configuration> Configurations();
+  // Every run, one machine at a time (by the store's id, in no order of
+  // machines), each machine's in time order: one machine's runs held at once.
+  void ForEachMachineRuns(
+      const std::function<void(std::int64_t machine, const std::vector<MachineRun>& runs)>& visit);
   // The machine with that key, or else that name; none when there is none.
   std::optional<MachineInfo> FindMachine(const std::string& keyOrName);
   // A machine's runs in time order and its changes in segment order.
@@ -112,8 +130,15 @@ class CFleetStore {
   std::int64_t ConfigurationId(const Configuration& configuration);
   const Configuration& ConfigurationById(std::int64_t id);
   AddCounts AddMachineRuns(std::int64_t machine, const std::vector<const FoundRun*>& runs);
+  // Binds one row's columns from parameter `at` on.
+  using RowBinder = std::function<void(CStatement& insert, int at, std::size_t row)>;
+  // Inserts `count` rows into `into` ("table (columns)") in as few
+  // statements as the batch sizes allow; `tail` ends each statement.
+  void InsertRows(const std::string& into, int columns, std::size_t count, const char* tail,
+                  const RowBinder& bind);
   void InsertRuns(std::int64_t machine, const std::vector<const MachineRun*>& runs);
-  void ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments);
+  // `stored`: the store held runs of the machine before this add.
+  void ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments, bool stored);
   CStatement& Statement(const std::string& sql);
 
   std::unique_ptr<CDatabase> m_db;

@@ -9,21 +9,22 @@
 namespace kalvor::fleet {
 namespace {
 
-// Rows of one INSERT of runs.
-const int kRunsPerInsert = 64;
+// Rows of one INSERT at most; fewer go in falling powers of two, so that a
+// handful of prepared statements serve any count in a few round trips.
+const int kRowsPerInsert = 64;
 const int kRunColumns = 5 + kSeriesCount;
 
-std::string RunInsert(int rows) {
-  std::string sql = "INSERT INTO runs (machine, start, digest, configuration, segment, " +
-                    ValueColumns() + ") VALUES ";
+// "INSERT INTO <into> VALUES ($1, ...), (...)<tail>" for `rows` rows.
+std::string MultiRowInsert(const std::string& into, int columns, int rows, const char* tail) {
+  std::string sql = "INSERT INTO " + into + " VALUES ";
   for (int r = 0; r < rows; ++r) {
     sql += r > 0 ? ", (" : "(";
-    for (int c = 0; c < kRunColumns; ++c) {
-      sql += (c > 0 ? ", $" : "$") + std::to_string(r * kRunColumns + c + 1);
+    for (int c = 0; c < columns; ++c) {
+      sql += (c > 0 ? ", $" : "$") + std::to_string(r * columns + c + 1);
     }
     sql += ")";
   }
-  return sql + " ON CONFLICT DO NOTHING";
+  return sql + tail;
 }
 
 }  // namespace
@@ -154,16 +155,11 @@ AddCounts CFleetStore::AddMachineRuns(std::int64_t machine,
   // The runs the store holds of the machine, and the segment each is in.
   std::vector<MachineRun> runs;
   std::set<std::pair<std::int64_t, std::int64_t>> stored;
-  CStatement& select = Statement("SELECT start, digest, configuration, segment, " +
-                                 ValueColumns() + " FROM runs WHERE machine = $1");
+  CStatement& select =
+      Statement("SELECT " + MachineRunColumns() + " FROM runs WHERE machine = $1");
   select.Bind(1, machine);
   while (select.Step()) {
-    MachineRun run;
-    run.start = select.Integer(0);
-    run.digest = select.Integer(1);
-    run.configuration = select.OptionalInteger(2);
-    run.segment = static_cast<int>(select.Integer(3));
-    for (int s = 0; s < kSeriesCount; ++s) run.values[s] = select.OptionalReal(4 + s);
+    const MachineRun run = ReadMachineRun(select, 0);
     stored.insert({run.start, run.digest});
     runs.push_back(run);
   }
@@ -210,77 +206,87 @@ AddCounts CFleetStore::AddMachineRuns(std::int64_t machine,
     }
   }
   InsertRuns(machine, fresh);
-  ReplaceSegments(machine, segments);
+  ReplaceSegments(machine, segments, !storedSegments.empty());
   return counts;
 }
 
-void CFleetStore::InsertRuns(std::int64_t machine, const std::vector<const MachineRun*>& runs) {
+void CFleetStore::InsertRows(const std::string& into, int columns, std::size_t count,
+                             const char* tail, const RowBinder& bind) {
   std::size_t at = 0;
-  while (at < runs.size()) {
-    const int rows = runs.size() - at >= std::size_t(kRunsPerInsert) ? kRunsPerInsert : 1;
-    CStatement& insert = Statement(RunInsert(rows));
-    for (int r = 0; r < rows; ++r) {
-      const MachineRun& run = *runs[at + r];
-      const int base = r * kRunColumns;
-      insert.Bind(base + 1, machine);
-      insert.Bind(base + 2, run.start);
-      insert.Bind(base + 3, run.digest);
-      insert.Bind(base + 4, run.configuration);
-      insert.Bind(base + 5, std::int64_t(run.segment));
-      for (int s = 0; s < kSeriesCount; ++s) insert.Bind(base + 6 + s, run.values[s]);
-    }
+  while (at < count) {
+    int rows = kRowsPerInsert;
+    while (std::size_t(rows) > count - at) rows /= 2;
+    CStatement& insert = Statement(MultiRowInsert(into, columns, rows, tail));
+    for (int r = 0; r < rows; ++r) bind(insert, r * columns + 1, at + r);
     insert.Step();
-    at += rows;
+    at += std::size_t(rows);
   }
 }
 
-void CFleetStore::ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments) {
+void CFleetStore::InsertRuns(std::int64_t machine, const std::vector<const MachineRun*>& runs) {
+  InsertRows("runs (machine, start, digest, configuration, segment, " + ValueColumns() + ")",
+             kRunColumns, runs.size(), " ON CONFLICT DO NOTHING",
+             [&](CStatement& insert, int at, std::size_t row) {
+               const MachineRun& run = *runs[row];
+               insert.Bind(at, machine);
+               insert.Bind(at + 1, run.start);
+               insert.Bind(at + 2, run.digest);
+               insert.Bind(at + 3, run.configuration);
+               insert.Bind(at + 4, std::int64_t(run.segment));
+               for (int s = 0; s < kSeriesCount; ++s) insert.Bind(at + 5 + s, run.values[s]);
+             });
+}
+
+void CFleetStore::ReplaceSegments(std::int64_t machine, const std::vector<Segment>& segments,
+                                  bool stored) {
+  // A machine new to the store has nothing to replace.
   for (const char* table : {"segments", "segment_series", "changes"}) {
+    if (!stored) break;
     CStatement& remove = Statement(std::string("DELETE FROM ") + table + " WHERE machine = $1");
     remove.Bind(1, machine);
     remove.Step();
   }
   std::map<std::int64_t, Configuration> configurations;
+  std::vector<std::pair<const Segment*, int>> series;  // each segment's series with runs
   for (const Segment& segment : segments) {
-    CStatement& insert = Statement(
-        "INSERT INTO segments (machine, segment, first, last, runs, configuration) "
-        "VALUES ($1, $2, $3, $4, $5, $6)");
-    insert.Bind(1, machine);
-    insert.Bind(2, std::int64_t(segment.number));
-    insert.Bind(3, segment.first);
-    insert.Bind(4, segment.last);
-    insert.Bind(5, segment.runs);
-    insert.Bind(6, segment.configuration);
-    insert.Step();
     if (segment.configuration)
       configurations[*segment.configuration] = ConfigurationById(*segment.configuration);
     for (int s = 0; s < kSeriesCount; ++s) {
-      const SeriesSums& sums = segment.series[s];
-      if (sums.count == 0) continue;
-      CStatement& series = Statement(
-          "INSERT INTO segment_series (machine, segment, series, count, sum_log, sum_log_squares) "
-          "VALUES ($1, $2, $3, $4, $5, $6)");
-      series.Bind(1, machine);
-      series.Bind(2, std::int64_t(segment.number));
-      series.Bind(3, std::string(SeriesKey(kAllSeries[s])));
-      series.Bind(4, sums.count);
-      series.Bind(5, sums.sumLog);
-      series.Bind(6, sums.sumLogSquares);
-      series.Step();
+      if (segment.series[s].count > 0) series.push_back({&segment, s});
     }
   }
-  for (const KnownChange& change : ChangesBetween(segments, configurations)) {
-    CStatement& insert = Statement(
-        "INSERT INTO changes (machine, segment, at, field, from_value, to_value) "
-        "VALUES ($1, $2, $3, $4, $5, $6)");
-    insert.Bind(1, machine);
-    insert.Bind(2, std::int64_t(change.segment));
-    insert.Bind(3, change.at);
-    insert.Bind(4, change.field);
-    insert.Bind(5, change.from);
-    insert.Bind(6, change.to);
-    insert.Step();
-  }
+  InsertRows("segments (machine, segment, first, last, runs, configuration)", 6, segments.size(),
+             "", [&](CStatement& insert, int at, std::size_t row) {
+               const Segment& segment = segments[row];
+               insert.Bind(at, machine);
+               insert.Bind(at + 1, std::int64_t(segment.number));
+               insert.Bind(at + 2, segment.first);
+               insert.Bind(at + 3, segment.last);
+               insert.Bind(at + 4, segment.runs);
+               insert.Bind(at + 5, segment.configuration);
+             });
+  InsertRows("segment_series (machine, segment, series, count, sum_log, sum_log_squares)", 6,
+             series.size(), "", [&](CStatement& insert, int at, std::size_t row) {
+               const auto& [segment, s] = series[row];
+               const SeriesSums& sums = segment->series[s];
+               insert.Bind(at, machine);
+               insert.Bind(at + 1, std::int64_t(segment->number));
+               insert.Bind(at + 2, std::string(SeriesKey(kAllSeries[s])));
+               insert.Bind(at + 3, sums.count);
+               insert.Bind(at + 4, sums.sumLog);
+               insert.Bind(at + 5, sums.sumLogSquares);
+             });
+  const std::vector<KnownChange> changes = ChangesBetween(segments, configurations);
+  InsertRows("changes (machine, segment, at, field, from_value, to_value)", 6, changes.size(), "",
+             [&](CStatement& insert, int at, std::size_t row) {
+               const KnownChange& change = changes[row];
+               insert.Bind(at, machine);
+               insert.Bind(at + 1, std::int64_t(change.segment));
+               insert.Bind(at + 2, change.at);
+               insert.Bind(at + 3, change.field);
+               insert.Bind(at + 4, change.from);
+               insert.Bind(at + 5, change.to);
+             });
 }
 
 }  // namespace kalvor::fleet

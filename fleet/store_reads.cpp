@@ -31,30 +31,41 @@ SegmentInfo ReadSegmentInfo(CStatement& row, int first) {
   return info;
 }
 
-}  // namespace
-
-std::vector<MachineInfo> CFleetStore::Machines() {
-  std::vector<MachineInfo> machines;
-  std::map<std::int64_t, std::size_t> index;
-  {
-    CStatement& select = Statement("SELECT id, key, name, from_record FROM machines");
-    while (select.Step()) {
-      MachineInfo machine;
-      machine.id = select.Integer(0);
-      machine.key = select.Text(1);
-      machine.name = select.Text(2);
-      machine.fromRecord = select.Integer(3) != 0;
-      index[machine.id] = machines.size();
-      machines.push_back(machine);
-    }
-  }
-  std::vector<std::pair<std::int64_t, SegmentInfo>> segments;
+// ", c.adapter, c.driver, ...": the configuration's fields of the join.
+std::string ConfigurationColumns() {
   std::string fields;
   for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
+  return fields;
+}
+
+}  // namespace
+
+std::vector<MachineInfo> CFleetStore::MachineList() {
+  std::vector<MachineInfo> machines;
+  CStatement& select = Statement("SELECT id, key, name, from_record FROM machines");
+  while (select.Step()) {
+    MachineInfo machine;
+    machine.id = select.Integer(0);
+    machine.key = select.Text(1);
+    machine.name = select.Text(2);
+    machine.fromRecord = select.Integer(3) != 0;
+    machines.push_back(machine);
+  }
+  std::sort(machines.begin(), machines.end(), [](const MachineInfo& a, const MachineInfo& b) {
+    return a.name != b.name ? a.name < b.name : a.key < b.key;
+  });
+  return machines;
+}
+
+std::vector<MachineInfo> CFleetStore::Machines() {
+  std::vector<MachineInfo> machines = MachineList();
+  std::map<std::int64_t, std::size_t> index;
+  for (std::size_t i = 0; i < machines.size(); ++i) index[machines[i].id] = i;
+  std::vector<std::pair<std::int64_t, SegmentInfo>> segments;
   {
     CStatement& select = Statement(
-        "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" + fields +
-        " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
+        "SELECT s.machine, s.segment, s.first, s.last, s.runs, s.configuration" +
+        ConfigurationColumns() + " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration");
     while (select.Step()) segments.push_back({select.Integer(0), ReadSegmentInfo(select, 1)});
   }
   for (auto& [machine, info] : segments) {
@@ -69,10 +80,48 @@ std::vector<MachineInfo> CFleetStore::Machines() {
                 return a.segment.number < b.segment.number;
               });
   }
-  std::sort(machines.begin(), machines.end(), [](const MachineInfo& a, const MachineInfo& b) {
-    return a.name != b.name ? a.name < b.name : a.key < b.key;
-  });
   return machines;
+}
+
+std::map<std::int64_t, std::vector<SegmentConfiguration>> CFleetStore::SegmentConfigurations() {
+  std::map<std::int64_t, std::vector<SegmentConfiguration>> segments;
+  CStatement& select = Statement(
+      "SELECT machine, segment, configuration FROM segments ORDER BY machine, segment");
+  while (select.Step()) {
+    segments[select.Integer(0)].push_back(
+        {static_cast<int>(select.Integer(1)), select.OptionalInteger(2)});
+  }
+  return segments;
+}
+
+std::map<std::int64_t, Configuration> CFleetStore::Configurations() {
+  std::map<std::int64_t, Configuration> configurations;
+  std::string fields;
+  for (const char* field : kConfigurationFieldNames) fields += std::string(", ") + field;
+  CStatement& select = Statement("SELECT id" + fields + " FROM configurations");
+  while (select.Step()) {
+    Configuration& configuration = configurations[select.Integer(0)];
+    for (int f = 0; f < kConfigurationFields; ++f) configuration.fields[f] = select.OptionalText(1 + f);
+  }
+  return configurations;
+}
+
+void CFleetStore::ForEachMachineRuns(
+    const std::function<void(std::int64_t machine, const std::vector<MachineRun>& runs)>& visit) {
+  CStatement& select = Statement("SELECT machine, " + MachineRunColumns() +
+                                 " FROM runs ORDER BY machine, start, digest");
+  std::vector<MachineRun> runs;
+  std::int64_t machine = 0;
+  while (select.Step()) {
+    const std::int64_t of = select.Integer(0);
+    if (!runs.empty() && of != machine) {
+      visit(machine, runs);
+      runs.clear();
+    }
+    machine = of;
+    runs.push_back(ReadMachineRun(select, 1));
+  }
+  if (!runs.empty()) visit(machine, runs);
 }
 
 std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName) {
@@ -92,10 +141,8 @@ std::optional<MachineInfo> CFleetStore::FindMachine(const std::string& keyOrName
     if (machine) break;
   }
   if (!machine) return machine;
-  std::string fields;
-  for (const char* field : kConfigurationFieldNames) fields += std::string(", c.") + field;
   CStatement& segments = Statement(
-      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + fields +
+      "SELECT s.segment, s.first, s.last, s.runs, s.configuration" + ConfigurationColumns() +
       " FROM segments s LEFT JOIN configurations c ON c.id = s.configuration"
       " WHERE s.machine = $1 ORDER BY s.segment");
   segments.Bind(1, machine->id);
@@ -181,33 +228,41 @@ std::vector<GroupSummary> CFleetStore::Groups() {
                       std::optional<std::string>>,
            GroupSummary>
       groups;
-  // The latest segment of each machine, once for each series it has.
+  // The group of each configuration, its texts read once.
+  std::map<std::optional<std::int64_t>, GroupSummary*> groupOf;
+  // The latest segment of each machine (none after it), once for each series
+  // it has; in the order of the segments' key, so with no sort.
   CStatement& select = Statement(
-      "SELECT s.machine, s.runs, c.adapter, c.driver, c.renderer, ss.series, ss.count, "
-      "ss.sum_log, ss.sum_log_squares FROM segments s "
-      "JOIN (SELECT machine, max(segment) AS segment FROM segments GROUP BY machine) l "
-      "ON l.machine = s.machine AND l.segment = s.segment "
+      "SELECT s.machine, s.runs, s.configuration, c.adapter, c.driver, c.renderer, ss.series, "
+      "ss.count, ss.sum_log, ss.sum_log_squares FROM segments s "
       "LEFT JOIN configurations c ON c.id = s.configuration "
       "LEFT JOIN segment_series ss ON ss.machine = s.machine AND ss.segment = s.segment "
-      "ORDER BY s.machine");
+      "WHERE NOT EXISTS (SELECT 1 FROM segments n WHERE n.machine = s.machine AND "
+      "n.segment > s.segment) ORDER BY s.machine");
   while (select.Step()) {
-    GroupSummary& group =
-        groups[{select.OptionalText(2), select.OptionalText(3), select.OptionalText(4)}];
+    GroupSummary*& of = groupOf[select.OptionalInteger(2)];
+    if (of == nullptr) {
+      const std::optional<std::string> adapter = select.OptionalText(3),
+                                       driver = select.OptionalText(4),
+                                       renderer = select.OptionalText(5);
+      of = &groups[{adapter, driver, renderer}];
+      of->adapter = adapter;
+      of->driver = driver;
+      of->renderer = renderer;
+    }
+    GroupSummary& group = *of;
     const std::int64_t machine = select.Integer(0);
     if (group.machines.empty() || group.machines.back() != machine) {
-      group.adapter = select.OptionalText(2);
-      group.driver = select.OptionalText(3);
-      group.renderer = select.OptionalText(4);
       group.machines.push_back(machine);
       group.runs += select.Integer(1);
     }
-    if (select.IsNull(5)) continue;
-    const std::string series = select.Text(5);
+    if (select.IsNull(6)) continue;
+    const std::string series = select.Text(6);
     for (int s = 0; s < kSeriesCount; ++s) {
       if (series != SeriesKey(kAllSeries[s])) continue;
-      group.series[s].count += select.Integer(6);
-      group.series[s].sumLog += select.Real(7);
-      group.series[s].sumLogSquares += select.Real(8);
+      group.series[s].count += select.Integer(7);
+      group.series[s].sumLog += select.Real(8);
+      group.series[s].sumLogSquares += select.Real(9);
     }
   }
   std::vector<GroupSummary> summaries;

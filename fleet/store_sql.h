@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fleet/database.h"
+#include "fleet/segments.h"
 
 namespace kalvor::fleet {
 
@@ -17,5 +18,10 @@ std::vector<std::string> SchemaStatements(CDatabase& db);
 
 // "open, zoom, rotate_edges, ..." with a prefix on each: the run value columns.
 std::string ValueColumns(const std::string& prefix = "");
+
+// "start, digest, configuration, segment, open, ...": a stored run's columns,
+// read back by ReadMachineRun from column `first` on.
+std::string MachineRunColumns();
+MachineRun ReadMachineRun(CStatement& row, int first);
 
 }  // namespace kalvor::fleet

@@ -41,7 +41,10 @@ FileHandle OpenLogFile(const char* name, FileOpenFailure* failure = nullptr);
 
 // Opens the named file for appending under the log's rules, but held by no
 // one: others may read and append meanwhile, and each write goes whole to
-// the file's end. The handle can read too, for LastFileByte.
+// the file's end. The handle can read too, for LastFileByte. On Windows,
+// where Wine's append is two steps (the size, then a write there), the
+// handles of one file opened here take turns from open to close, each
+// waiting at most a few seconds for the one before.
 FileHandle OpenSharedAppendFile(const char* name);
 
 // The last byte of the file opened by OpenSharedAppendFile, 0 to 255; -1

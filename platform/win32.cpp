@@ -67,11 +67,44 @@ FileHandle OpenLogFile(const char* name, FileOpenFailure* failure) {
   return FileHandle{reinterpret_cast<intptr_t>(file), 0};
 }
 
+namespace {
+
+// The writers of a shared append file take turns, each from its open to its
+// close: Wine carries out a write to an append-only handle as two steps,
+// the file's size and then a write at that offset, and two writers that
+// read the size together write over each other. A turn is an exclusive lock
+// on one byte far past any end the file reaches, which keeps no one from
+// reading or writing the file's own bytes.
+const DWORD kTurnByteHigh = 0x40000000u;  // the byte at 2^62
+// A turn's holder writes one line; one that keeps it longer has stalled,
+// and the writer waiting goes on without its turn.
+const uint32_t kTurnWaitMs = 5000;
+
+OVERLAPPED TurnByte() {
+  OVERLAPPED at = {};
+  at.OffsetHigh = kTurnByteHigh;
+  return at;
+}
+
+void TakeTurn(HANDLE file) {
+  const uint32_t start = TickCount();
+  for (;;) {
+    OVERLAPPED at = TurnByte();
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return;
+    // A file system without locks gives no turns to wait for.
+    if (GetLastError() != ERROR_LOCK_VIOLATION || TickCount() - start >= kTurnWaitMs) return;
+    Sleep(1);
+  }
+}
+
+}  // namespace
+
 FileHandle OpenSharedAppendFile(const char* name) {
   FileOpenFailure why;
   HANDLE file = OpenDiskFile(name, FILE_APPEND_DATA | FILE_READ_DATA,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, &why);
   if (file == INVALID_HANDLE_VALUE) return kNoFile;
+  TakeTurn(file);
   return FileHandle{reinterpret_cast<intptr_t>(file), 0};
 }
 
@@ -101,7 +134,13 @@ int WriteFileBlock(FileHandle file, const char* data, int size) {
 }
 
 void CloseFileHandle(FileHandle file) {
-  if (IsOpen(file)) CloseHandle(reinterpret_cast<HANDLE>(file.system));
+  if (!IsOpen(file)) return;
+  HANDLE handle = reinterpret_cast<HANDLE>(file.system);
+  // A shared append file's turn ends now, not when the system gets to it
+  // after the close; a handle without one has nothing to unlock.
+  OVERLAPPED at = TurnByte();
+  UnlockFileEx(handle, 0, 1, 0, &at);
+  CloseHandle(handle);
 }
 
 bool CanUseSettingsFile(const char* name) {

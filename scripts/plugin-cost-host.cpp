@@ -6,9 +6,11 @@
 //       entry in the current folder with PART as the chosen file, and
 //       prints the nanoseconds the entry took.
 //   plugin-cost-host floor LOG CALLS      prints the nanoseconds of the
-//       floor: two clock readings for each of CALLS timed calls, then the
-//       bytes of LOG appended to floor.log in the current folder in blocks
-//       of 100 bytes, as the plug-in writes its log.
+//       floor: for each of CALLS timed calls a host call between two clock
+//       readings and the difference kept in memory, a double a call as the
+//       summary takes them; then the bytes of LOG appended to floor.log in
+//       the current folder in blocks of 100 bytes, as the plug-in appends
+//       its log.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <time.h>
@@ -62,19 +64,30 @@ int RunFloor(const char* logName, long long calls) {
     std::fprintf(stderr, "%s: cannot read %s\n", kProgram, logName);
     return 1;
   }
-  const int fd = open("floor.log", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Opened for appending as the log is, and emptied first.
+  unlink("floor.log");
+  const int fd = open("floor.log", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) {
     std::fprintf(stderr, "%s: cannot create floor.log\n", kProgram);
     return 1;
   }
+  // The host call as the plug-in makes it: through the dynamic symbol, to
+  // a function the compiler cannot see into here.
+  typedef int (*HostCall)(void);
+  const HostCall call =
+      reinterpret_cast<HostCall>(dlsym(RTLD_DEFAULT, "UF_DISP_regenerate_display"));
+  if (call == nullptr) {
+    std::fprintf(stderr, "%s: no host call to time\n", kProgram);
+    return 1;
+  }
   const int64_t t0 = NowNs();
-  // The readings land in memory as the plug-in's times do.
-  volatile uint32_t last = 0;
+  double* const times = new double[static_cast<size_t>(calls)];
   for (long long i = 0; i < calls; ++i) {
     timespec a, b;
     clock_gettime(CLOCK_MONOTONIC, &a);
+    call();
     clock_gettime(CLOCK_MONOTONIC, &b);
-    last = static_cast<uint32_t>(b.tv_nsec - a.tv_nsec);
+    times[i] = static_cast<double>(b.tv_nsec - a.tv_nsec);
   }
   for (size_t at = 0; at < bytes.size(); at += 100) {
     const size_t size = bytes.size() - at < 100 ? bytes.size() - at : 100;
@@ -83,9 +96,11 @@ int RunFloor(const char* logName, long long calls) {
       return 1;
     }
   }
+  // The times count as used, as the summary uses them.
+  asm volatile("" : : "r"(times) : "memory");
+  delete[] times;
   const int64_t t1 = NowNs();
   close(fd);
-  (void)last;
   std::fprintf(stderr, "%lld\n", static_cast<long long>(t1 - t0));
   return 0;
 }

@@ -10,10 +10,14 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/cp1251_text.h"
 #include "support/temp_dir.h"
@@ -154,6 +158,49 @@ TEST_F(LogFileTest, WritesGoToTheEndOthersLeft) {
     CloseFileHandle(file);
     EXPECT_EQ(ReadFileBytes(path), "before;other;mine;") << opener.name;
   }
+}
+
+// Writers that meet at the shared file's end, as runs that end together do
+// with their records: every line lands whole, none over another's. Lines of
+// two lengths: an equal one written over a line hides it, a shorter leaves
+// its tail.
+TEST_F(LogFileTest, WritersThatMeetKeepEveryLineOfTheSharedAppendFile) {
+  const std::string path = m_dir.File("records.txt");
+  const int kWriters = 8;
+  const int kLines = 200;
+  std::vector<std::string> expected;
+  for (int w = 0; w < kWriters; ++w) {
+    for (int i = 0; i < kLines; ++i) {
+      expected.push_back("writer " + std::to_string(w) + " line " + std::to_string(i) +
+                         std::string(w % 2 == 0 ? 40 : 55, '.'));
+    }
+  }
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      for (int i = 0; i < kLines; ++i) {
+        const std::string line = expected[w * kLines + i] + "\n";
+        const FileHandle file = OpenSharedAppendFile(path.c_str());
+        WriteFileBlock(file, line.data(), static_cast<int>(line.size()));
+        CloseFileHandle(file);
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  std::vector<std::string> lines = TextLines(ReadFileBytes(path));
+  std::sort(lines.begin(), lines.end());
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> missing;
+  std::set_difference(expected.begin(), expected.end(), lines.begin(), lines.end(),
+                      std::back_inserter(missing));
+  std::vector<std::string> strange;
+  std::set_difference(lines.begin(), lines.end(), expected.begin(), expected.end(),
+                      std::back_inserter(strange));
+  EXPECT_EQ(missing.size(), 0u) << "of " << expected.size() << " lines, the first missing: "
+                                << (missing.empty() ? "" : missing[0]);
+  EXPECT_EQ(strange.size(), 0u) << "lines of no writer, the first: "
+                                << (strange.empty() ? "" : strange[0]);
+  EXPECT_EQ(lines.size(), expected.size());
 }
 
 TEST_F(LogFileTest, LastFileByteOfTheSharedAppendFile) {

@@ -131,9 +131,9 @@ std::string NewPostgresDatabase(std::string* why) {
   return server.NewDatabase(why);
 }
 
-std::string NewStore(const std::string& backend, std::string* why) {
+std::string NewStore(const std::string& backend, std::string* why, const std::string& name) {
   if (backend == "postgresql") return NewPostgresDatabase(why);
-  return (fs::current_path() / "fleet.db").string();
+  return (fs::current_path() / (name + ".db")).string();
 }
 
 nlohmann::json MachinesOf(const std::string& store) {

@@ -27,9 +27,10 @@ void Synthesize(const std::string& folder, const std::vector<std::string>& args)
 // *why, where the server cannot run here.
 std::string NewPostgresDatabase(std::string* why);
 
-// The store's name for a backend: an SQLite file in the current folder, or
-// a new PostgreSQL database (empty when it cannot run).
-std::string NewStore(const std::string& backend, std::string* why);
+// The store's name for a backend: an SQLite file NAME.db in the current
+// folder, or a new PostgreSQL database (empty when it cannot run).
+std::string NewStore(const std::string& backend, std::string* why,
+                     const std::string& name = "fleet");
 
 // `machines --json -` of the store, parsed.
 nlohmann::json MachinesOf(const std::string& store);

@@ -104,6 +104,35 @@ TEST_P(StoreTest, GrownLogAddsOnlyItsNewRuns) {
   EXPECT_TRUE(runs[0]["values"]["rotate_edges"].is_number());
 }
 
+TEST_P(StoreTest, RunsStoredAlikeWhateverTheBatchTheyGoIn) {
+  // 127 runs a machine at once take every size of insert (64, 32 ... 1); the
+  // same log grown to 1, 3, 7 ... 127 runs adds them one size at a time.
+  const std::vector<std::string> plain = {"--machines", "2", "--driver-updates", "0",
+                                          "--card-swaps", "0", "--runs"};
+  std::string grown;
+  {
+    std::string why;
+    grown = NewStore(GetParam(), &why, "grown");
+    ASSERT_FALSE(grown.empty()) << why;
+  }
+  for (int runs = 1; runs <= 127; runs = 2 * runs + 1) {
+    std::vector<std::string> args = plain;
+    args.push_back(std::to_string(runs));
+    Synthesize("fleet", args);
+    EXPECT_EQ(AddJson(grown, {"fleet"})["added"], runs + 1);
+  }
+  EXPECT_EQ(AddJson(m_store, {"fleet"}), Counts(254, 0, 0, 0, 0, 2));
+  for (const char* command : {"runs", "machines", "groups"}) {
+    const CommandResult once = RunFleet({command, "--store", m_store, "--json", "-"});
+    const CommandResult steps = RunFleet({command, "--store", grown, "--json", "-"});
+    ASSERT_EQ(once.exitCode, 0) << once.err;
+    EXPECT_EQ(once.out, steps.out) << command;
+  }
+  const json runs = json::parse(RunFleet({"runs", "--store", m_store, "--json", "-"}).out);
+  ASSERT_EQ(runs["runs"].size(), 254u);
+  for (const json& run : runs["runs"]) EXPECT_TRUE(run["values"]["rotate_edges"].is_number());
+}
+
 TEST_P(StoreTest, DamagedLinesAreCountedNamedAndTheRestKept) {
   Synthesize("fleet", {"--machines", "2", "--runs", "6"});
   // A figure of the second machine's third run that is not a time, and the
@@ -228,7 +257,7 @@ TEST_F(SqliteStoreTest, NotAKalvorStoreIsLeftByteForByte) {
 
 TEST_F(SqliteStoreTest, FullDiskAndReadOnlyStoreKeepTheStoreAsItWas) {
   Synthesize("small", {"--machines", "1", "--runs", "3"});
-  Synthesize("big", {"--machines", "40", "--runs", "60", "--first", "10"});
+  Synthesize("big", {"--machines", "40", "--runs", "120", "--first", "10"});
   EXPECT_EQ(AddJson("fleet.db", {"small"})["added"], 3);
   RunCommand("sqlite3 fleet.db 'PRAGMA wal_checkpoint(TRUNCATE)' >/dev/null 2>&1");
   const std::string before = Contents("fleet.db");

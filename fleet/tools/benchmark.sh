@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The fleet tool's figures: a synthetic fleet of MACHINES x RUNS (one run a
 # day, two driver updates, one card swap in 100 machines) written as the
-# plug-in writes it, then add into SQLite, add again, one machine's history,
-# the summary by group, what changed, export, the same summary through DuckDB over the
-# export (where node and @duckdb/node-api can be had), and add into a
-# private PostgreSQL on a Unix socket (where PostgreSQL 15 is installed).
+# plug-in writes it, then, into SQLite and into a private PostgreSQL on a
+# Unix socket (where PostgreSQL 15 is installed): add with its peak memory,
+# add again, one machine's history, the summary by group, what changed with
+# its peak memory; for SQLite also export and the same summary through
+# DuckDB over the export (where node and @duckdb/node-api can be had).
+# Times are of whole programs; history and groups are the median [min-max]
+# of 7 runs. The load average is printed before and after.
 # Usage: fleet/tools/benchmark.sh BUILD_DIR [MACHINES [RUNS [WORK_DIR]]]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -13,13 +16,34 @@ runs=${3:-365}
 work=${4:-$(mktemp -d /tmp/kalvor-fleet-bench-XXXXXX)}
 fleet=$build/fleet/kalvor-fleet
 synth=$build/fleet/tools/kalvor-fleet-synth
-here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 cd "$work"
 
 seconds() { date +%s.%N; }
-elapsed() { echo "$(seconds) - $1" | bc; }
-row() { printf '| %-52s | %14s |\n' "$1" "$2"; }
+elapsed() { printf '%.3f' "$(echo "$(seconds) - $1" | bc)"; }
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+row() { printf '| %-48s | %22s | %22s |\n' "$1" "$2" "${3:-}"; }
+
+# "SECONDS s, PEAK MiB" of one command, its output to OUT.
+measured() {
+  local out=$1 start
+  shift
+  start=$(seconds)
+  /usr/bin/time -f %M -o peak.kib "$@" >"$out" 2>>bench.err
+  echo "$(elapsed "$start") s, $(( $(cat peak.kib) / 1024 )) MiB"
+}
+
+# "MEDIAN [MIN-MAX] s" of 7 runs of one command.
+repeated() {
+  local times=() start i
+  for i in 1 2 3 4 5 6 7; do
+    start=$(seconds)
+    "$@" >/dev/null 2>>bench.err
+    times+=("$(elapsed "$start")")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 }
+    END { printf "%.3f [%.3f-%.3f] s", t[4], t[1], t[7] }'
+}
 
 if [ ! -f fleet.done ]; then
   rm -rf fleet
@@ -38,33 +62,27 @@ if [ ! -f fleet.done ]; then
 fi
 logs=$(du -sb fleet | cut -f1)
 total=$((machines * runs))
+load_before=$(load)
+
+# The figures of one store, into the variables named with its prefix.
+figures() {
+  local prefix=$1 store=$2 machine
+  printf -v "${prefix}_add" '%s' "$(measured "$prefix.add.json" "$fleet" add --store "$store" --json - fleet)"
+  printf -v "${prefix}_readd" '%s' "$(measured "$prefix.readd.json" "$fleet" add --store "$store" --json - fleet)"
+  machine=$("$fleet" machines --store "$store" --json - | jq -r '.machines[0].id')
+  printf -v "${prefix}_history" '%s' "$(repeated "$fleet" history --store "$store" --machine "$machine")"
+  printf -v "${prefix}_groups" '%s' "$(repeated "$fleet" groups --store "$store")"
+  printf -v "${prefix}_changes" '%s' "$(measured "$prefix.changes.json" "$fleet" changes --store "$store" --json -)"
+}
 
 rm -f fleet.db fleet.db-wal fleet.db-shm
-start=$(seconds)
-/usr/bin/time -f %M -o add.rss "$fleet" add --store fleet.db --json add.json fleet >/dev/null 2>add.err
-add=$(elapsed "$start")
-start=$(seconds)
-"$fleet" add --store fleet.db --json readd.json fleet >/dev/null 2>>add.err
-readd=$(elapsed "$start")
+figures sqlite fleet.db
 sqlite3 fleet.db 'PRAGMA wal_checkpoint(TRUNCATE)' >/dev/null
-bytes=$(stat -c %s fleet.db)
-machine=$("$fleet" machines --store fleet.db --json - | jq -r '.machines[0].id')
-start=$(seconds)
-"$fleet" history --store fleet.db --machine "$machine" >/dev/null
-history=$(elapsed "$start")
-start=$(seconds)
-"$fleet" groups --store fleet.db --json groups.json >/dev/null
-groups=$(elapsed "$start")
-start=$(seconds)
-/bin/true
-nothing=$(elapsed "$start")
-start=$(seconds)
-/usr/bin/time -f %M -o changes.rss "$fleet" changes --store fleet.db --json changes.json >/dev/null
-changes=$(elapsed "$start")
+sqlite_bytes=$(( $(stat -c %s fleet.db) / total ))
 rm -rf export
 start=$(seconds)
 "$fleet" export --store fleet.db export
-export_time=$(elapsed "$start")
+export_time="$(elapsed "$start") s"
 
 duckdb="not measured: no node/npm or @duckdb/node-api"
 if command -v node >/dev/null && { [ -d duckdb/node_modules/@duckdb/node-api ] ||
@@ -83,7 +101,9 @@ if command -v node >/dev/null && { [ -d duckdb/node_modules/@duckdb/node-api ] |
     })();')
 fi
 
-postgres="not measured: no PostgreSQL 15"
+none="no PostgreSQL 15"
+postgres_add=$none postgres_readd=$none postgres_history=$none postgres_groups=$none
+postgres_changes=$none postgres_bytes=$none
 bin=/usr/lib/postgresql/15/bin
 if [ -x $bin/initdb ]; then
   pg=$(mktemp -d /tmp/kalvor-fleet-bench-pg-XXXXXX)
@@ -92,26 +112,24 @@ if [ -x $bin/initdb ]; then
   $as $bin/initdb -D "$pg/data" -A trust -U kalvor --no-sync >/dev/null
   $as $bin/pg_ctl -D "$pg/data" -w -l "$pg/log" -o "-k $pg -c listen_addresses=''" start >/dev/null
   uri="postgresql:///postgres?host=$pg&user=kalvor"
-  start=$(seconds)
-  "$fleet" add --store "$uri" fleet >/dev/null 2>>add.err
-  postgres="$(elapsed "$start") s"
+  figures postgres "$uri"
+  postgres_bytes=$(( $(psql -Atq "$uri" -c 'VACUUM' -c 'SELECT pg_database_size(current_database())') / total ))
   $as $bin/pg_ctl -D "$pg/data" -w -m fast stop >/dev/null
   rm -rf "$pg"
 fi
 
+events() { jq '.events | length' "$1.changes.json" 2>/dev/null || echo -; }
 echo "Fleet of $machines machines x $runs runs: $total runs, $((logs / 1048576)) MiB of logs and records, in $work"
-row "figure" "measured"
-row "---" "---"
-row "add into SQLite" "$add s"
-row "  added (of the JSON)" "$(jq .added add.json)"
-row "  peak memory" "$(( $(cat add.rss) / 1024 )) MiB"
-row "store bytes per run" "$(( bytes / total ))"
-row "add again (adds $(jq .added readd.json))" "$readd s"
-row "history of one machine (whole program)" "$history s"
-row "summary by group (whole program)" "$groups s"
-row "  a program that does nothing, for scale" "$nothing s"
-row "changes (events: $(jq '.events | length' changes.json))" "$changes s"
-row "  peak memory" "$(( $(cat changes.rss) / 1024 )) MiB"
-row "export" "$export_time s"
+echo "Load average before: $load_before; after: $(load)"
+row "figure" "SQLite" "PostgreSQL"
+row "---" "---" "---"
+row "add: time, peak memory" "$sqlite_add" "$postgres_add"
+row "  runs added" "$(jq .added sqlite.add.json)" "$(jq .added postgres.add.json 2>/dev/null || echo -)"
+row "store bytes per run" "$sqlite_bytes" "$postgres_bytes"
+row "add again (0 added): time, peak memory" "$sqlite_readd" "$postgres_readd"
+row "history of one machine" "$sqlite_history" "$postgres_history"
+row "summary by group (groups)" "$sqlite_groups" "$postgres_groups"
+row "changes: time, peak memory" "$sqlite_changes" "$postgres_changes"
+row "  events" "$(events sqlite)" "$(events postgres)"
+row "export" "$export_time"
 row "summary by group through DuckDB over the export" "$duckdb"
-row "add into PostgreSQL (Unix socket)" "$postgres"

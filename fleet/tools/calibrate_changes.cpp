@@ -83,7 +83,7 @@ nlohmann::ordered_json JudgeKnown(const KnownCell& cell, int repetitions, std::m
         noise.Next(level + effect, series);
         AddRun(series, sides.after);
       }
-      change.machines.push_back(std::move(sides));
+      change.Add(sides, std::size_t(m));
     }
     std::vector<ChangeEvent> events;
     kalvor::fleet::JudgeChange(change, &events);

@@ -5,7 +5,8 @@
 // its message and its standard error all say the log did not take it; on
 // Windows the message is a window, which only the last two stand for) or
 // "i lost: why"; then "log N runs" with the log's runs that joined no
-// record. Exit 0 when every run was whole or said unsaved, 1 otherwise.
+// record, and "records N damaged lines". Exit 0 when every run was whole or
+// said unsaved, 1 otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
   const ParsedLog log = ParseLog(Bytes(dir / "Kalvor.log"));
   std::vector<RunContext> records;
   std::istringstream recordBytes(Bytes(dir / "Kalvor.runs.jsonl"));
-  ReadRunContexts(recordBytes, [&](RunContext&& record) { records.push_back(std::move(record)); });
+  const RecordLines lines = ReadRunContexts(
+      recordBytes, [&](RunContext&& record) { records.push_back(std::move(record)); });
   CRunJoiner joiner({&log});
   for (const RunContext& record : records) joiner.Take(RunContext(record));
   const std::vector<RunJoin>& joins = joiner.Runs()[0];
@@ -107,5 +109,6 @@ int main(int argc, char** argv) {
   int orphans = 0;
   for (const RunJoin& join : joins) orphans += join.Joined() ? 0 : 1;
   std::printf("log %d runs without a record\n", orphans);
+  std::printf("records %lld damaged lines\n", static_cast<long long>(lines.damagedCount));
   return allKnown ? 0 : 1;
 }
