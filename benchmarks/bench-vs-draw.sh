@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # Frame times of the real host against the kernel's own harness (DRAW's
-# vfps), on the same models, modes and window, run in turn: host, DRAW at
-# its defaults, DRAW at its best (vcaps -winBuffer 1 -vsync 0), DRAW as an
-# expert sets it up (the same, then vimmediatefront 0: nothing off screen)
+# vfps), on the same models, modes and window, run in turn: host, DRAW as
+# an expert sets it up (vcaps -winBuffer 1 -vsync 0, then vimmediatefront 0:
+# nothing off screen), DRAW at its best (vcaps alone), DRAW at its defaults
 # and the floor, a bare clear-and-swap frame of the same size; then again,
-# pair by pair. Prints, per model and mode, the medians of the frame times,
-# of host / DRAW at its defaults, at its best and as an expert sets it up,
-# with their minimum and maximum, and how many times the floor each takes;
-# and the machine's load around each pair. Not part of the tests.
+# pair by pair, every other pair in the reverse order. Prints, per model and
+# mode, the medians of the frame times, of host / DRAW at its defaults, at
+# its best and as an expert sets it up, with their minimum and maximum, and
+# how many times the floor each takes; and the machine's load around each
+# pair. Not part of the tests.
 #
 # Usage: benchmarks/bench-vs-draw.sh [--pairs N] [MODEL.stp...]
 #   --pairs N  pairs of runs per model (10)
-#   MODEL      STEP files (the bundled sample and Debian's linkrods.step
-#              and screw.step when none is named)
+#   MODEL      STEP files (when none is named: the bundled sample, Debian's
+#              linkrods.step and screw.step, and the sample with 1,500
+#              instances, written for the run)
 # Needs a default build (scripts/run-sample.sh or cmake --build --preset
 # default) and a C++ compiler for the floor; installs Debian's occt-draw,
 # libocct-draw-dev and occt-misc when they are missing. Without a display
 # it starts a private X server.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 pairs=10
 models=()
@@ -26,12 +27,18 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --pairs) pairs="${2:?--pairs needs a count}"; shift 2 ;;
     --pairs=*) pairs="${1#--pairs=}"; shift ;;
-    -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 0 ;;
     -*) echo "bench-vs-draw: unknown option $1 (see --help)" >&2; exit 2 ;;
     *) models+=("$1"); shift ;;
   esac
 done
 [[ "$pairs" =~ ^[1-9][0-9]*$ ]] || { echo "bench-vs-draw: --pairs needs a count above 0" >&2; exit 2; }
+# The host reads its model from a folder of its own: each path made whole.
+for i in "${!models[@]}"; do
+  [ -f "${models[i]}" ] || { echo "bench-vs-draw: no such model: ${models[i]}" >&2; exit 2; }
+  models[i]=$(realpath "${models[i]}")
+done
+cd "$(dirname "$0")/.."
 
 build=$PWD/build/default
 host=$build/occthost/kalvor-occt-host
@@ -51,7 +58,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 data=/usr/share/opencascade/data/step
-[ ${#models[@]} -gt 0 ] || models=("$build/sample/gearbox.stp" "$data/linkrods.step" "$data/screw.step")
 
 work=$(mktemp -d /tmp/bench-vs-draw.XXXXXX)
 cleanup() {
@@ -59,6 +65,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+if [ ${#models[@]} -eq 0 ]; then
+  "$build/occthost/kalvor-make-sample" --instances large "$work/large.stp" >/dev/null ||
+    { echo "bench-vs-draw: cannot write the sample with 1,500 instances" >&2; exit 1; }
+  models=("$build/sample/gearbox.stp" "$data/linkrods.step" "$data/screw.step" "$work/large.stp")
+fi
 floor=$work/clear-and-swap
 "${CXX:-c++}" -O2 -std=c++17 -o "$floor" benchmarks/clear-and-swap.cpp -lGL -lX11 ||
   { echo "bench-vs-draw: cannot build the clear-and-swap frame (needs libgl-dev, libx11-dev)" >&2; exit 1; }
@@ -157,16 +168,25 @@ echo "load before: $(uptime)"
     "median [min-max]" "median [min-max]" "median [min-max]" "best, expert"
 } >"$work/table"
 : >"$work/loads"
+declare -A got
 for model in "${models[@]}"; do
   : >"$work/pairs"
   for ((pair = 1; pair <= pairs; ++pair)); do
-    # Each run on its own line, so that a failed run stops the script.
+    # The host and DRAW as an expert sets it up run next to each other, and
+    # every other pair runs in the reverse order, so that a load that rises
+    # or falls through a pair favours neither side. Each run on its own
+    # line, so that a failed run stops the script.
     load >>"$work/loads"
-    figures=$(run_host "$model")
-    figures+=" $(run_draw "$model" default)"
-    figures+=" $(run_draw "$model" best)"
-    figures+=" $(run_draw "$model" expert)"
-    figures+=" $(run_floor)"
+    order=(host expert best default floor)
+    ((pair % 2)) || order=(floor default best expert host)
+    for run in "${order[@]}"; do
+      case $run in
+        host) got[host]=$(run_host "$model") ;;
+        floor) got[floor]=$(run_floor) ;;
+        *) got[$run]=$(run_draw "$model" "$run") ;;
+      esac
+    done
+    figures="${got[host]} ${got[default]} ${got[best]} ${got[expert]} ${got[floor]}"
     load >>"$work/loads"
     echo "$figures" >>"$work/pairs"
     read -r host_wire host_shaded default_wire default_shaded best_wire best_shaded \
