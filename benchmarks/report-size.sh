@@ -3,8 +3,8 @@
 # 1,000,000 runs and prints, for each output, the time and the peak memory
 # (GNU time). The largest log is also read with all outputs at once under
 # ulimit -v 4000000. With --records, a run record for each run lies beside
-# the logs (Kalvor.runs.jsonl, as the plug-in writes it). Not a test: it
-# only prints figures.
+# the logs (Kalvor.runs.jsonl, from benchmarks/write-run-records.sh). Not a
+# test: it only prints figures.
 # Usage: benchmarks/report-size.sh [--records] [BUILD_DIR [RUNS...]]
 #   (default build/default, 1000 100000 1000000 runs)
 set -euo pipefail
@@ -36,28 +36,6 @@ measure() {  # NAME COMMAND...: one line of figures
   printf '%-9s %-34s exit %-3s %8s s %8d MB\n' "$runs" "$name" "$status" "${seconds:-?}" $((kib / 1024))
 }
 
-# One record a run of the log: its first and last timestamps, the texts of a
-# record the plug-in writes. Summaries end with their third rule.
-write_records() {  # LOG...
-  LC_ALL=C awk '
-    function iso(line, f) {
-      split(line, f, /[^0-9]+/)
-      return sprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", f[4], f[3], f[2], f[5], f[6], f[7], f[8])
-    }
-    /[0-9]+\/[0-9]+\/[0-9]+ .*[0-9]+:[0-9]+:[0-9]+:[0-9]+/ { end = iso($0); if (start == "") start = end }
-    /^========================/ && ++rules % 3 == 0 {
-      printf "{\"kalvor\":\"1.0.0\",\"start\":{\"iso\":\"%s\"},\"end\":{\"iso\":\"%s\"},", start, end
-      printf "\"model\":{\"name\":\"/work/sample/gearbox-assembly.stp\",\"size\":48213771},"
-      printf "\"counts\":{\"RotateEdge\":3,\"Render\":4,\"RotateSolid\":3,\"from\":\"Kalvor.ini\"},"
-      printf "\"log\":{\"opened\":true,\"given\":1200,\"accepted\":1200},"
-      printf "\"system\":{\"name\":\"Debian GNU/Linux 12 (bookworm)\",\"version\":\"Linux 6.18.44 x86_64\"},"
-      printf "\"processor\":{\"name\":\"AMD EPYC 9454P 48-Core Processor\",\"logical\":15},"
-      printf "\"host\":{\"path\":\"/work/occthost/kalvor-occt-host\",\"version\":\"7.7.2\"},"
-      printf "\"opengl\":{\"renderer\":\"llvmpipe (LLVM 15.0.6, 256 bits)\",\"vendor\":\"Mesa\",\"version\":\"4.5 (Core Profile) Mesa 22.3.6\"}}\n"
-      start = ""
-    }' "$@"
-}
-
 printf '%-9s %-34s %-8s %10s %11s\n' runs output status time "peak RSS"
 for runs in "${sizes[@]}"; do
   "$synth" $((runs / 2)) "$work/a.log" --seed=1
@@ -65,7 +43,7 @@ for runs in "${sizes[@]}"; do
   size=$(( ($(stat -c %s "$work/a.log") + $(stat -c %s "$work/b.log")) / 1048576 ))
   echo "-- $runs runs in two logs, $size MB"
   if $records; then
-    write_records "$work/a.log" "$work/b.log" >"$work/Kalvor.runs.jsonl"
+    benchmarks/write-run-records.sh "$work/a.log" "$work/b.log" >"$work/Kalvor.runs.jsonl"
     echo "-- with $(wc -l <"$work/Kalvor.runs.jsonl") run records, $(($(stat -c %s "$work/Kalvor.runs.jsonl") / 1048576)) MB"
   fi
   logs=(--label A="$work/a.log" --label B="$work/b.log")

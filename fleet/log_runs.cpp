@@ -36,7 +36,7 @@ class CDigest {
   std::uint64_t m_hash = 14695981039346656037ull;
 };
 
-std::int64_t DigestOf(const ParsedLog& log, const RunRecord& run) {
+std::int64_t DigestOf(const RunRecord& run) {
   CDigest digest;
   digest.Add(Milliseconds(*run.start));
   digest.Add(run.openTime.value_or(-1.0));
@@ -44,7 +44,7 @@ std::int64_t DigestOf(const ParsedLog& log, const RunRecord& run) {
   for (int s = 0; s < 3; ++s) {
     digest.Add(static_cast<std::int64_t>(run.announced[s].value_or(-1)));
     digest.Add(static_cast<std::int64_t>(run.size[s]));
-    digest.Add(log.times.data() + run.First(s), run.size[s] * sizeof(double));
+    digest.Add(run.times.data() + run.First(s), run.size[s] * sizeof(double));
   }
   return digest.Value();
 }
@@ -163,10 +163,10 @@ LogRuns ReadLogRuns(const std::string& logPath, const std::string& folderMachine
     found.machineName =
         found.fromRecord && !record->machineName.empty() ? record->machineName : found.machineId;
     found.start = Milliseconds(*run.start);
-    found.digest = DigestOf(log.log, run);
+    found.digest = DigestOf(run);
     if (record) found.configuration = ConfigurationOf(*record);
     for (int s = 0; s < kSeriesCount; ++s) {
-      found.values[s] = RunValue(log.log, run, kAllSeries[s]);
+      found.values[s] = RunValue(run, kAllSeries[s]);
     }
     result.runs.push_back(std::move(found));
   }

@@ -1,12 +1,15 @@
 // kalvor-report: reads Kalvor.log files and tells what they say, and whether
 // one label's runs differ from the baseline's beyond noise.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "console/console_text.h"
 #include "kalvor_version.h"
@@ -123,26 +126,28 @@ struct FileCloser {
 };
 using OpenedFile = std::unique_ptr<std::FILE, FileCloser>;
 
-// Reads one log; false with a message when it is no log to report on.
-bool ReadInput(const std::string& label, const std::string& path, LabelledLog* log) {
+// Reads one log; false when it is no log to report on. What it has to say
+// goes to messages, for the reader in the logs' order.
+bool ReadInput(const std::string& label, const std::string& path, LabelledLog* log,
+               std::vector<std::string>* messages) {
   const std::string shown = Shown(path);
   std::string reason;
   OpenedFile file(kalvor::OpenFile(path, "rb", &reason));
   std::error_code error;
   if (file == nullptr && std::filesystem::is_directory(std::filesystem::u8path(path), error)) {
-    Message(1, Say("{}: is a folder; give the Kalvor.log inside it", shown));
+    messages->push_back(Say("{}: is a folder; give the Kalvor.log inside it", shown));
     return false;
   }
   if (file == nullptr) {
-    Message(1, Say("cannot read {}: {}", shown, reason));
+    messages->push_back(Say("cannot read {}: {}", shown, reason));
     return false;
   }
   switch (kalvor::KindOf(file.get())) {
     case kalvor::FileKind::kFolder:
-      Message(1, Say("{}: is a folder; give the Kalvor.log inside it", shown));
+      messages->push_back(Say("{}: is a folder; give the Kalvor.log inside it", shown));
       return false;
     case kalvor::FileKind::kDevice:
-      Message(1, Say("{}: is a device, not a log; give a Kalvor.log file", shown));
+      messages->push_back(Say("{}: is a device, not a log; give a Kalvor.log file", shown));
       return false;
     default:
       break;
@@ -150,35 +155,35 @@ bool ReadInput(const std::string& label, const std::string& path, LabelledLog* l
   CFileBuffer buffer(file.get());
   std::istream in(&buffer);
   if (in.peek() == std::istream::traits_type::eof()) {
-    Message(1, Say("{}: is empty", shown));
+    messages->push_back(Say("{}: is empty", shown));
     return false;
   }
   // One text of the label and path in every output, whatever bytes they were given in.
   errno = 0;
   *log = {kalvor::DecodeUtf8OrCp1251(label), kalvor::DecodeUtf8OrCp1251(path), ReadLog(in)};
   if (in.bad() || std::ferror(file.get())) {
-    Message(1, Say("cannot read {} to its end: {}", shown, std::strerror(errno)));
+    messages->push_back(Say("cannot read {} to its end: {}", shown, std::strerror(errno)));
     return false;
   }
   const ParsedLog& parsed = log->log;
   if (parsed.runs.empty()) {
     // Said first and once: a file of other text is no log, not a list of faults.
-    Message(1, Say("{}: holds no run; {} lines are not part of a run (is it a Kalvor.log?)", shown,
-                   parsed.warningCount));
+    messages->push_back(
+        Say("{}: holds no run; {} lines are not part of a run (is it a Kalvor.log?)", shown,
+            parsed.warningCount));
     return false;
   }
   for (const Warning& warning : parsed.warnings) {
-    Message(0, shown + ":" + std::to_string(warning.line) + ": " + Shown(warning.text));
+    messages->push_back(shown + ":" + std::to_string(warning.line) + ": " + Shown(warning.text));
   }
   const auto hidden = parsed.warningCount - static_cast<std::int64_t>(parsed.warnings.size());
-  if (hidden > 0) Message(0, Say("{}: {} more warnings not shown", shown, hidden));
+  if (hidden > 0) messages->push_back(Say("{}: {} more warnings not shown", shown, hidden));
   if (parsed.utf8Lines > 0) {
-    Message(0,
-            Say("{}: {} lines are UTF-8 rather than Windows-1251 (saved again by an "
-                "editor?); read as UTF-8",
-                shown, parsed.utf8Lines) +
-                (parsed.cp1251Lines > 0 ? Say(", the other {} as Windows-1251", parsed.cp1251Lines)
-                                        : ""));
+    messages->push_back(
+        Say("{}: {} lines are UTF-8 rather than Windows-1251 (saved again by an "
+            "editor?); read as UTF-8",
+            shown, parsed.utf8Lines) +
+        (parsed.cp1251Lines > 0 ? Say(", the other {} as Windows-1251", parsed.cp1251Lines) : ""));
   }
   return true;
 }
@@ -390,11 +395,26 @@ int Run(const std::vector<std::string>& arguments) {
   const std::string clash = CheckOutputs(outputs, inputFiles);
   if (!clash.empty()) return Message(2, Shown(clash));
 
-  bool read = true;
-  for (size_t i = 0; i < inputs.size(); ++i) {
-    read = ReadInput(inputs[i].first, inputs[i].second, &logs[i]) && read;
+  // The logs are read at once, on as many threads as the processors run.
+  std::vector<std::vector<std::string>> messages(inputs.size());
+  std::vector<char> read(inputs.size(), false);
+  {
+    std::atomic<size_t> next{0};
+    const auto readLogs = [&] {
+      for (size_t i = next++; i < inputs.size(); i = next++) {
+        read[i] = ReadInput(inputs[i].first, inputs[i].second, &logs[i], &messages[i]);
+      }
+    };
+    std::vector<std::thread> readers;
+    const size_t threads = std::min<size_t>(inputs.size(), std::thread::hardware_concurrency());
+    for (size_t t = 1; t < threads; ++t) readers.emplace_back(readLogs);
+    readLogs();
+    for (std::thread& reader : readers) reader.join();
   }
-  if (!read) return 1;
+  for (const std::vector<std::string>& said : messages) {
+    for (const std::string& message : said) Message(0, message);
+  }
+  if (std::find(read.begin(), read.end(), false) != read.end()) return 1;
   // The run record beside each log says what its runs measured.
   for (const RecordWarning& warning : ReadRunRecords(&logs)) {
     Message(0, Shown(RecordWarningText(warning)));

@@ -301,14 +301,19 @@ void CLogReader::Refuse(RunCursor& cursor, const std::string& line, bool open) {
 }
 
 void CLogReader::MarkInterleaved() {
-  RunRecord& cut = m_log.runs[m_cutIndex];
-  RunRecord& other = m_open.stage != Stage::kOutside ? m_open.run : m_log.runs.back();
+  const RunRecord cut = m_log.runs[m_cutIndex];
+  const bool otherOpen = m_open.stage != Stage::kOutside;
+  const std::int64_t otherLine = otherOpen ? m_open.run.firstLine : m_log.runs.back().firstLine;
   if ((cut.damage & kInterleaved) == 0) {
     Warn(m_line, "the records of the runs at lines " + std::to_string(cut.firstLine) + " and " +
-                     std::to_string(other.firstLine) + " are mixed; both are left out");
+                     std::to_string(otherLine) + " are mixed; both are left out");
   }
-  cut.damage |= kInterleaved;
-  other.damage |= kInterleaved;
+  m_log.runs.AddDamage(m_cutIndex, kInterleaved);
+  if (otherOpen) {
+    m_open.run.damage |= kInterleaved;
+  } else {
+    m_log.runs.AddDamage(m_log.runs.size() - 1, kInterleaved);
+  }
 }
 
 void CLogReader::StartRun(std::int64_t number) {
@@ -323,7 +328,6 @@ void CLogReader::StartRun(std::int64_t number) {
   m_open.stage = Stage::kEvents;
   m_open.nextEvent = 1;
   m_open.run.firstLine = number;
-  m_open.run.first = m_log.times.size();
   if (m_timestamp && number - m_timestampLine <= kTimestampReach) {
     m_open.run.start = m_timestamp;
     m_open.run.end = m_timestamp;
@@ -369,7 +373,7 @@ bool CLogReader::TakeSummary(RunCursor& cursor, const std::string& line, bool op
       if (!IsTime(value)) {
         Refuse(cursor, line, open);
       } else if (open) {
-        m_log.times.push_back(value);
+        cursor.run.times.push_back(value);
         ++cursor.run.size[cursor.series];
       }
       return true;

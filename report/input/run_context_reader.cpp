@@ -1,7 +1,10 @@
 #include "report/input/run_context_reader.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "report/input/line_reader.h"
 
@@ -134,27 +137,59 @@ std::optional<RunContext> ParseRecord(const std::string& line) {
 
 RecordLines ReadRunContexts(std::istream& in, const std::function<void(RunContext&&)>& take) {
   RecordLines lines;
-  CLineReader reader(in, kMaxRecordLineBytes);
-  std::string bytes;
-  std::uint64_t length = 0;
   const auto damaged = [&](std::int64_t line, std::string text) {
     ++lines.damagedCount;
     if (lines.damaged.size() < kShownRecordWarnings) lines.damaged.push_back({line, std::move(text)});
   };
+  // Lines are parsed on several threads a batch at a time and handed on in
+  // their order; a batch holds at most so many lines and bytes.
+  const std::size_t kBatchLines = 2048, kBatchBytes = std::size_t(4) << 20;
+  struct Pending {
+    std::int64_t line;
+    std::uint64_t length;
+    std::string bytes;  // none for a line too long
+    std::optional<RunContext> context = std::nullopt;
+  };
+  std::vector<Pending> batch;
+  std::size_t batchBytes = 0;
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const auto handOn = [&] {
+    std::atomic<std::size_t> next{0};
+    const auto parse = [&] {
+      for (std::size_t i = next++; i < batch.size(); i = next++) {
+        if (batch[i].length <= kMaxRecordLineBytes) batch[i].context = ParseRecord(batch[i].bytes);
+      }
+    };
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < std::min(threads, batch.size() / 64 + 1); ++t) {
+      workers.emplace_back(parse);
+    }
+    parse();
+    for (std::thread& worker : workers) worker.join();
+    for (Pending& pending : batch) {
+      if (pending.length > kMaxRecordLineBytes) {
+        damaged(pending.line, "run record line of " + std::to_string(pending.length) +
+                                  " bytes skipped: too long");
+      } else if (!pending.context) {
+        damaged(pending.line, "run record line skipped: not a record of a run");
+      } else {
+        pending.context->line = pending.line;
+        take(std::move(*pending.context));
+      }
+    }
+    batch.clear();
+    batchBytes = 0;
+  };
+  CLineReader reader(in, kMaxRecordLineBytes);
+  std::string bytes;
+  std::uint64_t length = 0;
   for (std::int64_t line = 1; reader.Next(&bytes, &length); ++line) {
     if (length == 0) continue;
-    if (length > kMaxRecordLineBytes) {
-      damaged(line, "run record line of " + std::to_string(length) + " bytes skipped: too long");
-      continue;
-    }
-    std::optional<RunContext> context = ParseRecord(bytes);
-    if (!context) {
-      damaged(line, "run record line skipped: not a record of a run");
-      continue;
-    }
-    context->line = line;
-    take(std::move(*context));
+    batch.push_back({line, length, length > kMaxRecordLineBytes ? std::string() : bytes});
+    batchBytes += batch.back().bytes.size();
+    if (batch.size() == kBatchLines || batchBytes >= kBatchBytes) handOn();
   }
+  handOn();
   lines.readToEnd = reader.Good();
   return lines;
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "report/model/log_model.h"
@@ -13,10 +13,12 @@ namespace kalvor {
 
 // How one of a log's runs came out of the join.
 struct RunJoin {
-  SharedRunContext record;  // the first record that matched it
-  std::int64_t matches = 0;          // the records that matched it
-  std::int64_t lines[2] = {0, 0};    // the lines of the first two of them
-  bool shared = false;               // one of them matched another run as well
+  // The first record that matched it, kept once for all the runs whose
+  // records say the same (its line and times are the first of those's).
+  const RunContext* record = nullptr;
+  std::int64_t lines[2] = {0, 0};  // the lines of the first two records that matched it
+  std::int32_t matches = 0;        // the records that matched it, counted up to 2
+  bool shared = false;             // one of them matched another run as well
   // Whether the run has its record: one matched it, and only it.
   bool Joined() const { return matches == 1 && !shared; }
 };
@@ -41,15 +43,26 @@ class CRunJoiner {
   void Take(RunContext&& record);
   // By log, then by run.
   const std::vector<std::vector<RunJoin>>& Runs() const { return m_runs; }
+  // A record of Runs(), to keep.
+  SharedRunContext Shared(const RunContext* record) const;
   // The first kShownRecordWarnings records that matched no run, and all of them counted.
   const std::vector<UnmatchedRecord>& Unmatched() const { return m_unmatched; }
   std::int64_t UnmatchedCount() const { return m_unmatchedCount; }
 
  private:
-  std::vector<const ParsedLog*> m_logs;
-  // By log: its runs' indices by their start, in log order.
-  std::vector<std::map<std::int64_t, std::vector<std::size_t>>> m_runsByStart;
+  // A run by its start and end (TimeKey, kNoEnd for none).
+  struct RunTimes {
+    std::int64_t start, end;
+    std::size_t run;
+  };
+  // The record as kept: once for all records alike.
+  const RunContext* Kept(const RunContext& record);
+
+  // By log: its runs with a start, by start and then in log order.
+  std::vector<std::vector<RunTimes>> m_runsByStart;
   std::vector<std::vector<RunJoin>> m_runs;
+  std::unordered_map<std::string, SharedRunContext> m_kept;  // by AlikeKey
+  std::unordered_map<const RunContext*, SharedRunContext> m_shared;
   std::vector<UnmatchedRecord> m_unmatched;
   std::int64_t m_unmatchedCount = 0;
 };

@@ -38,16 +38,16 @@ std::vector<std::string> GroupsOf(const LabelledLog& log) {
 // renderer, or both.
 LabelledLog GroupOf(const LabelledLog& log, const std::string& group, bool models, bool renderers) {
   LabelledLog part{log.label + " [no run record]", log.path, {}, {}};
-  part.log.times = log.log.times;
-  for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
-    const SharedRunContext& context = log.contexts[r];
+  std::size_t r = 0;
+  for (const RunRecord& run : log.log.runs) {
+    const SharedRunContext context = log.contexts[r++];
     if (MeasuredGroup(context.get()) != group) continue;
     if (context && part.log.runs.empty()) {
       const std::string model = fs::u8path(context->model).filename().u8string();
       part.label = log.label + " [" + (models ? model : "") + (models && renderers ? ", " : "") +
                    (renderers ? Renderer(*context) : "") + "]";
     }
-    part.log.runs.push_back(log.log.runs[r]);
+    part.log.runs.push_back(run);
     part.contexts.push_back(context);
   }
   return part;
@@ -127,13 +127,13 @@ void JoinRecordFile(const std::string& path, std::istream& in,
     std::int64_t without = 0;
     for (std::size_t r = 0; r < log.log.runs.size(); ++r) {
       const RunJoin& join = joiner.Runs()[l][r];
-      RunRecord& run = log.log.runs[r];
       if (join.Joined()) {
-        log.contexts[r] = join.record;
-        if (Failed(*join.record)) run.damage |= kFailedRun;
+        log.contexts.Set(r, joiner.Shared(join.record));
+        if (Failed(*join.record)) log.log.runs.AddDamage(r, kFailedRun);
         continue;
       }
       if (without++ >= static_cast<std::int64_t>(kShownRecordWarnings)) continue;
+      const RunRecord run = log.log.runs[r];
       const std::string where = Where(log.path, run.firstLine) + ": " + RunWords(run);
       if (join.shared) {
         warnings->push_back({Say("{} has no record: the one at {} matches another run as well, "

@@ -1,7 +1,10 @@
 #include "report/model/analysis.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "report/stats/constants.h"
 #include "report/stats/drift.h"
@@ -12,29 +15,38 @@
 namespace kalvor {
 namespace {
 
-SeriesSummary Summarize(const LabelledLog& log, Series series) {
-  SeriesSummary summary;
-  stats::RunGroups runs;
-  std::vector<double> values;
-  for (const RunRecord& run : log.log.runs) {
-    if (!IsCompared(run)) continue;
-    const std::optional<double> value = RunValue(log.log, run, series);
-    summary.runValues.push_back(value ? *value : kNoRunValue);
-    if (!value) continue;
-    const TimesView times = TestTimes(log.log, run, series);
-    runs.Add(times.begin(), times.end());
-    values.push_back(*value);
-    ++summary.runs;
-    summary.measurements += static_cast<int>(times.size());
+// The run values there are, in log order.
+std::vector<double> Present(const CFigureList& values) {
+  std::vector<double> present;
+  CFigureReader reader = values.Reader();
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (const std::optional<double> value = reader.Figure(CFigureList::kStepsPerSecond)) {
+      present.push_back(*value);
+    }
   }
-  const std::vector<double> sample = TestSample(log, series);
-  summary.figures = stats::Describe(sample);
+  return present;
+}
+
+// The summary of the series, and into runValues each compared run's value.
+SeriesSummary Summarize(const LabelledLog& log, Series series, CFigureList* runValues) {
+  SeriesSummary summary;
+  // What is no longer needed goes at once: a million runs' samples are large.
+  SeriesSample of = SampleOf(log, series);
+  *runValues = std::move(of.runValues);
+  summary.runs = static_cast<int>(of.runs.ends.size());
+  summary.measurements = static_cast<int>(of.runs.values.size());
+  const std::vector<double>& sample = of.runs.values;
   if (sample.empty()) return summary;
-  summary.quartiles = stats::QuartilesOf(sample);
-  const std::vector<double> warmUps = WarmUpSample(log, series);
-  summary.warmUps = static_cast<int>(warmUps.size());
-  if (!warmUps.empty()) summary.warmUpMedian = stats::Median(warmUps);
-  const std::vector<size_t> outliers = stats::TukeyOutliers(sample);
+  summary.warmUps = static_cast<int>(of.warmUps.size());
+  if (!of.warmUps.empty()) summary.warmUpMedian = stats::Median(std::move(of.warmUps));
+  {
+    // Sorted once for the median, the quartiles and the fences.
+    std::vector<double> sorted = sample;
+    std::sort(sorted.begin(), sorted.end());
+    summary.figures = stats::Describe(sample, stats::SortedMedian(sorted));
+    summary.quartiles = stats::SortedQuartiles(sorted);
+  }
+  const std::vector<size_t> outliers = stats::TukeyOutliers(sample, *summary.quartiles);
   summary.outliers = outliers.size();
   bool first = true;
   for (size_t i = 0, o = 0; i < sample.size(); ++i) {
@@ -46,14 +58,15 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
     summary.keptHigh = first ? sample[i] : std::max(summary.keptHigh, sample[i]);
     first = false;
   }
-  if (const auto parts = stats::VarianceComponentsOf(runs)) {
+  if (const auto parts = stats::VarianceComponentsOf(of.runs)) {
     summary.spread = SpreadFigures{stats::LogSdPercent(parts->betweenSd),
                                    stats::LogSdPercent(parts->withinSd), parts->intraclass};
     summary.runsMatterMore =
         IsRepeated(series) &&
         stats::RunsMatterMore(*parts, double(summary.measurements) / summary.runs);
   }
-  if (const auto drift = stats::DriftOf(values)) {
+  of.runs = {};
+  if (const auto drift = stats::DriftOf(Present(*runValues))) {
     // Six series are looked at a label: each at kAlpha / 6, so that chance
     // alone rarely warns of a drift.
     summary.drift = DriftFigures{drift->rho, drift->p, drift->change * 100,
@@ -62,6 +75,43 @@ SeriesSummary Summarize(const LabelledLog& log, Series series) {
   return summary;
 }
 
+// The series of logs of up to this many runs in all are summarized on
+// several threads at once; larger ones one series at a time on the calling
+// thread, so that the samples of a million runs are held one at a time and
+// their memory serves the next.
+const std::size_t kRunsAtOnce = 100000;
+
+// Each compared run's value by series, in log order; none where the run has
+// none: what the comparisons take of a label, made once.
+using RunValues = std::array<CFigureList, kSeriesCount>;
+
+// Every label's series, and the labels' run values.
+void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSummary>* labels,
+                     std::vector<RunValues>* runValues) {
+  runValues->resize(logs.size());
+  std::vector<std::pair<std::size_t, Series>> tasks;
+  std::size_t runs = 0;
+  for (std::size_t l = 0; l < logs.size(); ++l) {
+    runs += logs[l].log.runs.size();
+    for (Series series : kAllSeries) tasks.push_back({l, series});
+  }
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t t = next++; t < tasks.size(); t = next++) {
+      const auto [label, series] = tasks[t];
+      const int s = static_cast<int>(series);
+      (*labels)[label].series[s] = Summarize(logs[label], series, &(*runValues)[label][s]);
+    }
+  };
+  std::vector<std::thread> workers;
+  const std::size_t threads =
+      runs <= kRunsAtOnce ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
+  for (std::size_t t = 1; t < std::min(threads, tasks.size()); ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& worker : workers) worker.join();
+}
+
+// A label's runs counted, and its timer.
 LabelSummary SummarizeLabel(const LabelledLog& log) {
   LabelSummary summary;
   for (const RunRecord& run : log.log.runs) {
@@ -74,23 +124,12 @@ LabelSummary SummarizeLabel(const LabelledLog& log) {
       ++summary.compared;
     }
   }
-  for (Series series : kAllSeries) {
-    summary.series[static_cast<int>(series)] = Summarize(log, series);
-  }
   double recorded = 0;
   for (const SharedRunContext& context : log.contexts) {
     if (context && context->timerStep) recorded = std::max(recorded, *context->timerStep);
   }
   summary.timerStep = recorded > 0 ? recorded : stats::kDefaultTimerStep;
   return summary;
-}
-
-std::vector<double> Present(const std::vector<double>& values) {
-  std::vector<double> present;
-  for (const double value : values) {
-    if (HasRunValue(value)) present.push_back(value);
-  }
-  return present;
 }
 
 // Fills e from the comparison, or with the reason there is none. The runs
@@ -132,38 +171,44 @@ void Fill(Estimate& e, const stats::Result<stats::RunComparison>& test, double a
 // The composite's run scores of a label over the compared series, each
 // run value as its series' score term; runs without a value of one of them
 // stay out.
-std::vector<double> Scores(const LabelSummary& label, const std::vector<Series>& compared,
+std::vector<double> Scores(const RunValues& label, const std::vector<Series>& compared,
                            const std::vector<stats::Scale>& scales,
                            const std::vector<double>& pooledMeans) {
   std::vector<double> scores;
   if (compared.empty()) return scores;
-  const size_t runs = label.series[0].runValues.size();
+  std::vector<CFigureReader> readers;
+  for (Series series : compared) {
+    readers.push_back(label[static_cast<int>(series)].Reader());
+  }
+  const size_t runs = label[0].size();
   for (size_t r = 0; r < runs; ++r) {
     double sum = 0;
-    size_t count = 0;
+    bool all = true;
+    // Every series' value of the run is read, to keep the readers together.
     for (size_t c = 0; c < compared.size(); ++c) {
-      const double value = label.series[static_cast<int>(compared[c])].runValues[r];
-      if (!HasRunValue(value)) break;
-      sum += stats::ScoreTerm(value, scales[c], pooledMeans[c]);
-      ++count;
+      const std::optional<double> value = readers[c].Figure(CFigureList::kStepsPerSecond);
+      if (!value) all = false;
+      if (all) sum += stats::ScoreTerm(*value, scales[c], pooledMeans[c]);
     }
-    if (count == compared.size()) scores.push_back(sum / double(count));
+    if (all) scores.push_back(sum / double(compared.size()));
   }
   return scores;
 }
 
-LabelComparison CompareLabel(const Analysis& analysis, size_t label, double margin) {
+LabelComparison CompareLabel(const Analysis& analysis, const std::vector<RunValues>& runValues,
+                             size_t label, double margin) {
   LabelComparison result;
   result.label = label;
   const LabelSummary& a = analysis.labels[analysis.baseline];
   const LabelSummary& b = analysis.labels[label];
   // Two labels read with different timers are held to the coarser one.
   const double step = std::max(a.timerStep, b.timerStep);
+  const RunValues& baseValues = runValues[analysis.baseline];
+  const RunValues& values = runValues[label];
   // k counts the series that can be compared, on either scale.
   for (Series series : kAllSeries) {
     const int s = static_cast<int>(series);
-    if (stats::CompareRuns(Present(a.series[s].runValues), Present(b.series[s].runValues), 1,
-                           step, margin)) {
+    if (stats::CompareRuns(Present(baseValues[s]), Present(values[s]), 1, step, margin)) {
       ++result.family;
     }
   }
@@ -179,7 +224,7 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
     e.baselineMeasurements = a.series[s].measurements;
     e.timerStepMs = step * 1000;
     const stats::Result<stats::RunComparison> test = stats::CompareRuns(
-        Present(a.series[s].runValues), Present(b.series[s].runValues), family, step, margin);
+        Present(baseValues[s]), Present(values[s]), family, step, margin);
     Fill(e, test, stats::kAlpha / family, margin);
     if (!test) continue;
     result.compositeSeries.push_back(series);
@@ -190,8 +235,9 @@ LabelComparison CompareLabel(const Analysis& analysis, size_t label, double marg
   }
   Estimate& overall = result.composite;
   overall.timerStepMs = step * 1000;
-  const std::vector<double> baseScores = Scores(a, result.compositeSeries, scales, pooledMeans);
-  const std::vector<double> scores = Scores(b, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> baseScores =
+      Scores(baseValues, result.compositeSeries, scales, pooledMeans);
+  const std::vector<double> scores = Scores(values, result.compositeSeries, scales, pooledMeans);
   // Without a compared series every compared run counts, with none a score.
   overall.runs = result.compositeSeries.empty() ? b.compared : static_cast<int>(scores.size());
   overall.baselineRuns =
@@ -260,8 +306,12 @@ Analysis Analyse(const std::vector<LabelledLog>& logs, size_t baseline, double m
   Analysis analysis;
   analysis.baseline = baseline;
   for (const LabelledLog& log : logs) analysis.labels.push_back(SummarizeLabel(log));
+  std::vector<RunValues> runValues;
+  SummarizeSeries(logs, &analysis.labels, &runValues);
   for (size_t l = 0; l < logs.size(); ++l) {
-    if (l != baseline) analysis.comparisons.push_back(CompareLabel(analysis, l, margin));
+    if (l != baseline) {
+      analysis.comparisons.push_back(CompareLabel(analysis, runValues, l, margin));
+    }
   }
   LabelNotes(&analysis);
   ComparisonNotes(&analysis);

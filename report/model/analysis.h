@@ -3,9 +3,7 @@
 // figures and reasons as values, put in words by report/words.
 #pragma once
 
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <optional>
 #include <vector>
 
@@ -33,15 +31,9 @@ struct DriftFigures {
   bool trend = false;    // p below the level over the six series (0.05 / 6): warned of
 };
 
-const double kNoRunValue = std::numeric_limits<double>::quiet_NaN();
-inline bool HasRunValue(double value) { return !std::isnan(value); }
-
 struct SeriesSummary {
   int runs = 0;          // compared runs with a value of the series
   int measurements = 0;  // their test measurements
-  // Each compared run's value, in log order; kNoRunValue where the run has
-  // none (a run's value is a median of times, never NaN).
-  std::vector<double> runValues;
   stats::SeriesStatistics figures;  // of the pooled test measurements
   std::optional<stats::Quartiles> quartiles;
   std::optional<double> warmUpMedian;  // of the runs' warm-ups, when the series has them

@@ -41,4 +41,10 @@ std::string Format(const LogTime& time, char between) {
 std::string Iso8601(const LogTime& time) { return Format(time, 'T'); }
 std::string Readable(const LogTime& time) { return Format(time, ' '); }
 
+std::int64_t TimeKey(const LogTime& t) {
+  return ((((static_cast<std::int64_t>(t.year) * 13 + t.month) * 32 + t.day) * 24 + t.hour) * 60 +
+          t.minute) * 61000 +
+         t.second * 1000 + t.millisecond;
+}
+
 }  // namespace kalvor

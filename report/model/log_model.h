@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ struct LogTime {
 };
 std::string Iso8601(const LogTime& time);   // "2011-06-09T14:30:35.120", no zone
 std::string Readable(const LogTime& time);  // "2011-06-09 14:30:35.120"
+// A time as one number that orders and compares as the time does.
+std::int64_t TimeKey(const LogTime& time);
 
 // Why a run cannot be compared; flags of RunRecord::damage.
 enum Damage : unsigned {
@@ -58,12 +61,12 @@ struct RunRecord {
   std::optional<double> openTime;
   std::optional<double> zoomTime;
   std::optional<int> announced[3];  // the counts the summary announces, by LogSeries
-  // The run's measurements of each LogSeries: times[First(s), First(s) + size[s])
-  // of its ParsedLog, the series one after the other from first.
-  std::size_t first = 0;
+  // The run's measurements of each LogSeries: times[First(s), First(s) + size[s]),
+  // the series one after the other.
+  std::vector<double> times;
   std::size_t size[3] = {0, 0, 0};
   std::size_t First(int series) const {
-    std::size_t at = first;
+    std::size_t at = 0;
     for (int s = 0; s < series; ++s) at += size[s];
     return at;
   }
@@ -74,9 +77,56 @@ struct Warning {
   std::string text;   // quotes at most 80 characters of the line
 };
 
+// A log's runs, each kept in a few bytes: a figure as whole steps of
+// 0.1 ms where it is exactly that (as the plug-in writes them), any other
+// as its double, so that a million runs take tens of megabytes and every
+// figure reads back as it was read. Runs are read back by value.
+class CRunList {
+ public:
+  std::size_t size() const { return m_offsets.size(); }
+  bool empty() const { return m_offsets.empty(); }
+  RunRecord operator[](std::size_t i) const;
+  RunRecord back() const { return (*this)[size() - 1]; }
+  // Run i into run, reusing its storage.
+  void Read(std::size_t i, RunRecord* run) const;
+  void push_back(const RunRecord& run);
+  // Adds Damage flags to run i.
+  void AddDamage(std::size_t i, unsigned damage);
+
+  // The runs in order, each read once into the iterator's own record.
+  class Iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = RunRecord;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const RunRecord*;
+    using reference = const RunRecord&;
+    Iterator(const CRunList* list, std::size_t at);
+    const RunRecord& operator*() const { return m_run; }
+    const RunRecord* operator->() const { return &m_run; }
+    Iterator& operator++();
+    bool operator==(const Iterator& other) const { return m_at == other.m_at; }
+    bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+   private:
+    const CRunList* m_list;
+    std::size_t m_at;
+    RunRecord m_run;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size()); }
+
+ private:
+  // Blocks of bytes, each filled within the capacity it was given, so that
+  // the list grows without copying what it holds; a run's bytes lie in one.
+  std::vector<std::vector<unsigned char>> m_blocks;
+  // Each run's block and its first byte there: block << 32 | byte.
+  std::vector<std::uint64_t> m_offsets;
+  std::vector<unsigned char> m_scratch;  // the run being written
+};
+
 struct ParsedLog {
-  std::vector<RunRecord> runs;
-  std::vector<double> times;      // every measurement of every run, in log order
+  CRunList runs;
   std::vector<Warning> warnings;  // the first kKeptWarnings
   std::int64_t warningCount = 0;  // all of them
   std::int64_t utf8Lines = 0;     // lines with letters beyond ASCII, read as UTF-8

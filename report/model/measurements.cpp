@@ -2,21 +2,17 @@
 
 namespace kalvor {
 
-std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
-                                        const Analysis& analysis, std::size_t label, int run,
-                                        Series series) {
-  const ParsedLog& log = logs[label].log;
-  const RunRecord& record = log.runs[static_cast<std::size_t>(run - 1)];
+std::vector<Measurement> MeasurementsOf(const Analysis& analysis, std::size_t label, int run,
+                                        const RunRecord& record, Series series) {
   const SeriesSummary& summary = analysis.labels[label].series[static_cast<int>(series)];
-  const TimesView times = Times(log, record, series);
-  const bool hasWarmUp = WarmUp(log, record, series).has_value();
+  const TimesView times = Times(record, series);
+  const bool hasWarmUp = WarmUp(record, series).has_value();
   std::vector<Measurement> measurements;
   measurements.reserve(times.size());
   for (std::size_t i = 0; i < times.size(); ++i) {
     Measurement m;
     m.label = label;
     m.run = run;
-    m.record = &record;
     m.series = series;
     m.index = i + 1;
     m.seconds = times[i];
@@ -27,11 +23,11 @@ std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
   return measurements;
 }
 
-std::vector<Measurement> RunMeasurements(const std::vector<LabelledLog>& logs,
-                                         const Analysis& analysis, std::size_t label, int run) {
+std::vector<Measurement> RunMeasurements(const Analysis& analysis, std::size_t label, int run,
+                                         const RunRecord& record) {
   std::vector<Measurement> measurements;
   for (Series series : kAllSeries) {
-    const std::vector<Measurement> of = MeasurementsOf(logs, analysis, label, run, series);
+    const std::vector<Measurement> of = MeasurementsOf(analysis, label, run, record, series);
     measurements.insert(measurements.end(), of.begin(), of.end());
   }
   return measurements;

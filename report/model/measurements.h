@@ -11,7 +11,6 @@ namespace kalvor {
 struct Measurement {
   std::size_t label = 0;  // index into the logs
   int run = 0;            // from 1 within its log
-  const RunRecord* record = nullptr;
   Series series = Series::kOpen;
   std::size_t index = 0;  // from 1 within the run's series
   double seconds = 0.0;
@@ -19,12 +18,12 @@ struct Measurement {
   bool outlier = false;  // a compared test measurement outside its label's Tukey fences
 };
 
-// The run's measurements of the series, in the order measured.
-std::vector<Measurement> MeasurementsOf(const std::vector<LabelledLog>& logs,
-                                        const Analysis& analysis, std::size_t label, int run,
-                                        Series series);
+// The measurements of the series of record, run `run` of the label, in the
+// order measured.
+std::vector<Measurement> MeasurementsOf(const Analysis& analysis, std::size_t label, int run,
+                                        const RunRecord& record, Series series);
 // Every measurement of the run, series by series.
-std::vector<Measurement> RunMeasurements(const std::vector<LabelledLog>& logs,
-                                         const Analysis& analysis, std::size_t label, int run);
+std::vector<Measurement> RunMeasurements(const Analysis& analysis, std::size_t label, int run,
+                                         const RunRecord& record);
 
 }  // namespace kalvor

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "report/model/figure_coding.h"
 #include "report/model/log_model.h"
 #include "report/model/run_context.h"
+#include "report/stats/variance_components.h"
 
 namespace kalvor {
 
@@ -18,10 +20,10 @@ struct LabelledLog {
   ParsedLog log;
   // Each run's record from Kalvor.runs.jsonl beside the log, by run; none
   // for a run without one.
-  std::vector<SharedRunContext> contexts = {};
+  CRunContexts contexts = {};
 };
 
-// Measurements of one run, valid while its log lives.
+// Measurements of one run, valid while its record lives.
 struct TimesView {
   const double* data = nullptr;
   std::size_t count = 0;
@@ -33,23 +35,29 @@ struct TimesView {
 };
 
 // Every measurement of the series in the run, in the order measured.
-TimesView Times(const ParsedLog& log, const RunRecord& run, Series series);
+TimesView Times(const RunRecord& run, Series series);
 // The run's warm-up of the series: the first measurement of a repeated
 // series when the run has more than one of it; none otherwise. Every output
 // and every test uses this one definition.
-std::optional<double> WarmUp(const ParsedLog& log, const RunRecord& run, Series series);
+std::optional<double> WarmUp(const RunRecord& run, Series series);
 // The measurements of the run that enter the tests: Times without the warm-up.
-TimesView TestTimes(const ParsedLog& log, const RunRecord& run, Series series);
+TimesView TestTimes(const RunRecord& run, Series series);
 // The run's value of the series: the median of its test measurements; none
 // when it has none.
-std::optional<double> RunValue(const ParsedLog& log, const RunRecord& run, Series series);
+std::optional<double> RunValue(const RunRecord& run, Series series);
 
 // Whether the run enters comparisons: complete and not damaged.
 bool IsCompared(const RunRecord& run);
 int ComparedRuns(const LabelledLog& log);
-// The test measurements of the series, pooled over the compared runs.
-std::vector<double> TestSample(const LabelledLog& log, Series series);
-// The warm-ups of the series, one from each compared run that has one.
-std::vector<double> WarmUpSample(const LabelledLog& log, Series series);
+// What a series' compared runs give its tests, read in one pass.
+struct SeriesSample {
+  // Each compared run's value, in log order; none where it has none.
+  CFigureList runValues;
+  // The test measurements of the runs with a value, run by run: pooled, the sample.
+  stats::RunGroups runs;
+  // The warm-ups, one from each compared run that has one.
+  std::vector<double> warmUps;
+};
+SeriesSample SampleOf(const LabelledLog& log, Series series);
 
 }  // namespace kalvor

@@ -2,10 +2,13 @@
 // what was measured, and whether all of the run reached the log.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "report/model/log_model.h"
@@ -49,9 +52,56 @@ struct RunContext {
   std::optional<double> timerStep;
 };
 
-// A run's record, shared by the join and the log it belongs to, so that a
-// run without one costs a pointer.
+// A run's record, shared by the join and the log it belongs to, and by
+// the runs whose records say the same.
 using SharedRunContext = std::shared_ptr<const RunContext>;
+
+// Each run's record by run, or none: the records once each, and per run an
+// index, so that a million runs of one machine cost four bytes a run.
+class CRunContexts {
+ public:
+  CRunContexts() = default;
+  CRunContexts(std::initializer_list<SharedRunContext> contexts);
+  std::size_t size() const { return m_index.size(); }
+  void assign(std::size_t runs, const SharedRunContext& context);
+  void resize(std::size_t runs) { m_index.resize(runs, 0); }
+  // Run r's record; none past the end.
+  SharedRunContext operator[](std::size_t r) const {
+    return r < m_index.size() && m_index[r] != 0 ? m_pool[m_index[r] - 1] : nullptr;
+  }
+  void Set(std::size_t r, const SharedRunContext& context);
+  void push_back(const SharedRunContext& context);
+
+  // The runs' records in order, for range-for.
+  class Iterator {
+   public:
+    Iterator(const CRunContexts* contexts, std::size_t at) : m_contexts(contexts), m_at(at) {}
+    SharedRunContext operator*() const { return (*m_contexts)[m_at]; }
+    Iterator& operator++() {
+      ++m_at;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+   private:
+    const CRunContexts* m_contexts;
+    std::size_t m_at;
+  };
+  Iterator begin() const { return Iterator(this, 0); }
+  Iterator end() const { return Iterator(this, size()); }
+
+ private:
+  // The index of the context in the pool, plus one; added when new.
+  std::uint32_t IndexOf(const SharedRunContext& context);
+
+  std::vector<SharedRunContext> m_pool;
+  std::vector<std::uint32_t> m_index;  // by run: 0 for none
+  std::unordered_map<const RunContext*, std::uint32_t> m_pooled;
+};
+
+// All that the record says of its run but its line and times, as one text:
+// records alike have the same.
+std::string AlikeKey(const RunContext& context);
 
 // Whether the run failed: timed host calls failed, or the log did not take
 // every byte.

@@ -9,9 +9,12 @@
 namespace kalvor::stats {
 
 SeriesStatistics Describe(const std::vector<double>& times) {
+  return times.empty() ? SeriesStatistics() : Describe(times, Median(times));
+}
+
+SeriesStatistics Describe(const std::vector<double>& times, double median) {
   SeriesStatistics figures;
   figures.count = static_cast<int>(times.size());
-  if (times.empty()) return figures;
   const auto [minimum, maximum] = std::minmax_element(times.begin(), times.end());
   const size_t n = times.size();
   // Sums of values scaled by the largest magnitude, so that figures near the
@@ -23,7 +26,7 @@ SeriesStatistics Describe(const std::vector<double>& times) {
   const double mean = sum / n;
   figures.first = times.front();
   figures.mean = mean * unit;
-  figures.median = Median(times);
+  figures.median = median;
   figures.minimum = *minimum;
   figures.maximum = *maximum;
   if (n >= 2) {
@@ -50,9 +53,18 @@ double Median(std::vector<double> values) {
   return (*std::max_element(values.begin(), values.begin() + half) + upper) / 2.0;
 }
 
+double SortedMedian(const std::vector<double>& sorted) {
+  const size_t half = sorted.size() / 2;
+  return sorted.size() % 2 == 1 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2.0;
+}
+
 Quartiles QuartilesOf(std::vector<double> values) {
   std::sort(values.begin(), values.end());
-  return {SortedQuantile(values, 0.25), SortedQuantile(values, 0.5), SortedQuantile(values, 0.75)};
+  return SortedQuartiles(values);
+}
+
+Quartiles SortedQuartiles(const std::vector<double>& sorted) {
+  return {SortedQuantile(sorted, 0.25), SortedQuantile(sorted, 0.5), SortedQuantile(sorted, 0.75)};
 }
 
 TukeyFences FencesOf(const Quartiles& quartiles) {
@@ -61,9 +73,13 @@ TukeyFences FencesOf(const Quartiles& quartiles) {
 }
 
 std::vector<size_t> TukeyOutliers(const std::vector<double>& values) {
+  return values.size() < 4 ? std::vector<size_t>() : TukeyOutliers(values, QuartilesOf(values));
+}
+
+std::vector<size_t> TukeyOutliers(const std::vector<double>& values, const Quartiles& quartiles) {
   std::vector<size_t> outliers;
   if (values.size() < 4) return outliers;
-  const TukeyFences fences = FencesOf(QuartilesOf(values));
+  const TukeyFences fences = FencesOf(quartiles);
   for (size_t i = 0; i < values.size(); ++i) {
     if (fences.Outside(values[i])) outliers.push_back(i);
   }

@@ -99,7 +99,7 @@ TEST(DamageTest, RefusedFiguresAreLeftOutWithAWarning) {
   const ParsedLog log = ParseLog(LogBytes(
       Replaced(ExampleRunLines(), "1. Вращение сборки:    1.4220", "1. Вращение сборки: nan")));
   ASSERT_EQ(log.runs.size(), 1u);
-  EXPECT_EQ(log.times.size(), 3u);  // 1.391, 0.25, 2.156
+  EXPECT_EQ(log.runs[0].times.size(), 3u);  // 1.391, 0.25, 2.156
   ASSERT_EQ(log.warnings.size(), 1u);
   EXPECT_NE(log.warnings[0].text.find("not a time"), std::string::npos);
 }

@@ -74,15 +74,30 @@ TEST(SamplesTest, PoolTheComparedRunsWithoutTheirWarmUps) {
   EXPECT_EQ(ComparedRuns(log), 3);
   // A run with one measurement keeps it, and it is no warm-up; the others
   // lose their first.
-  EXPECT_EQ(TestSample(log, Series::kRotateEdges), (std::vector<double>{1.0, 3.0, 2.0, 7.0}));
-  EXPECT_EQ(WarmUpSample(log, Series::kRotateEdges), (std::vector<double>{9.0, 8.0}));
-  EXPECT_EQ(RunValue(log.log, log.log.runs[0], Series::kRotateEdges), 2.0);
-  EXPECT_EQ(RunValue(log.log, log.log.runs[2], Series::kRotateEdges), 7.0);
+  const SeriesSample edges = SampleOf(log, Series::kRotateEdges);
+  EXPECT_EQ(edges.runs.values, (std::vector<double>{1.0, 3.0, 2.0, 7.0}));
+  EXPECT_EQ(edges.runs.ends, (std::vector<std::size_t>{2, 3, 4}));
+  EXPECT_EQ(edges.warmUps, (std::vector<double>{9.0, 8.0}));
+  EXPECT_EQ(RunValue(log.log.runs[0], Series::kRotateEdges), 2.0);
+  EXPECT_EQ(RunValue(log.log.runs[2], Series::kRotateEdges), 7.0);
+  CFigureReader values = edges.runValues.Reader();
+  ASSERT_EQ(edges.runValues.size(), 3u);
+  for (const double value : {2.0, 2.0, 7.0}) {
+    EXPECT_EQ(values.Figure(CFigureList::kStepsPerSecond), value);
+  }
   // Open and the display-mode switch are measured once a run: no warm-up.
-  EXPECT_EQ(TestSample(log, Series::kOpen), (std::vector<double>{2.313, 2.313, 2.313}));
-  EXPECT_EQ(TestSample(log, Series::kModeSwitch), (std::vector<double>{0.25, 0.25, 0.25}));
-  EXPECT_TRUE(WarmUpSample(log, Series::kModeSwitch).empty());
-  EXPECT_TRUE(TestSample(log, Series::kRegenerations).empty());
+  EXPECT_EQ(SampleOf(log, Series::kOpen).runs.values, (std::vector<double>{2.313, 2.313, 2.313}));
+  const SeriesSample modeSwitch = SampleOf(log, Series::kModeSwitch);
+  EXPECT_EQ(modeSwitch.runs.values, (std::vector<double>{0.25, 0.25, 0.25}));
+  EXPECT_TRUE(modeSwitch.warmUps.empty());
+  const SeriesSample regenerations = SampleOf(log, Series::kRegenerations);
+  EXPECT_TRUE(regenerations.runs.values.empty());
+  // A compared run without a value of the series keeps its place, as none.
+  ASSERT_EQ(regenerations.runValues.size(), 3u);
+  values = regenerations.runValues.Reader();
+  for (int run = 0; run < 3; ++run) {
+    EXPECT_EQ(values.Figure(CFigureList::kStepsPerSecond), std::nullopt);
+  }
 }
 
 std::vector<std::string> RunWithOpen(const std::string& open) {

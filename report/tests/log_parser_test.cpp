@@ -12,8 +12,8 @@ using namespace kalvor;
 
 namespace {
 
-std::vector<double> TimesOf(const ParsedLog& log, const RunRecord& run, Series series) {
-  const TimesView times = Times(log, run, series);
+std::vector<double> TimesOf(const RunRecord& run, Series series) {
+  const TimesView times = Times(run, series);
   return std::vector<double>(times.begin(), times.end());
 }
 
@@ -32,10 +32,10 @@ TEST(LogParserTest, ExampleLogGivesExactlyItsFigures) {
   EXPECT_EQ(run.announced[0], 2);
   EXPECT_EQ(run.announced[1], 1);
   EXPECT_EQ(run.announced[2], 1);
-  EXPECT_EQ(TimesOf(log, run, Series::kRotateEdges), (std::vector<double>{1.422, 1.391}));
-  EXPECT_EQ(TimesOf(log, run, Series::kModeSwitch), (std::vector<double>{0.25}));
-  EXPECT_TRUE(TimesOf(log, run, Series::kRegenerations).empty());
-  EXPECT_EQ(TimesOf(log, run, Series::kRotateShaded), (std::vector<double>{2.156}));
+  EXPECT_EQ(TimesOf(run, Series::kRotateEdges), (std::vector<double>{1.422, 1.391}));
+  EXPECT_EQ(TimesOf(run, Series::kModeSwitch), (std::vector<double>{0.25}));
+  EXPECT_TRUE(TimesOf(run, Series::kRegenerations).empty());
+  EXPECT_EQ(TimesOf(run, Series::kRotateShaded), (std::vector<double>{2.156}));
 }
 
 TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
@@ -59,13 +59,13 @@ TEST(LogParserTest, SeveralRunsWithAnIncompleteOneAndJunkBetween) {
   EXPECT_FALSE(log.runs[1].complete);
   EXPECT_EQ(Readable(*log.runs[1].start), "2020-02-02 14:30:35.120");
   EXPECT_EQ(log.runs[1].openTime, 2.313);
-  EXPECT_EQ(TimesOf(log, log.runs[1], Series::kRotateEdges), (std::vector<double>{1.422}));
-  EXPECT_TRUE(TimesOf(log, log.runs[1], Series::kModeSwitch).empty());
+  EXPECT_EQ(TimesOf(log.runs[1], Series::kRotateEdges), (std::vector<double>{1.422}));
+  EXPECT_TRUE(TimesOf(log.runs[1], Series::kModeSwitch).empty());
   EXPECT_TRUE(log.runs[2].complete);
   // The render item lost to the broken line no longer matches its count.
   EXPECT_EQ(log.runs[2].damage, unsigned(kCountMismatch));
-  EXPECT_TRUE(TimesOf(log, log.runs[2], Series::kModeSwitch).empty());
-  EXPECT_EQ(TimesOf(log, log.runs[2], Series::kRotateShaded), (std::vector<double>{2.156}));
+  EXPECT_TRUE(TimesOf(log.runs[2], Series::kModeSwitch).empty());
+  EXPECT_EQ(TimesOf(log.runs[2], Series::kRotateShaded), (std::vector<double>{2.156}));
 
   std::vector<std::int64_t> warned;
   for (const Warning& warning : log.warnings) warned.push_back(warning.line);
@@ -93,7 +93,7 @@ TEST(LogParserTest, ARunStartsAtATimestampUpToThreeLinesBeforeIt) {
 TEST(LogParserTest, TimestampsReadAsTheirFormatReadsThem) {
   // A timestamp put just before the start event, and the start it gives;
   // one not read leaves the run the start of the example's own timestamp.
-  const std::string own = Iso8601(*ParseLog(LogBytes(ExampleRunLines())).runs.at(0).start);
+  const std::string own = Iso8601(*ParseLog(LogBytes(ExampleRunLines())).runs[0].start);
   struct Case {
     const char* date;
     const char* time;

@@ -250,26 +250,50 @@ std::vector<std::string> JoinedModels(const CRunJoiner& joiner) {
   return models;
 }
 
-TEST(RunJoinTest, RecordsJoinTheRunOfTheirStartAndEndOrNone) {
-  // Runs that all start at 14:30:35.120 and end as given.
-  const auto log = [](std::vector<std::string> ends) {
-    std::string bytes;
-    for (const std::string& end : ends) {
-      std::vector<std::string> lines = ExampleRunLines();
-      for (std::string& line : lines) {
-        if (line.size() > 12 && line.substr(line.size() - 12) == "14:30:42:683")
-          line.replace(line.size() - 12, 12, end);
-      }
-      bytes += LogBytes(lines);
+// Runs that all start at 14:30:35.120 and end as given.
+ParsedLog LogOfRunsEnding(const std::vector<std::string>& ends) {
+  std::string bytes;
+  for (const std::string& end : ends) {
+    std::vector<std::string> lines = ExampleRunLines();
+    for (std::string& line : lines) {
+      if (line.size() > 12 && line.substr(line.size() - 12) == "14:30:42:683")
+        line.replace(line.size() - 12, 12, end);
     }
-    return ParseLog(bytes);
-  };
+    bytes += LogBytes(lines);
+  }
+  return ParseLog(bytes);
+}
+
+// A record line of a run that started at 14:30:35.120.
+std::string RecordEnding(const std::string& end, const std::string& model, const std::string& log) {
+  return R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T)" +
+         end + R"("},"model":{"name":")" + model + R"("},"log":{)" + log + "}}\n";
+}
+
+TEST(RunJoinTest, RecordsAlikeButForTheirTimesAreKeptOnce) {
+  const ParsedLog parsed = LogOfRunsEnding({"14:30:42:683", "14:30:44:001", "14:30:45:002"});
   const std::string sound = R"("opened":true,"given":1200,"accepted":1200)";
-  const auto record = [](const std::string& end, const std::string& model,
-                         const std::string& log) {
-    return R"({"kalvor":"1.0.0","start":{"iso":"2011-06-09T14:30:35.120"},"end":{"iso":"2011-06-09T)" +
-           end + R"("},"model":{"name":")" + model + R"("},"log":{)" + log + "}}\n";
-  };
+  const CRunJoiner joiner =
+      Joined(parsed, Read(RecordEnding("14:30:42.683", "A.asm", sound) +
+                          RecordEnding("14:30:44.001", "A.asm", sound) +
+                          RecordEnding("14:30:45.002", "B.asm", sound))
+                         .runs);
+  const std::vector<RunJoin>& joins = joiner.Runs()[0];
+  ASSERT_EQ(joins.size(), 3u);
+  for (const RunJoin& join : joins) ASSERT_TRUE(join.Joined());
+  EXPECT_EQ(joins[0].record, joins[1].record);
+  EXPECT_NE(joins[0].record, joins[2].record);
+  // Each run keeps the line of its own record.
+  EXPECT_EQ(joins[0].lines[0], 1);
+  EXPECT_EQ(joins[1].lines[0], 2);
+  EXPECT_EQ(joins[2].lines[0], 3);
+  EXPECT_EQ(joiner.Shared(joins[0].record).get(), joins[0].record);
+}
+
+TEST(RunJoinTest, RecordsJoinTheRunOfTheirStartAndEndOrNone) {
+  const auto log = LogOfRunsEnding;
+  const std::string sound = R"("opened":true,"given":1200,"accepted":1200)";
+  const auto record = RecordEnding;
   const struct {
     const char* name;
     std::vector<std::string> ends;  // of the log's runs
@@ -364,7 +388,7 @@ TEST_F(RunJoinRunTest, EachRunIsJoinedToItsOwnRecord) {
   ASSERT_EQ(joins.size(), 4u);
   for (int i = 0; i < 3; ++i) {
     ASSERT_TRUE(joins[i].Joined()) << i;
-    EXPECT_EQ(joins[i].record->line, records.runs[i].line) << i;
+    EXPECT_EQ(joins[i].lines[0], records.runs[i].line) << i;
   }
   EXPECT_EQ(joins[3].matches, 0);
   EXPECT_EQ(joiner.UnmatchedCount(), 0);

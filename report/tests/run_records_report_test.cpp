@@ -246,9 +246,13 @@ TEST_F(RunRecordsReportTest, LogsThatShareARecordAreJoinedWithoutWarnings) {
   EXPECT_EQ(WarningsOf(&logs), std::vector<std::string>{});
   ASSERT_EQ(logs[0].contexts.size(), 1u);
   ASSERT_EQ(logs[1].contexts.size(), 2u);
-  EXPECT_EQ(logs[0].contexts[0]->line, 1);
-  EXPECT_EQ(logs[1].contexts[0]->line, 2);
-  EXPECT_EQ(logs[1].contexts[1]->line, 3);
+  // Each run has its record.
+  for (const LabelledLog& log : logs) {
+    for (const SharedRunContext& context : log.contexts) {
+      ASSERT_TRUE(context);
+      EXPECT_EQ(context->model, m_dir.File("gearbox.stp"));
+    }
+  }
   // A record of neither is said once, naming both.
   std::string records = ReadFileBytes(m_dir.File("Kalvor.runs.jsonl"));
   WriteFileBytes(m_dir.File("Kalvor.runs.jsonl"),

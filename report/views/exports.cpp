@@ -1,5 +1,8 @@
 #include "report/views/exports.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "kalvor_version.h"
 #include "report/model/measurements.h"
 #include "report/model/what_was_measured.h"
@@ -103,6 +106,41 @@ Json ComparisonJson(const std::vector<LabelledLog>& logs, const Analysis& analys
   return json;
 }
 
+// The table's rows, each on a line of its own after a comma but the first
+// of all; made on several threads a block at a time, each batch written
+// while the next is made, so that a million rows cost a few blocks of text.
+void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
+  const std::size_t kBlockRows = 256;
+  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const CJsonRows rows(table);
+  std::vector<std::string> made(threads), making(threads);
+  const auto write = [&] {
+    for (const std::string& text : made) {
+      if (text.empty()) continue;
+      out.write(text.data() + (*first ? 1 : 0), std::streamsize(text.size() - (*first ? 1 : 0)));
+      *first = false;
+    }
+  };
+  for (std::size_t start = 0; start < table.rows; start += kBlockRows * threads) {
+    std::vector<std::thread> workers;
+    for (std::size_t block = 0; block < threads; ++block) {
+      workers.emplace_back([&, block, start] {
+        std::string& text = making[block];
+        text.clear();
+        const std::size_t from = start + block * kBlockRows;
+        for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
+          text += ",\n    ";
+          rows.Append(&text, table.row(r));
+        }
+      });
+    }
+    write();
+    for (std::thread& worker : workers) worker.join();
+    std::swap(made, making);
+  }
+  write();
+}
+
 }  // namespace
 
 void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
@@ -140,11 +178,7 @@ void WriteReportJson(std::ostream& out, const std::vector<LabelledLog>& logs,
   out << text << ",\n  \"runs\": [";
   bool first = true;
   for (std::size_t l = 0; l < logs.size(); ++l) {
-    const Table runs = RunsTable(logs, analysis, l);
-    for (std::size_t r = 0; r < runs.rows; ++r) {
-      out << (first ? "\n    " : ",\n    ") << JsonDump(JsonRow(runs, runs.row(r)), -1);
-      first = false;
-    }
+    WriteJsonRows(out, RunsTable(logs, analysis, l), &first);
   }
   out << (first ? "]" : "\n  ]") << "\n}\n";
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "text/utf8.h"
@@ -48,6 +49,90 @@ Json JsonRow(const Table& table, const std::vector<Cell>& cells) {
       members.emplace_back(table.columns[c].key, JsonCell(cells[c]));
   }
   return row;
+}
+
+namespace {
+
+// Text JsonDump writes as it is: printable ASCII but for quotes and
+// backslashes.
+bool Plain(const std::string& text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+void AppendText(std::string* text, const std::string& bytes) {
+  if (Plain(bytes)) {
+    *text += '"';
+    *text += bytes;
+    *text += '"';
+  } else {
+    *text += JsonDump(JsonText(bytes), -1);
+  }
+}
+
+void AppendFigure(std::string* text, double value, Figure figure) {
+  if (!std::isfinite(value)) {
+    *text += "null";
+    return;
+  }
+  char digits[64];
+  char* end = digits;
+  switch (figure) {
+    case Figure::kCount:
+      end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value)).ptr;
+      break;
+    case Figure::kFlag:
+      *text += value != 0 ? "true" : "false";
+      return;
+    case Figure::kNumber:
+      // The shortest digits that read back as the value, as the JSON library writes them.
+      end = nlohmann::detail::to_chars(digits, digits + sizeof digits, value);
+      break;
+  }
+  text->append(digits, end);
+}
+
+}  // namespace
+
+CJsonRows::CJsonRows(const Table& table) {
+  for (const Column& column : table.columns) {
+    std::string key;
+    if (column.views & kJsonView) {
+      AppendText(&key, column.key);
+      key += ':';
+    }
+    m_keys.push_back(std::move(key));
+  }
+}
+
+void CJsonRows::Append(std::string* text, const std::vector<Cell>& cells) const {
+  *text += '{';
+  bool first = true;
+  for (std::size_t c = 0; c < m_keys.size(); ++c) {
+    if (m_keys[c].empty()) continue;
+    if (!first) *text += ',';
+    first = false;
+    *text += m_keys[c];
+    const Cell& cell = cells[c];
+    if (cell.list) {
+      *text += '[';
+      for (std::size_t i = 0; i < cell.list->size(); ++i) {
+        if (i > 0) *text += ',';
+        const std::optional<double>& value = (*cell.list)[i];
+        value ? AppendFigure(text, *value, cell.figure) : void(*text += "null");
+      }
+      *text += ']';
+    } else if (cell.number) {
+      AppendFigure(text, *cell.number, cell.figure);
+    } else if (cell.none) {
+      *text += "null";
+    } else {
+      AppendText(text, cell.text);
+    }
+  }
+  *text += '}';
 }
 
 std::string JsonDump(const Json& json, int indent) {

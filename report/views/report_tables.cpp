@@ -77,15 +77,15 @@ Table RunsTable(const std::vector<LabelledLog>& logs, const Analysis& analysis, 
     for (const std::optional<int>& count : run.announced) cells.push_back(OptionalCount(count));
     for (Series series : kAllSeries) {
       const std::vector<Measurement> measurements =
-          MeasurementsOf(logs, analysis, label, static_cast<int>(r + 1), series);
+          MeasurementsOf(analysis, label, static_cast<int>(r + 1), run, series);
       std::vector<std::optional<double>> seconds, outliers;
       for (const Measurement& m : measurements) {
         seconds.push_back(m.seconds);
         if (m.outlier) outliers.push_back(static_cast<double>(m.index));
       }
       cells.push_back(CountCell(static_cast<long long>(measurements.size())));
-      cells.push_back(SecondsCell(WarmUp(log.log, run, series)));
-      cells.push_back(SecondsCell(RunValue(log.log, run, series)));
+      cells.push_back(SecondsCell(WarmUp(run, series)));
+      cells.push_back(SecondsCell(RunValue(run, series)));
       cells.push_back(ListCell(std::move(seconds)));
       cells.push_back(ListCell(std::move(outliers), Figure::kCount));
     }
@@ -251,21 +251,23 @@ Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& an
   struct Runs {
     std::vector<std::size_t> firstRow;
     int run = 0;
+    RunRecord record;
     std::vector<Measurement> measurements;
     Cell start;
   };
   const auto runs = std::make_shared<Runs>();
   for (const RunRecord& run : log.log.runs) {
     runs->firstRow.push_back(table.rows);
-    for (Series series : kAllSeries) table.rows += Times(log.log, run, series).size();
+    for (Series series : kAllSeries) table.rows += Times(run, series).size();
   }
-  table.row = [&logs, &analysis, &log, label, runs](std::size_t i) {
+  table.row = [&analysis, &log, label, runs](std::size_t i) {
     const auto next = std::upper_bound(runs->firstRow.begin(), runs->firstRow.end(), i);
     const int run = static_cast<int>(next - runs->firstRow.begin());
     if (run != runs->run) {
-      runs->measurements = RunMeasurements(logs, analysis, label, run);
+      log.log.runs.Read(static_cast<std::size_t>(run - 1), &runs->record);
+      runs->measurements = RunMeasurements(analysis, label, run, runs->record);
       runs->run = run;
-      const std::optional<LogTime>& start = log.log.runs[static_cast<std::size_t>(run - 1)].start;
+      const std::optional<LogTime>& start = runs->record.start;
       runs->start = start ? TextCell(Iso8601(*start)) : NoneCell();
     }
     const Measurement& m = runs->measurements[i - *(next - 1)];
@@ -273,7 +275,7 @@ Table MeasurementsTable(const std::vector<LabelledLog>& logs, const Analysis& an
                              TextCell(log.path),
                              CountCell(m.run),
                              runs->start,
-                             TextCell(StateText(*m.record)),
+                             TextCell(StateText(runs->record)),
                              TextCell(SeriesKey(m.series)),
                              CountCell(static_cast<long long>(m.index)),
                              FigureCell(m.seconds, SecondsText(m.seconds)),

@@ -111,7 +111,7 @@ void WriteRuns(CSheetWriter& sheet, const std::vector<LabelledLog>& logs) {
       sheet.Count(static_cast<long long>(r + 1));
       sheet.Text(run.start ? Readable(*run.start) : "");
       sheet.Text(ComparedText(IsCompared(run), RunDamageText(log, r)));
-      for (Series series : kAllSeries) sheet.Number(RunValue(log.log, run, series), 4);
+      for (Series series : kAllSeries) sheet.Number(RunValue(run, series), 4);
       const bool recorded = r < log.contexts.size() && log.contexts[r];
       sheet.Context(recorded ? std::vector<const RunContext*>{&*log.contexts[r]}
                              : std::vector<const RunContext*>{});

@@ -95,7 +95,7 @@ void ToFramesPerSecond(CleanSamples* samples) {
       ++rates.refused;
     }
   }
-  *samples = rates;
+  *samples = std::move(rates);
 }
 
 // Where a panel is drawn and how its values map to it.
@@ -254,7 +254,7 @@ std::string CChartWriter::Legend() const {
   return svg;
 }
 
-void CChartWriter::AddPanel(const ChartPanel& panel) {
+void CChartWriter::AddPanel(ChartPanel panel) {
   const double panelLeft = kPanelWidth * (m_panelsDrawn % 2);
   const double panelTop =
       kLegendTop + kLineHeight * m_names.size() + 10 + kPanelHeight * (m_panelsDrawn / 2);
@@ -269,8 +269,10 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
   std::vector<CleanSamples> labels;
   double minimum = INFINITY, maximum = -INFINITY;
   size_t refused = 0;
-  for (const ChartSamples& samples : panel.labels) {
+  for (ChartSamples& samples : panel.labels) {
     labels.push_back(Clean(samples));
+    // Cleaned, the samples go: a million runs' are large.
+    samples = {};
     if (frame.frames) ToFramesPerSecond(&labels.back());
     refused += labels.back().refused;
     for (double value : labels.back().values) {
@@ -302,10 +304,10 @@ void CChartWriter::AddPanel(const ChartPanel& panel) {
         "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"{}\">{}</text>\n",
         left + column / 2, frame.top + kPlotHeight + 16, colour,
         Shown(l < m_names.size() ? m_names[l] : "", std::max<size_t>(3, column / 7)));
-    const CleanSamples& samples = labels[l];
+    CleanSamples& samples = labels[l];
     if (samples.values.empty()) continue;
     if (samples.runCount > kRunLimit || samples.values.size() > kPointLimit) {
-      svg += Box(frame, samples.values, samples.runCount, left, column, name, colour);
+      svg += Box(frame, std::move(samples.values), samples.runCount, left, column, name, colour);
     } else {
       svg += Points(frame, samples, left, column, name, colour);
     }

@@ -39,7 +39,7 @@ class CChartWriter {
 
   // Draws the next panel. Values that are not finite or below zero are
   // left out and counted in the panel.
-  void AddPanel(const ChartPanel& panel);
+  void AddPanel(ChartPanel panel);
 
   // The chart as an <svg> element, for a page, and as a file of its own.
   std::string Element() const;

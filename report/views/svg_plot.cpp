@@ -21,7 +21,7 @@ ChartSamples SamplesOf(const LabelledLog& log, Series series) {
   for (const RunRecord& run : log.log.runs) {
     ++number;
     if (!IsCompared(run)) continue;
-    const TimesView times = TestTimes(log.log, run, series);
+    const TimesView times = TestTimes(run, series);
     samples.values.insert(samples.values.end(), times.begin(), times.end());
     samples.runSizes.push_back(times.size());
     samples.runNumbers.push_back(number);
@@ -42,7 +42,7 @@ CChartWriter ChartOf(const std::vector<LabelledLog>& logs) {
   for (Series series : kAllSeries) {
     ChartPanel panel{SeriesTitle(series), IsRotation(series), {}};
     for (const LabelledLog& log : logs) panel.labels.push_back(SamplesOf(log, series));
-    writer.AddPanel(panel);
+    writer.AddPanel(std::move(panel));
   }
   return writer;
 }
