@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "console/console_text.h"
 #include "kalvor_version.h"
@@ -18,6 +17,7 @@
 #include "report/input/log_parser.h"
 #include "report/input/run_records_input.h"
 #include "report/model/analysis.h"
+#include "report/model/worker_threads.h"
 #include "report/output_paths.h"
 #include "report/views/display_text.h"
 #include "report/views/excel_style.h"
@@ -405,11 +405,7 @@ int Run(const std::vector<std::string>& arguments) {
         read[i] = ReadInput(inputs[i].first, inputs[i].second, &logs[i], &messages[i]);
       }
     };
-    std::vector<std::thread> readers;
-    const size_t threads = std::min<size_t>(inputs.size(), std::thread::hardware_concurrency());
-    for (size_t t = 1; t < threads; ++t) readers.emplace_back(readLogs);
-    readLogs();
-    for (std::thread& reader : readers) reader.join();
+    RunOnThreads(ThreadsFor(inputs.size(), 1), readLogs);
   }
   for (const std::vector<std::string>& said : messages) {
     for (const std::string& message : said) Message(0, message);

@@ -1,12 +1,11 @@
 #include "report/input/run_context_reader.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "report/input/line_reader.h"
+#include "report/model/worker_threads.h"
 
 namespace kalvor {
 
@@ -152,7 +151,6 @@ RecordLines ReadRunContexts(std::istream& in, const std::function<void(RunContex
   };
   std::vector<Pending> batch;
   std::size_t batchBytes = 0;
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
   const auto handOn = [&] {
     std::atomic<std::size_t> next{0};
     const auto parse = [&] {
@@ -160,12 +158,7 @@ RecordLines ReadRunContexts(std::istream& in, const std::function<void(RunContex
         if (batch[i].length <= kMaxRecordLineBytes) batch[i].context = ParseRecord(batch[i].bytes);
       }
     };
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < std::min(threads, batch.size() / 64 + 1); ++t) {
-      workers.emplace_back(parse);
-    }
-    parse();
-    for (std::thread& worker : workers) worker.join();
+    RunOnThreads(ThreadsFor(batch.size(), 64), parse);
     for (Pending& pending : batch) {
       if (pending.length > kMaxRecordLineBytes) {
         damaged(pending.line, "run record line of " + std::to_string(pending.length) +

@@ -4,8 +4,8 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
+#include "report/model/worker_threads.h"
 #include "report/stats/constants.h"
 #include "report/stats/drift.h"
 #include "report/stats/sample_size.h"
@@ -80,6 +80,8 @@ SeriesSummary Summarize(const LabelledLog& log, Series series, CFigureList* runV
 // thread, so that the samples of a million runs are held one at a time and
 // their memory serves the next.
 const std::size_t kRunsAtOnce = 100000;
+// Below this many runs a thread, starting one costs more than it saves.
+const std::size_t kRunsPerThread = 2000;
 
 // Each compared run's value by series, in log order; none where the run has
 // none: what the comparisons take of a label, made once.
@@ -103,12 +105,8 @@ void SummarizeSeries(const std::vector<LabelledLog>& logs, std::vector<LabelSumm
       (*labels)[label].series[s] = Summarize(logs[label], series, &(*runValues)[label][s]);
     }
   };
-  std::vector<std::thread> workers;
-  const std::size_t threads =
-      runs <= kRunsAtOnce ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
-  for (std::size_t t = 1; t < std::min(threads, tasks.size()); ++t) workers.emplace_back(work);
-  work();
-  for (std::thread& worker : workers) worker.join();
+  RunOnThreads(runs <= kRunsAtOnce ? std::min(tasks.size(), ThreadsFor(runs, kRunsPerThread)) : 1,
+               work);
 }
 
 // A label's runs counted, and its timer.

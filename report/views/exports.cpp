@@ -1,10 +1,12 @@
 #include "report/views/exports.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "kalvor_version.h"
 #include "report/model/measurements.h"
+#include "report/model/worker_threads.h"
 #include "report/model/what_was_measured.h"
 #include "report/views/json_table.h"
 #include "report/views/measured_table.h"
@@ -111,7 +113,7 @@ Json ComparisonJson(const std::vector<LabelledLog>& logs, const Analysis& analys
 // while the next is made, so that a million rows cost a few blocks of text.
 void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
   const std::size_t kBlockRows = 256;
-  const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  const std::size_t threads = ThreadsFor(table.rows, kBlockRows);
   const CJsonRows rows(table);
   std::vector<std::string> made(threads), making(threads);
   const auto write = [&] {
@@ -122,17 +124,26 @@ void WriteJsonRows(std::ostream& out, const Table& table, bool* first) {
     }
   };
   for (std::size_t start = 0; start < table.rows; start += kBlockRows * threads) {
+    const auto make = [&, start](std::size_t block) {
+      std::string& text = making[block];
+      text.clear();
+      const std::size_t from = start + block * kBlockRows;
+      for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
+        text += ",\n    ";
+        rows.Append(&text, table.row(r));
+      }
+    };
+    // A block whose thread cannot start is made here.
     std::vector<std::thread> workers;
     for (std::size_t block = 0; block < threads; ++block) {
-      workers.emplace_back([&, block, start] {
-        std::string& text = making[block];
-        text.clear();
-        const std::size_t from = start + block * kBlockRows;
-        for (std::size_t r = from; r < std::min(from + kBlockRows, table.rows); ++r) {
-          text += ",\n    ";
-          rows.Append(&text, table.row(r));
+      if (threads > 1) {
+        try {
+          workers.emplace_back(make, block);
+          continue;
+        } catch (const std::system_error&) {
         }
-      });
+      }
+      make(block);
     }
     write();
     for (std::thread& worker : workers) worker.join();
