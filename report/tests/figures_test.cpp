@@ -112,6 +112,15 @@ LabelledLog LogOf(const std::string& label, const std::vector<std::vector<std::s
   return {label, label + ".log", ParseLog(LogBytes(lines))};
 }
 
+// Labels a and b, each run of them a copy of the example run with its open time.
+std::vector<LabelledLog> LogsWithOpens(const std::vector<std::string>& aOpens,
+                                       const std::vector<std::string>& bOpens) {
+  std::vector<std::vector<std::string>> a, b;
+  for (const std::string& open : aOpens) a.push_back(RunWithOpen(open));
+  for (const std::string& open : bOpens) b.push_back(RunWithOpen(open));
+  return {LogOf("a", a), LogOf("b", b)};
+}
+
 bool HasNote(const std::vector<LabelledLog>& logs, const Analysis& analysis,
              const std::string& part) {
   for (const std::string& note : NoteTexts(logs, analysis)) {
@@ -204,10 +213,7 @@ TEST(AnalysisTest, RefusesWhatCannotBeComparedWithItsReason) {
        "both labels read zero in every run"},
   };
   for (const Case& c : cases) {
-    std::vector<std::vector<std::string>> a, b;
-    for (const std::string& open : c.baseline) a.push_back(RunWithOpen(open));
-    for (const std::string& open : c.candidate) b.push_back(RunWithOpen(open));
-    const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+    const std::vector<LabelledLog> logs = LogsWithOpens(c.baseline, c.candidate);
     const Analysis analysis = Analyse(logs, 0);
     const Estimate& open = OpenOf(analysis);
     EXPECT_FALSE(open.tested) << c.name;
@@ -289,10 +295,7 @@ TEST(AnalysisTest, EverySeriesGetsAVerdictWhenItsRunsAllowOne) {
        "against 10)"},
   };
   for (const auto& c : cases) {
-    std::vector<std::vector<std::string>> a, b;
-    for (const std::string& open : c.baseline) a.push_back(RunWithOpen(open));
-    for (const std::string& open : c.candidate) b.push_back(RunWithOpen(open));
-    const std::vector<LabelledLog> logs = {LogOf("a", a), LogOf("b", b)};
+    const std::vector<LabelledLog> logs = LogsWithOpens(c.baseline, c.candidate);
     const Analysis analysis = Analyse(logs, 0);
     const Estimate& open = OpenOf(analysis);
     ASSERT_TRUE(open.tested) << c.name;
